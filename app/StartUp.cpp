@@ -1,0 +1,59 @@
+// Start-up objects, the start-up message, the idle and close handlers.
+#include "StartUp.h"
+
+#include "../render/ViewLayout.h"
+#include "../volume/Volume.h"
+
+#include <GL/freeglut.h>
+
+#include <cstring>
+
+int mainWindow = 0;
+Volume* currentVolume = new Volume();
+
+void IdleHandler()
+{
+    if (glutGetWindow() != mainWindow)
+        glutSetWindow(mainWindow);
+    glutPostRedisplay();
+}
+
+void CloseHandler()
+{
+    // GLUT has already closed the panel's sub-window together with the main window.
+    delete currentVolume;
+    currentVolume = nullptr;
+}
+
+std::string dataFileArgument(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-datafile") == 0)
+            return argv[i + 1];
+    return std::string();
+}
+
+void drawStartUpMessage()
+{
+    const char vpMessage[43] = "Initializing (see console for details) ...";
+    void* font = GLUT_BITMAP_HELVETICA_12;
+    const int L = glutBitmapLength(font, reinterpret_cast<const unsigned char*>(vpMessage));
+    const int Hf = glutBitmapHeight(font);
+
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Normalised device coordinates: centred across, baseline Hf / 2 pixels above the middle.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glRasterPos2f(float(-L) / viewportWidth, float(Hf) / viewportHeight);
+    glutBitmapString(font, reinterpret_cast<const unsigned char*>(vpMessage));
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glRasterPos2f(0.0f, 0.0f);
+    glutSwapBuffers();
+}

@@ -1,0 +1,94 @@
+// Entry point: the start-up sequence in its fixed order, then the GLUT main loop.
+#include "../render/Display.h"
+#include "../render/GpuResources.h"
+#include "../render/ViewLayout.h"
+#include "../volume/OpenDataSet.h"
+#include "Console.h"
+#include "ControlPanel.h"
+#include "Keyboard.h"
+#include "StartUp.h"
+
+#include <GL/glew.h>
+#include <GL/freeglut.h>
+#include <IL/il.h>
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    const std::string strDataFile = "datafile";
+    std::cout << "Usage: Nimbara" << std::endl;
+    std::cout << "  [-" << strDataFile << "<filename>]" << std::endl;
+    logEmptyLine();
+
+    logProgress("Initializing GLUT ...");
+    glutInit(&argc, argv);
+    // Closing or destroying the main window returns from glutMainLoop instead of exiting.
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
+    glutInitWindowSize(viewportWidth, viewportHeight);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
+    mainWindow = glutCreateWindow("Volume Visualisation");
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, viewportWidth, viewportHeight, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+
+    const GLfloat pos[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional light from (1, 1, 1)
+    glEnable(GL_LIGHTING);
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+    glEnable(GL_LIGHT0);
+
+    createControlPanel();
+    drawStartUpMessage();
+
+    glutIdleFunc(IdleHandler);
+    glutDisplayFunc(display);
+    glutReshapeFunc(reshapeMainWindow);
+    glutKeyboardFunc(KeyboardHandler);
+    glutCloseFunc(CloseHandler);
+    logProgress("GLUT initialized.");
+    logEmptyLine();
+
+    logProgress("Initializing GLEW ...");
+    const GLenum glewResult = glewInit();
+    if (glewResult != GLEW_OK) {
+        std::cerr << "Error initializing GLEW: " << glewGetErrorString(glewResult) << std::endl;
+        return 1;
+    }
+    logProgress("GLEW initialized.");
+    logEmptyLine();
+
+    logProgress("Initializing DevIL ...");
+    ilInit();
+    if (ilGetError() != IL_NO_ERROR) {
+        std::cerr << "Error initializing DevIL" << std::endl;
+        return 1;
+    }
+    // Images handed to DevIL are bottom row first, as OpenGL reads them.
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    logProgress("DevIL initialized.");
+    logEmptyLine();
+
+    setUpGpuResources();
+
+    logProgress("Entering main loop ...");
+    logEmptyLine();
+    std::cout << "  Keyboard:" << std::endl;
+    std::cout << "    [CTRL+G]             save screenshot" << std::endl;
+    logEmptyLine();
+
+    const std::string strPath = dataFileArgument(argc, argv);
+    if (!strPath.empty())
+        openDataFile(strPath);
+
+    glutMainLoop();
+
+    logProgress("Main loop terminated.");
+    logEmptyLine();
+    return 0;
+}

@@ -1,0 +1,4 @@
+#pragma once
+// The display callback of the main window: one frame per call.
+
+void display();

@@ -1,0 +1,27 @@
+// reshape(): lays the views out again whenever the main window changes size.
+#include "ViewLayout.h"
+
+#include "../app/ControlPanel.h"
+#include "RayCast.h"
+
+#include <GL/freeglut.h>
+
+// Sets the 2D projection: pixels of the drawing area, origin top-left, y down.
+static void setPixelProjection(int width, int height)
+{
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, width, height, 0.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void reshape(int, int)
+{
+    getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
+    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
+    setPixelProjection(viewportWidth, viewportHeight);
+    updateViewLayout(viewportWidth, viewportHeight);
+    glutPostRedisplay();
+    requestRender(REFINE_ONCE);
+}

@@ -1,0 +1,82 @@
+// View layout globals and the computations on them; no GL here (reshape() is in Reshape.cpp).
+#include "ViewLayout.h"
+
+#include "../volume/VolumeGeometry.h"
+
+int viewportX = 0;
+int viewportY = 0;
+int viewportWidth = 768;
+int viewportHeight = 768;
+// Before the first layout the area height is taken in integer arithmetic: 768 / 614.
+float viewAspect = float(768) / (768 * 4 / 5);
+bool topMaximised = false;
+bool volumeMaximised = false;
+bool sideMaximised = false;
+bool frontMaximised = false;
+SliceRange topRange;
+SliceRange sideRange;
+SliceRange frontRange;
+ViewExtents volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
+
+float viewAspectOf(int width, int height)
+{
+    return float(width / (height * 4.0 / 5.0));
+}
+
+ViewExtents initialViewExtents(int width, int height)
+{
+    // Integer division truncates toward zero: a width of 599 gives -2.
+    const float left = float(-width / 200);
+    const float bottom = float(-height / 250);
+    return {left, -left, bottom, -bottom};
+}
+
+ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect)
+{
+    const float centre = (extents.top + extents.bottom) / 2.0f;
+    const float halfHeight = (extents.right - extents.left) / 2.0f / aspect;
+    return {extents.left, extents.right, centre - halfHeight, centre + halfHeight};
+}
+
+SliceRange fitSliceRange(float faceAspect)
+{
+    SliceRange range;
+    if (faceAspect < viewAspect) {
+        const float m = float((double(viewAspect) / faceAspect - 1.0) / 2.0);
+        range.hMin = -m;
+        range.hMax = 1.0f + m;
+    } else {
+        const float m = float((double(faceAspect) / viewAspect - 1.0) / 2.0);
+        range.vMin = -m;
+        range.vMax = 1.0f + m;
+    }
+    return range;
+}
+
+ViewRect viewRect(ViewId view, bool maximised, int width, int height)
+{
+    const float w = float(width);
+    const float u = float(height * 4.0 / 5.0);
+    if (maximised)
+        return {0.0f, w, 0.0f, u};
+    const bool right = view == VolumeView || view == FrontView;
+    const bool lower = view == SideView || view == FrontView;
+    return {right ? w / 2.0f + 2.0f : 0.0f, right ? w : w / 2.0f - 2.0f,
+            lower ? u / 2.0f + 2.0f : 0.0f, lower ? u : u / 2.0f - 2.0f};
+}
+
+StripRect editorStrip(int width, int height)
+{
+    return {0, height * 4 / 5, width, height / 5};
+}
+
+void updateViewLayout(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    viewAspect = viewAspectOf(width, height);
+    volumeViewExtents = fitExtentsToAspect(volumeViewExtents, viewAspect);
+    topRange = fitSliceRange(aspectXY);
+    sideRange = fitSliceRange(aspectYZ);
+    frontRange = fitSliceRange(aspectXZ);
+}

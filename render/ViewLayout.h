@@ -1,0 +1,59 @@
+#pragma once
+// Division of the drawing area into the four-view area (upper four fifths, 2 x 2 views or one
+// maximised view) and the transfer-function editor strip (lower fifth). Pixels of the drawing
+// area, origin top-left, y down. The globals are written by the view set-up and reshape().
+#include "SliceRange.h"
+
+enum ViewId { NoView = 0, TopView = 1, VolumeView = 2, SideView = 3, FrontView = 4 };
+
+// Orthographic extents of the 3D view's camera, in model units (the box spans -1..1 on its
+// longest axis).
+struct ViewExtents {
+    float left, right, bottom, top;
+};
+
+struct ViewRect {
+    float left, right, top, bottom; // pixels of the drawing area
+};
+
+struct StripRect {
+    int x, y, width, height; // pixels of the drawing area
+};
+
+extern int viewportX, viewportY;         // origin of the drawing area in the main window
+extern int viewportWidth;                // W, pixels
+extern int viewportHeight;               // H, pixels
+extern float viewAspect;                 // W / (H * 4 / 5): four-view area and each quadrant
+extern bool topMaximised;                // at most one of these four is set: that view alone
+extern bool volumeMaximised;             //   fills the four-view area
+extern bool sideMaximised;
+extern bool frontMaximised;
+extern SliceRange topRange;              // TopView: x across, y up; fitted to aspectXY
+extern SliceRange sideRange;             // SideView: y across (leftwards), z down; aspectYZ
+extern SliceRange frontRange;            // FrontView: x across, z down; aspectXZ
+extern ViewExtents volumeViewExtents;    // camera of the 3D view
+
+// W / (H * 4.0 / 5.0), in floating point.
+float viewAspectOf(int width, int height);
+
+// Start extents for a W x H area: left = -W / 200, bottom = -H / 250 in integer division.
+ViewExtents initialViewExtents(int width, int height);
+
+// Keeps left, right and the vertical centre; the height follows the aspect.
+ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect);
+
+// Shows a face of the given proportions centred and undistorted in a view of viewAspect.
+SliceRange fitSliceRange(float faceAspect);
+
+// Rectangle of a view in the 2 x 2 layout, or of any view when maximised.
+ViewRect viewRect(ViewId view, bool maximised, int width, int height);
+
+// The editor strip below the four-view area (integer division).
+StripRect editorStrip(int width, int height);
+
+// Recomputes viewAspect, the camera extents and the three slice ranges for a W x H area; an
+// empty area (no width or height) changes nothing.
+void updateViewLayout(int width, int height);
+
+// GLUT reshape callback of the main window.
+void reshape(int width, int height);

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Nimbara needs to build, run and test, skipping those already
+# present. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+    g++ make cmake pkg-config
+    freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri
+    libdevil-dev libinih-dev
+    libgtest-dev libgmock-dev
+    libx11-dev xvfb xauth xdotool x11-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "- Installing: ${missing[*]}"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -q
+"${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

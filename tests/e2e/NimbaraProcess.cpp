@@ -1,0 +1,243 @@
+#include "NimbaraProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+Clock::time_point deadline(double seconds)
+{
+    return Clock::now() + std::chrono::milliseconds(static_cast<long>(seconds * 1000.0));
+}
+
+void pauseBriefly()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+Window findWindowTitled(Display* display, Window parent, const std::string& prefix)
+{
+    char* name = nullptr;
+    if (XFetchName(display, parent, &name) && name) {
+        const bool match = std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+        XFree(name);
+        if (match)
+            return parent;
+    }
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &up, &children, &count))
+        return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+        found = findWindowTitled(display, children[i], prefix);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+NimbaraProcess::NimbaraProcess()
+{
+    char vcDir[] = "/tmp/nimbara-e2e-XXXXXX";
+    m_workDir = mkdtemp(vcDir) ? vcDir : "/tmp";
+    m_display = XOpenDisplay(nullptr);
+}
+
+NimbaraProcess::~NimbaraProcess()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    if (m_outReader.joinable())
+        m_outReader.join();
+    if (m_errReader.joinable())
+        m_errReader.join();
+    if (m_display)
+        XCloseDisplay(m_display);
+    std::system(("rm -rf '" + m_workDir + "'").c_str());
+}
+
+void NimbaraProcess::start(const std::vector<std::string>& args)
+{
+    ASSERT_NE(m_display, nullptr) << "end-to-end tests need an X display (xvfb-run)";
+    int outPipe[2], errPipe[2];
+    ASSERT_EQ(pipe(outPipe), 0);
+    ASSERT_EQ(pipe(errPipe), 0);
+    m_pid = fork();
+    ASSERT_GE(m_pid, 0);
+    if (m_pid == 0) {
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errPipe[1], STDERR_FILENO);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        if (chdir(m_workDir.c_str()) != 0)
+            _exit(127);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(NIMBARA_BINARY));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(NIMBARA_BINARY, argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    m_outReader = std::thread([this, fd = outPipe[0]] { readInto(fd, m_out); });
+    m_errReader = std::thread([this, fd = errPipe[0]] { readInto(fd, m_err); });
+}
+
+void NimbaraProcess::readInto(int fd, std::string& buffer)
+{
+    char chunk[4096];
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        buffer.append(chunk, static_cast<std::size_t>(n));
+    }
+    close(fd);
+}
+
+std::string NimbaraProcess::out()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_out;
+}
+
+std::string NimbaraProcess::err()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_err;
+}
+
+bool NimbaraProcess::waitFor(const std::string& text, const std::string& which, double seconds)
+{
+    const auto end = deadline(seconds);
+    while (Clock::now() < end) {
+        if ((which == "out" ? out() : err()).find(text) != std::string::npos)
+            return true;
+        pauseBriefly();
+    }
+    return false;
+}
+
+bool NimbaraProcess::waitForOut(const std::string& text, double seconds)
+{
+    return waitFor(text, "out", seconds);
+}
+
+bool NimbaraProcess::waitForErr(const std::string& text, double seconds)
+{
+    return waitFor(text, "err", seconds);
+}
+
+Window NimbaraProcess::waitForWindow(double seconds)
+{
+    const auto end = deadline(seconds);
+    while (Clock::now() < end) {
+        const Window window =
+            findWindowTitled(m_display, DefaultRootWindow(m_display), "Volume Visualisation");
+        if (window)
+            return window;
+        pauseBriefly();
+    }
+    return 0;
+}
+
+std::string NimbaraProcess::windowTitle(Window window)
+{
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(m_display, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+std::vector<NimbaraProcess::Geometry> NimbaraProcess::childGeometries(Window window)
+{
+    std::vector<Geometry> geometries;
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(m_display, window, &root, &up, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            geometries.push_back(geometry(children[i]));
+        if (children)
+            XFree(children);
+    }
+    return geometries;
+}
+
+NimbaraProcess::Geometry NimbaraProcess::geometry(Window window)
+{
+    XWindowAttributes attributes = {};
+    XGetWindowAttributes(m_display, window, &attributes);
+    return {attributes.x, attributes.y, attributes.width, attributes.height};
+}
+
+unsigned long NimbaraProcess::pixel(Window window, int x, int y)
+{
+    XImage* image = XGetImage(m_display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return ~0ul;
+    const unsigned long value = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return value;
+}
+
+bool NimbaraProcess::xdotool(const std::string& arguments)
+{
+    return std::system(("timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool NimbaraProcess::pressKey(Window window, const std::string& key)
+{
+    return xdotool("mousemove --window " + std::to_string(window) + " 100 100") &&
+           xdotool("key " + key);
+}
+
+void NimbaraProcess::closeWindow(Window window)
+{
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+int NimbaraProcess::waitForExit(double seconds)
+{
+    const auto end = deadline(seconds);
+    while (Clock::now() < end) {
+        int status = 0;
+        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = -1;
+            if (m_outReader.joinable())
+                m_outReader.join();
+            if (m_errReader.joinable())
+                m_errReader.join();
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        pauseBriefly();
+    }
+    return -1;
+}

@@ -1,0 +1,70 @@
+#pragma once
+// Drives the real nimbara binary on the X display as a user would: starts it in a temporary
+// working directory, collects its standard output and error, finds its window, sends keys and
+// pointer events through xdotool, closes the window, waits for the exit code. Every wait is
+// bounded.
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+// X11 types stay out of this header: its macros clash with GoogleTest.
+struct _XDisplay;
+using Window = unsigned long; // X window id
+
+class NimbaraProcess {
+public:
+    NimbaraProcess();
+    ~NimbaraProcess(); // kills the program if it still runs
+
+    const std::string& workDir() const { return m_workDir; }
+
+    // Starts the binary with the given arguments in workDir().
+    void start(const std::vector<std::string>& args = {});
+
+    std::string out();
+    std::string err();
+
+    // Waits until standard output (or error) contains text; false on timeout.
+    bool waitForOut(const std::string& text, double seconds = 30.0);
+    bool waitForErr(const std::string& text, double seconds = 30.0);
+
+    // The top-level window whose title starts with "Volume Visualisation"; 0 on timeout.
+    Window waitForWindow(double seconds = 30.0);
+    std::string windowTitle(Window window);
+
+    // Children of a window (the control panel's sub-window) with their geometry.
+    struct Geometry {
+        int x, y, width, height;
+    };
+    std::vector<Geometry> childGeometries(Window window);
+    Geometry geometry(Window window);
+
+    // The 0xRRGGBB colour of a pixel of a window, read from the screen.
+    unsigned long pixel(Window window, int x, int y);
+
+    // Runs "xdotool <arguments>" with a time limit; true when it succeeded.
+    bool xdotool(const std::string& arguments);
+
+    // Moves the pointer over the window (keys go to the window under the pointer) and presses
+    // a key, e.g. "Escape".
+    bool pressKey(Window window, const std::string& key);
+
+    // Asks the window to close, as a window manager's close box does.
+    void closeWindow(Window window);
+
+    // Waits for the program to end; its exit code, or -1 on timeout or a signal.
+    int waitForExit(double seconds = 30.0);
+
+private:
+    bool waitFor(const std::string& text, const std::string& which, double seconds);
+    void readInto(int fd, std::string& buffer);
+
+    std::string m_workDir;
+    _XDisplay* m_display = nullptr;
+    pid_t m_pid = -1;
+    std::mutex m_mutex;
+    std::string m_out, m_err;
+    std::thread m_outReader, m_errReader;
+};

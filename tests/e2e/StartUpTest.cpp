@@ -1,0 +1,137 @@
+// The real program: its start-up transcript, its window and panel, the ways it ends, and
+// reading a data set named on the command line.
+#include "../../tools/Phantom.h"
+#include "NimbaraProcess.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+const char* const TRANSCRIPT = "Usage: Nimbara\n"
+                               "  [-datafile<filename>]\n"
+                               "\n"
+                               "- Initializing GLUT ...\n"
+                               "- GLUT initialized.\n"
+                               "\n"
+                               "- Initializing GLEW ...\n"
+                               "- GLEW initialized.\n"
+                               "\n"
+                               "- Initializing DevIL ...\n"
+                               "- DevIL initialized.\n"
+                               "\n"
+                               "\n"
+                               "- Entering main loop ...\n"
+                               "\n"
+                               "  Keyboard:\n"
+                               "    [CTRL+G]             save screenshot\n"
+                               "\n";
+
+const char* const LOOP_END = "- Main loop terminated.\n\n";
+const unsigned long BACKGROUND = 0xC8C8C8; // 200/255 grey
+
+} // namespace
+
+TEST(StartUp, TranscriptWindowAndEscape)
+{
+    NimbaraProcess nimbara;
+    nimbara.start({"-unknown", "argument"});
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    EXPECT_THAT(nimbara.out(), StartsWith(TRANSCRIPT));
+    EXPECT_EQ(nimbara.windowTitle(window), "Volume Visualisation");
+
+    // 768 x 768, the panel docked on the right at full height, the rest the drawing area.
+    const NimbaraProcess::Geometry main = nimbara.geometry(window);
+    EXPECT_EQ(main.width, 768);
+    EXPECT_EQ(main.height, 768);
+    const auto children = nimbara.childGeometries(window);
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(children[0].x, 598);
+    EXPECT_EQ(children[0].y, 0);
+    EXPECT_EQ(children[0].width, 170);
+    EXPECT_EQ(children[0].height, 768);
+    // No data set: the grey background everywhere in the drawing area.
+    EXPECT_EQ(nimbara.pixel(window, 10, 10), BACKGROUND);
+    EXPECT_EQ(nimbara.pixel(window, 590, 760), BACKGROUND);
+    EXPECT_NE(nimbara.pixel(window, 700, 100), BACKGROUND);
+
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+    EXPECT_THAT(nimbara.out(), EndsWith(LOOP_END));
+    EXPECT_EQ(nimbara.err(), "");
+}
+
+TEST(StartUp, ClosingTheWindowEndsTheLoop)
+{
+    NimbaraProcess nimbara;
+    nimbara.start();
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    nimbara.closeWindow(window);
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+    EXPECT_THAT(nimbara.out(), EndsWith(LOOP_END));
+}
+
+TEST(StartUp, PanelFollowsAResize)
+{
+    NimbaraProcess nimbara;
+    nimbara.start();
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    ASSERT_TRUE(nimbara.xdotool("windowsize " + std::to_string(window) + " 900 600"));
+    bool docked = false;
+    for (int i = 0; i < 100 && !docked; ++i) {
+        const auto children = nimbara.childGeometries(window);
+        docked = children.size() == 1 && children[0].x == 730 && children[0].height == 600;
+        usleep(50000);
+    }
+    EXPECT_TRUE(docked);
+    EXPECT_EQ(nimbara.pixel(window, 720, 590), BACKGROUND);
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+}
+
+TEST(StartUp, DataFileOptionReadsTheVolume)
+{
+    NimbaraProcess nimbara;
+    const std::string path = nimbara.workDir() + "/small.dat";
+    ASSERT_TRUE(writeDatFile(path, 4, 4, 3, makePhantom(4)));
+    nimbara.start({"-datafile", path});
+    ASSERT_TRUE(nimbara.waitForOut("- Data prepared.\n"));
+    const std::string out = nimbara.out();
+    EXPECT_THAT(out, StartsWith(TRANSCRIPT));
+    EXPECT_THAT(out, HasSubstr(std::string(TRANSCRIPT) + "- Loading file '" + path +
+                               "' ... \n"
+                               "- File loaded.\n"
+                               "\r- Preparing data (0%) ...\r- Preparing data (50%) ..."
+                               "\r- Preparing data (100%) ...\n"
+                               "- Data prepared.\n"));
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+    EXPECT_EQ(nimbara.err(), "");
+}
+
+TEST(StartUp, UnreadableDataFileIsReportedAndTheProgramRuns)
+{
+    NimbaraProcess nimbara;
+    const std::string tiny = nimbara.workDir() + "/tiny.dat";
+    ASSERT_TRUE(writeDatFile(tiny, 1, 1, 1, {}) && truncate(tiny.c_str(), 3) == 0);
+    nimbara.start({"-datafile", tiny});
+    ASSERT_TRUE(nimbara.waitForErr("+ Error loading file.\n"));
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+    EXPECT_THAT(nimbara.err(), ::testing::MatchesRegex("\\+ Error loading file\\.\n[^\n]+\n\n"));
+}

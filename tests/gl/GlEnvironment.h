@@ -1,0 +1,21 @@
+#pragma once
+// GL tests share one hidden GLUT main window (768 x 768, with the control panel's sub-window)
+// on the X display, and draw into an off-screen target to probe pixels.
+#include <GL/glew.h>
+
+#include <gtest/gtest.h>
+
+// An RGBA8 framebuffer object, bound for drawing and reading while it lives.
+class OffscreenTarget {
+public:
+    OffscreenTarget(int width, int height);
+    ~OffscreenTarget();
+
+private:
+    GLuint m_framebuffer = 0;
+    GLuint m_colour = 0;
+};
+
+// Compares the pixel at (x, y) of the bound read framebuffer with an RGBA colour in 0..1.
+::testing::AssertionResult probeRgba(int x, int y, const float (&want)[4],
+                                     float tolerance = 3.0f / 255.0f);

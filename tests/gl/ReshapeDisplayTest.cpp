@@ -1,0 +1,62 @@
+// reshape() sets the drawing area beside the panel; display() clears to the background grey
+// and reports the frame rate.
+#include "../../render/Display.h"
+#include "../../render/RayCast.h"
+#include "../../render/ViewLayout.h"
+#include "GlEnvironment.h"
+
+#include <GL/freeglut.h>
+
+#include <gmock/gmock.h>
+
+#include <iostream>
+#include <sstream>
+
+TEST(Reshape, AreaBesideThePanelAndPixelProjection)
+{
+    renderRequested = false;
+    refinementCounter = 0.0f;
+    reshape(768, 768);
+
+    EXPECT_EQ(viewportWidth, 598);
+    EXPECT_EQ(viewportHeight, 768);
+    EXPECT_FLOAT_EQ(viewAspect, 598.0f / 614.4f);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_THAT(viewport, ::testing::ElementsAre(0, 0, 598, 768));
+
+    // Pixel (x, y) of the drawing area, y down, lands at normalised (2x/W - 1, 1 - 2y/H).
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 598.0f);
+    EXPECT_FLOAT_EQ(projection[5], -2.0f / 768.0f);
+    EXPECT_FLOAT_EQ(projection[12], -1.0f);
+    EXPECT_FLOAT_EQ(projection[13], 1.0f);
+    GLfloat modelview[16] = {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    EXPECT_FLOAT_EQ(modelview[0], 1.0f);
+    EXPECT_FLOAT_EQ(modelview[12], 0.0f);
+
+    // The quadrants are a little taller than wide: a cubic face gets room above and below.
+    EXPECT_EQ(topRange.hMin, 0.0f);
+    EXPECT_NEAR(topRange.vMin, -(614.4 / 598.0 - 1.0) / 2.0, 1e-6);
+    EXPECT_NEAR(topRange.vMax, 1.0 + (614.4 / 598.0 - 1.0) / 2.0, 1e-6);
+    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+}
+
+TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
+{
+    OffscreenTarget target(64, 64);
+    glViewport(0, 0, 64, 64);
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    display();
+    display();
+    std::cout.rdbuf(saved);
+
+    const float grey[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
+    EXPECT_TRUE(probeRgba(0, 0, grey));
+    EXPECT_TRUE(probeRgba(63, 63, grey));
+    EXPECT_THAT(out.str(), ::testing::MatchesRegex("(- [0-9]{3,}\\.[0-9]{2} frames/second \r){2}"));
+}

@@ -1,0 +1,38 @@
+// The frame timer counts in seconds; the frame-rate line's format.
+#include "../../app/FrameTimer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+TEST(FrameTimer, CountsSecondsFromStart)
+{
+    FrameTimer timer;
+    EXPECT_GE(timer.elapsed(), 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const double slept = timer.elapsed();
+    EXPECT_GE(slept, 0.030);
+    EXPECT_LT(slept, 30.0); // seconds, not ticks
+    timer.start();
+    EXPECT_LT(timer.elapsed(), slept);
+}
+
+TEST(FrameTimer, FrameRateLine)
+{
+    struct Row {
+        double dt;
+        const char* line;
+    };
+    const Row rows[] = {
+        {0.0, "- 000.00 frames/second \r"},
+        {-1.0, "- 000.00 frames/second \r"},
+        {1.0 / 59.94, "- 059.94 frames/second \r"},
+        {0.5, "- 002.00 frames/second \r"},
+        {1.0 / 1234.5, "- 1234.50 frames/second \r"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.dt);
+        EXPECT_EQ(frameRateLine(row.dt), row.line);
+    }
+}

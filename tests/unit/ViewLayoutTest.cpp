@@ -1,0 +1,143 @@
+// The division of the drawing area, the slice texture ranges and the 3D view's extents.
+#include "../../render/ViewLayout.h"
+#include "../../volume/VolumeGeometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Restores the layout globals that a test changes.
+class ViewLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedAspect = viewAspect;
+        savedExtents = volumeViewExtents;
+    }
+    void TearDown() override
+    {
+        viewAspect = savedAspect;
+        volumeViewExtents = savedExtents;
+        aspectXY = aspectYZ = aspectXZ = 1.0f;
+    }
+    float savedAspect = 0.0f;
+    ViewExtents savedExtents = {};
+};
+
+void expectRange(const SliceRange& got, float hMin, float hMax, float vMin, float vMax)
+{
+    EXPECT_FLOAT_EQ(got.hMin, hMin);
+    EXPECT_FLOAT_EQ(got.hMax, hMax);
+    EXPECT_FLOAT_EQ(got.vMin, vMin);
+    EXPECT_FLOAT_EQ(got.vMax, vMax);
+}
+
+} // namespace
+
+TEST_F(ViewLayoutTest, StartAspectUsesAnIntegerAreaHeight)
+{
+    EXPECT_FLOAT_EQ(savedAspect, 768.0f / 614.0f);
+    EXPECT_FLOAT_EQ(viewAspectOf(768, 768), 1.25f);
+    EXPECT_FLOAT_EQ(viewAspectOf(598, 768), 598.0f / 614.4f);
+}
+
+TEST_F(ViewLayoutTest, FitSliceRangeCentresTheFace)
+{
+    struct Row {
+        float view, face, hMin, hMax, vMin, vMax;
+    };
+    const Row rows[] = {
+        {1.25f, 1.0f, -0.125f, 1.125f, 0.0f, 1.0f}, // cube in a 768 x 768 area
+        {1.25f, 2.0f, 0.0f, 1.0f, -0.3f, 1.3f},     // wide face: room above and below
+        {1.25f, 1.25f, 0.0f, 1.0f, 0.0f, 1.0f},     // equal aspects fill the view
+        {1.0f, 0.5f, -0.5f, 1.5f, 0.0f, 1.0f},      // narrow face: room on both sides
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "view " << row.view << " face " << row.face);
+        viewAspect = row.view;
+        expectRange(fitSliceRange(row.face), row.hMin, row.hMax, row.vMin, row.vMax);
+    }
+}
+
+TEST_F(ViewLayoutTest, ViewRectanglesAndEditorStrip)
+{
+    struct Row {
+        ViewId view;
+        bool maximised;
+        ViewRect rect;
+    };
+    // 598 x 768: the area beside the panel; four-view area 614.4 high.
+    const Row rows[] = {
+        {TopView, false, {0.0f, 297.0f, 0.0f, 305.2f}},
+        {VolumeView, false, {301.0f, 598.0f, 0.0f, 305.2f}},
+        {SideView, false, {0.0f, 297.0f, 309.2f, 614.4f}},
+        {FrontView, false, {301.0f, 598.0f, 309.2f, 614.4f}},
+        {SideView, true, {0.0f, 598.0f, 0.0f, 614.4f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "view " << row.view << " max " << row.maximised);
+        const ViewRect rect = viewRect(row.view, row.maximised, 598, 768);
+        EXPECT_FLOAT_EQ(rect.left, row.rect.left);
+        EXPECT_FLOAT_EQ(rect.right, row.rect.right);
+        EXPECT_FLOAT_EQ(rect.top, row.rect.top);
+        EXPECT_FLOAT_EQ(rect.bottom, row.rect.bottom);
+    }
+    const StripRect strip = editorStrip(598, 768);
+    EXPECT_EQ(strip.x, 0);
+    EXPECT_EQ(strip.y, 614);
+    EXPECT_EQ(strip.width, 598);
+    EXPECT_EQ(strip.height, 153);
+}
+
+TEST_F(ViewLayoutTest, CameraExtents)
+{
+    struct Row {
+        int width, height;
+        ViewExtents start;
+    };
+    const Row rows[] = {
+        {768, 768, {-3.0f, 3.0f, -3.0f, 3.0f}},
+        {599, 768, {-2.0f, 2.0f, -3.0f, 3.0f}}, // integer division truncates
+        {598, 200, {-2.0f, 2.0f, 0.0f, 0.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.width << " x " << row.height);
+        const ViewExtents e = initialViewExtents(row.width, row.height);
+        EXPECT_EQ(e.left, row.start.left);
+        EXPECT_EQ(e.right, row.start.right);
+        EXPECT_EQ(e.bottom, row.start.bottom);
+        EXPECT_EQ(e.top, row.start.top);
+    }
+
+    // A taller window keeps left and right and stretches the height around the same centre.
+    const ViewExtents panned = {-3.0f, 3.0f, -2.0f, 4.0f};
+    const ViewExtents tall = fitExtentsToAspect(panned, viewAspectOf(598, 1000));
+    EXPECT_EQ(tall.left, -3.0f);
+    EXPECT_EQ(tall.right, 3.0f);
+    EXPECT_FLOAT_EQ((tall.top + tall.bottom) / 2.0f, 1.0f);
+    EXPECT_FLOAT_EQ(tall.top - tall.bottom, 6.0f / viewAspectOf(598, 1000));
+}
+
+TEST_F(ViewLayoutTest, UpdateFollowsTheAreaAndSkipsAnEmptyOne)
+{
+    aspectXY = 2.0f;
+    aspectYZ = 0.5f;
+    volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    updateViewLayout(768, 768);
+    EXPECT_FLOAT_EQ(viewAspect, 1.25f);
+    EXPECT_FLOAT_EQ(volumeViewExtents.top, 2.4f);
+    expectRange(topRange, 0.0f, 1.0f, -0.3f, 1.3f);
+    expectRange(sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
+    expectRange(frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
+
+    const SliceRange top = topRange;
+    const ViewExtents extents = volumeViewExtents;
+    for (const auto& area : {std::pair<int, int>{768, 0}, {0, 768}}) {
+        SCOPED_TRACE(::testing::Message() << area.first << " x " << area.second);
+        updateViewLayout(area.first, area.second);
+        EXPECT_FLOAT_EQ(viewAspect, 1.25f);
+        EXPECT_EQ(volumeViewExtents.top, extents.top);
+        EXPECT_EQ(volumeViewExtents.bottom, extents.bottom);
+        EXPECT_EQ(topRange.vMin, top.vMin);
+    }
+}

@@ -1,0 +1,96 @@
+// nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
+// file plus a bare convert-and-count loop. Prints medians; asserts nothing.
+#include "../volume/Volume.h"
+#include "Phantom.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+const int SIZE = 256;
+const int RUNS = 9;
+
+template <typename F> double medianSeconds(F run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < RUNS; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[RUNS / 2];
+}
+
+// Volume::load with its console output discarded.
+void loadVolume(const std::string& path)
+{
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
+    {
+        Volume volume;
+        volume.load(path);
+    }
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
+}
+
+// One fread of the whole file into uninitialised memory, then densities and counts.
+void readAndConvert(const std::string& path, std::size_t count)
+{
+    std::unique_ptr<std::uint16_t[]> samples(new std::uint16_t[count + 3]);
+    std::unique_ptr<float[]> densities(new float[count]);
+    std::vector<int> histogram(4096, 0);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file || std::fread(samples.get(), 2, count + 3, file) != count + 3) {
+        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fclose(file);
+    const std::uint16_t* data = samples.get() + 3;
+    for (std::size_t i = 0; i < count; ++i) {
+        const unsigned v = std::min<unsigned>(data[i], 4095);
+        densities[i] = static_cast<float>(v / 4095.0);
+        ++histogram[v];
+    }
+    // Keep the loop's results alive.
+    if (histogram[0] < 0 || densities[count / 2] < 0.0f)
+        std::puts("");
+}
+
+} // namespace
+
+int main()
+{
+    char vcPath[] = "/tmp/nimbara-bench-XXXXXX";
+    const int fd = mkstemp(vcPath);
+    if (fd < 0) {
+        std::perror("mkstemp");
+        return 1;
+    }
+    close(fd);
+    const std::string path = vcPath;
+    if (!writeDatFile(path, SIZE, SIZE, SIZE, makePhantom(SIZE))) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    const std::size_t count = std::size_t(SIZE) * SIZE * SIZE;
+
+    loadVolume(path); // warm the page cache
+    const double load = medianSeconds([&] { loadVolume(path); });
+    const double floor = medianSeconds([&] { readAndConvert(path, count); });
+    std::remove(path.c_str());
+
+    std::printf("Volume::load, %d^3 phantom, median of %d: %.1f ms\n", SIZE, RUNS, load * 1e3);
+    std::printf("floor (fread + convert-and-count), median of %d: %.1f ms\n", RUNS, floor * 1e3);
+    std::printf("load / floor = %.2f\n", load / floor);
+    return 0;
+}

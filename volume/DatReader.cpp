@@ -1,0 +1,65 @@
+// Reading the ".dat" header and samples.
+#include "DatReader.h"
+
+#include <unistd.h>
+
+#include <sstream>
+
+namespace {
+
+unsigned littleEndian16(const unsigned char* bytes)
+{
+    return bytes[0] | (bytes[1] << 8);
+}
+
+// Bytes of memory this machine has; 0 when unknown.
+std::uint64_t physicalMemory()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
+}
+
+} // namespace
+
+bool readDatHeader(std::istream& in, unsigned& uWidth, unsigned& uHeight, unsigned& uDepth)
+{
+    unsigned char header[DAT_HEADER_BYTES];
+    in.read(reinterpret_cast<char*>(header), DAT_HEADER_BYTES);
+    if (static_cast<std::size_t>(in.gcount()) < DAT_HEADER_BYTES)
+        return false;
+    uWidth = littleEndian16(header);
+    uHeight = littleEndian16(header + 2);
+    uDepth = littleEndian16(header + 4);
+    return true;
+}
+
+std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth)
+{
+    return std::uint64_t(uWidth) * uHeight * uDepth;
+}
+
+std::string refuseSampleCount(std::uint64_t count)
+{
+    // Loading holds the raw samples (2 bytes each) and the float densities (4 bytes each).
+    const std::uint64_t bytesPerSample = sizeof(std::uint16_t) + sizeof(float);
+    const std::uint64_t memory = physicalMemory();
+    const std::uint64_t limit = memory ? memory : UINT64_MAX;
+    if (count <= limit / bytesPerSample)
+        return std::string();
+    std::ostringstream reason;
+    reason << "The file announces " << count << " samples; reading them needs "
+           << count * bytesPerSample / (1024 * 1024) << " MiB, more than the "
+           << memory / (1024 * 1024) << " MiB of memory this machine has.";
+    return reason.str();
+}
+
+void readDatSamples(std::istream& in, std::vector<std::uint16_t>& vecData)
+{
+    in.read(reinterpret_cast<char*>(vecData.data()),
+            static_cast<std::streamsize>(vecData.size() * sizeof(std::uint16_t)));
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    for (std::uint16_t& sample : vecData)
+        sample = static_cast<std::uint16_t>((sample >> 8) | (sample << 8));
+#endif
+}

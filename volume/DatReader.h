@@ -1,0 +1,23 @@
+#pragma once
+// The ".dat" format: three little-endian uint16 sample counts (x, y, z), then the uint16
+// samples, x fastest. Bytes after the last sample are ignored. No GL here.
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+const std::size_t DAT_HEADER_BYTES = 6;
+
+// Reads the three counts; false when the stream holds fewer than six bytes.
+bool readDatHeader(std::istream& in, unsigned& uWidth, unsigned& uHeight, unsigned& uDepth);
+
+// Number of samples the header announces, in 64 bits (65535^3 does not fit in 32).
+std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth);
+
+// Empty when `count` samples can be held in memory together with their densities; otherwise
+// a one-line reason for refusing the file.
+std::string refuseSampleCount(std::uint64_t count);
+
+// One bulk read into vecData, which the caller has sized and zero-filled; a file cut short
+// leaves the missing samples 0.
+void readDatSamples(std::istream& in, std::vector<std::uint16_t>& vecData);

@@ -1,0 +1,16 @@
+#pragma once
+// The optional companion ".ini" of a data file, holding the voxel spacing as three strings.
+#include <string>
+
+struct Spacing {
+    std::string x = "1.0";
+    std::string y = "1.0";
+    std::string z = "1.0";
+};
+
+// Absolute path of the companion file: the data file's folder and name with ".ini" in place of
+// its extension (head.dat -> head.ini).
+std::string companionIniPath(const std::string& dataPath);
+
+// Section "DatFile", keys "oldDat Spacing X/Y/Z"; a missing file or key gives "1.0".
+Spacing readSpacing(const std::string& iniPath);

@@ -1,0 +1,70 @@
+// Volume: construction and the reading phase of load(); the densities and histogram are made
+// in Preprocess.cpp.
+#include "Volume.h"
+
+#include "../app/Console.h"
+#include "DatReader.h"
+
+#include <fstream>
+#include <new>
+
+Volume::Volume() : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM_BINS, 0) {}
+
+namespace {
+
+// Sizes both buffers for `count` samples; false when the memory cannot be had. This is the one
+// place that catches: a header may announce any count, and that must never end the program.
+bool allocateSamples(std::uint64_t count, std::vector<Volume::Voxel>& vecVoxels,
+                     std::vector<std::uint16_t>& vecData)
+{
+    try {
+        vecVoxels.resize(count);
+        vecData.assign(count, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Volume::load(const std::string& path)
+{
+    logProgress("Loading file '" + path + "' ... ");
+
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        logFileError("Error loading file.");
+        return;
+    }
+
+    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
+    if (!readDatHeader(file, uWidth, uHeight, uDepth)) {
+        logFileError("Error loading file.", "The file is shorter than its 6-byte header.");
+        return;
+    }
+
+    const std::uint64_t count = datSampleCount(uWidth, uHeight, uDepth);
+    std::string reason = refuseSampleCount(count);
+    std::vector<Voxel> vecVoxels;
+    std::vector<std::uint16_t> vecData;
+    if (reason.empty() && !allocateSamples(count, vecVoxels, vecData))
+        reason = "Not enough memory for the " + std::to_string(count) + " samples it announces.";
+    if (!reason.empty()) {
+        logFileError("Error loading file.", reason);
+        return;
+    }
+
+    readDatSamples(file, vecData);
+    file.close();
+    logProgress("File loaded.");
+
+    voxels.swap(vecVoxels);
+    width = static_cast<int32_t>(uWidth);
+    height = static_cast<int32_t>(uHeight);
+    depth = static_cast<int32_t>(uDepth);
+    spacing = readSpacing(companionIniPath(path));
+    prepare(vecData);
+}
