@@ -9,6 +9,12 @@
 #include <algorithm>
 
 int controlPanel = 0;
+float sliceZ = 0.5f;
+float sliceX = 0.5f;
+float sliceY = 0.5f;
+int samplesPerUnit = 200;
+int projectionMode = 0;
+int clipState = 0;
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 int mainWindow = 0;
 Volume* currentVolume = new Volume();
+TransferFunktion* transferFunction = nullptr;
 
 void IdleHandler()
 {

@@ -3,10 +3,12 @@
 // view.
 #include <string>
 
+class TransferFunktion;
 class Volume;
 
-extern int mainWindow;         // GLUT window id of the main window
-extern Volume* currentVolume;  // the one data set; an empty 1 x 1 x 1 volume until one is opened
+extern int mainWindow;                      // GLUT window id of the main window
+extern Volume* currentVolume;               // the one data set; 1 x 1 x 1 until one is opened
+extern TransferFunktion* transferFunction;  // the one transfer function, made at start-up
 
 // Idle callback: keeps the main window redrawing.
 void IdleHandler();

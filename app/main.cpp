@@ -2,6 +2,7 @@
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
 #include "../render/ViewLayout.h"
+#include "../transfer/TransferFunktion.h"
 #include "../volume/OpenDataSet.h"
 #include "Console.h"
 #include "ControlPanel.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv)
     std::cout << "  Keyboard:" << std::endl;
     std::cout << "    [CTRL+G]             save screenshot" << std::endl;
     logEmptyLine();
+
+    transferFunction = new TransferFunktion();
 
     const std::string strPath = dataFileArgument(argc, argv);
     if (!strPath.empty())

@@ -1,22 +1,172 @@
-// display(): draws one frame of the main window and reports the frame rate.
+// display(): one frame of the main window, in a fixed order: background, lookup table, the
+// views with their frames and labels, buffer swap, frame rate.
 #include "Display.h"
 
+#include "../app/ControlPanel.h"
 #include "../app/FrameTimer.h"
+#include "../app/StartUp.h"
+#include "../transfer/TransferFunktion.h"
+#include "../volume/Volume.h"
+#include "ClipPlane.h"
+#include "GpuResources.h"
+#include "SliceViews.h"
+#include "ViewLayout.h"
 
 #include <GL/freeglut.h>
 
 #include <iostream>
 
 namespace {
+
 const float BACKGROUND_GREY = 200.0f / 255.0f;
+const int LUT_ENTRIES = 4096;           // entries of the table that are uploaded
+// A texture coordinate inside a white square of the pattern: primitives without a texture of
+// their own show their plain colour in plain mode.
+const float WHITE_TEXCOORD = 0.25f;
+void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
+
+void setClippingUniforms()
+{
+    const bool complete = clipState == 6;
+    glUniform1i(clippingLocation, complete ? 1 : 0);
+    if (complete) {
+        glUniform3f(vecALocation, clipPointA->getX(), clipPointA->getY(), clipPointA->getZ());
+        glUniform3f(vecBLocation, clipPointB->getX(), clipPointB->getY(), clipPointB->getZ());
+    }
 }
+
+// Uploads the first 4096 entries of the table into lutTexture on its unit; leaves lookup mode.
+void uploadLookupTable(const float* table)
+{
+    glUniform1i(useLUTLocation, 1);
+    glEnable(GL_TEXTURE_1D);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+// Views need a data set of more than one slice in a 3D texture.
+bool viewsDrawable()
+{
+    return currentVolume->getDepth() > 1 && volumeTexture != 0 && GLEW_EXT_texture3D;
+}
+
+ViewId maximisedView()
+{
+    return topMaximised      ? TopView
+           : volumeMaximised ? VolumeView
+           : sideMaximised   ? SideView
+           : frontMaximised  ? FrontView
+                             : NoView;
+}
+
+void drawFrames(int W, int H)
+{
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glTexCoord2f(WHITE_TEXCOORD, WHITE_TEXCOORD);
+    glUniform1i(useLUTLocation, 0);
+    for (ViewId view : {TopView, VolumeView, SideView, FrontView}) {
+        const ViewRect rect = viewRect(view, false, W, H);
+        glBegin(GL_LINE_LOOP);
+        glVertex2f(rect.left, rect.top);
+        glVertex2f(rect.right, rect.top);
+        glVertex2f(rect.right, rect.bottom);
+        glVertex2f(rect.left, rect.bottom);
+        glEnd();
+    }
+    glUniform1i(useLUTLocation, 1);
+}
+
+void drawLabel(ViewId view, float slice, float x, float y)
+{
+    const std::string label = viewLabel(view, slice);
+    glRasterPos2f(x, y);
+    glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
+}
+
+// Labels in normalised device coordinates of the drawing area: one at the top left, and with
+// the 2 x 2 layout one at the top left of each quadrant.
+void drawLabels(ViewId maximised, int W, int H)
+{
+    glColor3f(1.0f, 1.0f, 0.0f);
+    glTexCoord2f(WHITE_TEXCOORD, WHITE_TEXCOORD);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    const int fh = glutBitmapHeight(LABEL_FONT);
+    const float top = 1.0f - float(fh + 8) / H;
+    const float middle = 0.2f - float(fh + 10) / H;
+    const float left = 4.0f / W - 1.0f;
+    const float centre = 6.0f / W;
+    switch (maximised) {
+    case VolumeView:
+        drawLabel(VolumeView, 0.0f, left, top);
+        break;
+    case SideView:
+        drawLabel(SideView, sliceX, left, top);
+        break;
+    case FrontView:
+        drawLabel(FrontView, sliceY, left, top);
+        break;
+    default:
+        drawLabel(TopView, sliceZ, left, top);
+    }
+    if (maximised == NoView) {
+        drawLabel(VolumeView, 0.0f, centre, top);
+        drawLabel(SideView, sliceX, left, middle);
+        drawLabel(FrontView, sliceY, centre, middle);
+    }
+}
+
+void drawViews(int W, int H)
+{
+    glEnable(GL_TEXTURE_3D);
+    const ViewId maximised = maximisedView();
+    if (maximised == NoView) {
+        for (ViewId view : {TopView, SideView, FrontView})
+            drawSliceView(view, viewRect(view, false, W, H));
+        drawFrames(W, H);
+    } else if (maximised != VolumeView) {
+        drawSliceView(maximised, viewRect(maximised, true, W, H));
+    }
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    glDisable(GL_TEXTURE_3D);
+    glUniform1i(useLUTLocation, 0);
+
+    drawLabels(maximised, W, H);
+
+    // The pixel projection again (left selected), ready for the next frame.
+    glLoadIdentity();
+    gluOrtho2D(0.0, W, H, 0.0);
+    glRasterPos2f(0.0f, 0.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glEnable(GL_TEXTURE_3D);
+    glUniform1i(useLUTLocation, 1);
+}
+
+} // namespace
 
 void display()
 {
     static FrameTimer frameTimer; // started by the first frame
+    static float* lookupTable = nullptr; // handed back to the transfer function every frame
 
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(useLUTLocation, 0);
+    glUniform1i(rayCastLocation, 0);
+    setClippingUniforms();
+    glDisable(GL_BLEND);
+
+    lookupTable = transferFunction->buildLookupTable(lookupTable);
+    uploadLookupTable(lookupTable);
+
+    if (viewsDrawable())
+        drawViews(viewportWidth, viewportHeight);
 
     glutSwapBuffers();
 

@@ -1,4 +1,4 @@
-// View and GPU set-up at start-up.
+// Start-up creation of the shader program, textures and framebuffer objects.
 #include "GpuResources.h"
 
 #include "../app/Console.h"
@@ -7,12 +7,201 @@
 
 #include <GL/freeglut.h>
 
+#include <cstdio>
+#include <iostream>
+
+GLuint shaderProgram = 0;
+GLuint lutTexture = 0;
+GLuint patternTexture = 0;
+GLuint volumeTexture = 0;
+GLuint backFaceTexture = 0;
+GLuint rayCastTexture = 0;
+GLuint backFaceFramebuffer = 0;
+GLuint rayCastFramebuffer = 0;
+GLint useLUTLocation = -1;
+GLint rayCastLocation = -1;
+GLint sampleRateLocation = -1;
+GLint modeLocation = -1;
+GLint vecALocation = -1;
+GLint vecBLocation = -1;
+GLint clippingLocation = -1;
+
+namespace {
+
+const int LOG_SIZE = 2000; // characters of an info log that are printed
+const int PATTERN_SIZE = 64;
+
+// Checkerboard of 32 x 32 squares: white where the square indices add up even, 0.9 grey
+// where odd. Tiles under GL_REPEAT.
+float patternTexels[PATTERN_SIZE][PATTERN_SIZE][4];
+
+void fillPattern()
+{
+    for (int r = 0; r < PATTERN_SIZE; ++r)
+        for (int c = 0; c < PATTERN_SIZE; ++c) {
+            const float v = (r / 32 + c / 32) % 2 == 0 ? 1.0f : 0.9f;
+            patternTexels[r][c][0] = patternTexels[r][c][1] = patternTexels[r][c][2] = v;
+            patternTexels[r][c][3] = 1.0f;
+        }
+}
+
+// Prints "." followed by the info log, even an empty one.
+void printLog(void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint object)
+{
+    char* vpLog = new char[LOG_SIZE + 1]();
+    getLog(object, LOG_SIZE, nullptr, vpLog);
+    std::cout << "." << vpLog << std::endl;
+    delete[] vpLog;
+}
+
+// A missing source compiles as an empty text: the log then tells what is wrong.
+GLuint compileShader(GLenum type, const char* source)
+{
+    const GLuint shader = glCreateShader(type);
+    const char* text = source ? source : "";
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+void setUpShaderProgram()
+{
+    char* vertexText = readTextFile("vertex.sh");
+    char* fragmentText = readTextFile("fragment.sh");
+
+    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText);
+    printLog(glGetShaderInfoLog, fragmentShader);
+    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexText);
+    delete[] vertexText;
+    delete[] fragmentText;
+
+    shaderProgram = glCreateProgram();
+    glAttachShader(shaderProgram, fragmentShader);
+    glAttachShader(shaderProgram, vertexShader);
+    glLinkProgram(shaderProgram);
+    printLog(glGetProgramInfoLog, shaderProgram);
+    glUseProgram(shaderProgram);
+
+    glUniform1i(glGetUniformLocation(shaderProgram, "trasferfunktion"), LUT_UNIT);
+    glUniform1i(glGetUniformLocation(shaderProgram, "normal3DTex"), VOLUME_UNIT);
+    glUniform1i(glGetUniformLocation(shaderProgram, "normal2DTex"), PATTERN_UNIT);
+    glUniform1i(glGetUniformLocation(shaderProgram, "back2DTex"), BACKFACE_UNIT);
+    useLUTLocation = glGetUniformLocation(shaderProgram, "useLUT");
+    rayCastLocation = glGetUniformLocation(shaderProgram, "rayCast");
+    sampleRateLocation = glGetUniformLocation(shaderProgram, "sampleRate");
+    glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
+    modeLocation = glGetUniformLocation(shaderProgram, "mode");
+    glUniform1i(modeLocation, 0);
+    vecALocation = glGetUniformLocation(shaderProgram, "vecA");
+    vecBLocation = glGetUniformLocation(shaderProgram, "vecB");
+    clippingLocation = glGetUniformLocation(shaderProgram, "clipping");
+}
+
+// An RGBA8 colour target of the ray caster, bound on the active unit.
+GLuint createTargetTexture()
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, RAYCAST_TARGET_SIZE, RAYCAST_TARGET_SIZE, 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    return texture;
+}
+
+GLuint createFramebuffer(GLuint colourTexture)
+{
+    GLuint framebuffer = 0;
+    glGenFramebuffersEXT(1, &framebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
+                              colourTexture, 0);
+    return framebuffer;
+}
+
+void setUpTextures()
+{
+    glGenTextures(1, &lutTexture);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    checkGl("Could not bind texture: ");
+
+    glGenTextures(1, &patternTexture);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    checkGl("Could not bind texture: ");
+    fillPattern();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, PATTERN_SIZE, PATTERN_SIZE, 0, GL_RGBA, GL_FLOAT,
+                 patternTexels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
+    backFaceTexture = createTargetTexture();
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    rayCastTexture = createTargetTexture();
+    glBindTexture(GL_TEXTURE_2D, patternTexture);
+
+    backFaceFramebuffer = createFramebuffer(backFaceTexture);
+    rayCastFramebuffer = createFramebuffer(rayCastTexture);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+
+    glGenTextures(1, &volumeTexture);
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) {
+        std::cerr << "Error generating texture: " << gluErrorString(error) << std::endl;
+    } else if (volumeTexture != 0 && GLEW_EXT_texture3D) {
+        glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
+        glBindTexture(GL_TEXTURE_3D, volumeTexture);
+        checkGl("Could not bind texture: ");
+    }
+}
+
+} // namespace
+
+char* readTextFile(const char* name)
+{
+    std::FILE* file = std::fopen(name, "rb");
+    if (!file) {
+        std::cout << "Cannot load " << name << std::endl;
+        return nullptr;
+    }
+    std::fseek(file, 0, SEEK_END);
+    const long length = std::ftell(file);
+    std::rewind(file);
+    if (length < 0) {
+        std::fclose(file);
+        std::cout << "Cannot load " << name << std::endl;
+        return nullptr;
+    }
+    char* text = new char[length + 1];
+    const std::size_t got = std::fread(text, 1, std::size_t(length), file);
+    text[got] = '\0';
+    std::fclose(file);
+    return text;
+}
+
+bool checkGl(const char* what)
+{
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        std::cerr << what << gluErrorString(error) << std::endl;
+    return error == GL_NO_ERROR;
+}
+
 void setUpGpuResources()
 {
     getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
     glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     viewAspect = viewAspectOf(viewportWidth, viewportHeight);
     volumeViewExtents = initialViewExtents(viewportWidth, viewportHeight);
+
+    setUpShaderProgram();
+    setUpTextures();
 
     logEmptyLine();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -1,6 +1,42 @@
 #pragma once
-// The view and GPU set-up that the start-up sequence runs once, after DevIL is initialised.
+// The shader program and every GPU object, created once at start-up and kept until exit, and
+// the program's side of the shader contract.
+#include <GL/glew.h>
 
-// Takes the first layout of the drawing area (viewport, viewAspect, the 3D view's start
-// extents), then clears the window, removing the start-up message.
+// Texture units, fixed for the whole run.
+const int LUT_UNIT = 1;      // GL_TEXTURE_1D lutTexture
+const int PATTERN_UNIT = 2;  // GL_TEXTURE_2D patternTexture; rayCastTexture while the 3D image is drawn
+const int VOLUME_UNIT = 3;   // GL_TEXTURE_3D volumeTexture
+const int BACKFACE_UNIT = 5; // GL_TEXTURE_2D backFaceTexture
+
+const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
+
+extern GLuint shaderProgram;       // current for all drawing in the main window
+extern GLuint lutTexture;          // lookup table, respecified every frame
+extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
+extern GLuint volumeTexture;       // the data set's densities
+extern GLuint backFaceTexture;     // exit points of the rays
+extern GLuint rayCastTexture;      // the 3D view's image
+extern GLuint backFaceFramebuffer; // renders into backFaceTexture
+extern GLuint rayCastFramebuffer;  // renders into rayCastTexture
+
+// Uniform locations: modes and ray-casting parameters.
+extern GLint useLUTLocation;     // int: 1 classifies through the lookup table
+extern GLint rayCastLocation;    // int: 1 draws the volume cube's faces
+extern GLint sampleRateLocation; // float: distance between ray samples, texture units
+extern GLint modeLocation;       // int: projectionMode
+extern GLint vecALocation;       // vec3: first clipping point, texture coordinates
+extern GLint vecBLocation;       // vec3: second clipping point
+extern GLint clippingLocation;   // int: 1 while the clipping plane is complete
+
+// The whole text of a file as a new NUL-terminated buffer the caller frees with delete[];
+// null, after "Cannot load <name>" on standard output, when it cannot be read.
+char* readTextFile(const char* name);
+
+// Reports a pending GL error as `what` + the GLU error text on standard error; false then.
+bool checkGl(const char* what);
+
+// Takes the first layout of the drawing area, builds the shader program from "vertex.sh" and
+// "fragment.sh" in the working directory, creates the textures and framebuffers, then clears
+// the window.
 void setUpGpuResources();

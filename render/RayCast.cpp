@@ -2,4 +2,4 @@
 #include "RayCast.h"
 
 bool renderRequested = false;
-float refinementCounter = 0.0f;
+float refinementCounter = 10.0f; // 10 or more: no pass due

@@ -2,6 +2,8 @@
 #include "ViewLayout.h"
 
 #include "../app/ControlPanel.h"
+#include "../app/StartUp.h"
+#include "../transfer/TransferFunktion.h"
 #include "RayCast.h"
 
 #include <GL/freeglut.h>
@@ -21,6 +23,9 @@ void reshape(int, int)
     getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
     glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     setPixelProjection(viewportWidth, viewportHeight);
+    const StripRect strip = editorStrip(viewportWidth, viewportHeight);
+    transferFunction->setSize(strip.width, strip.height);
+    transferFunction->setPosition(strip.x, strip.y);
     updateViewLayout(viewportWidth, viewportHeight);
     glutPostRedisplay();
     requestRender(REFINE_ONCE);

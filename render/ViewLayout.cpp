@@ -3,6 +3,8 @@
 
 #include "../volume/VolumeGeometry.h"
 
+#include <cstdio>
+
 int viewportX = 0;
 int viewportY = 0;
 int viewportWidth = 768;
@@ -68,6 +70,16 @@ ViewRect viewRect(ViewId view, bool maximised, int width, int height)
 StripRect editorStrip(int width, int height)
 {
     return {0, height * 4 / 5, width, height / 5};
+}
+
+std::string viewLabel(ViewId view, float slice)
+{
+    const char* name = view == TopView ? "TOP" : view == SideView ? "SIDE" : "FRONT";
+    if (view == VolumeView)
+        return "3D VIEW";
+    char vcLabel[64];
+    std::snprintf(vcLabel, sizeof vcLabel, "%s\n%.2f", name, slice);
+    return vcLabel;
 }
 
 void updateViewLayout(int width, int height)

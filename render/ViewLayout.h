@@ -4,6 +4,8 @@
 // area, origin top-left, y down. The globals are written by the view set-up and reshape().
 #include "SliceRange.h"
 
+#include <string>
+
 enum ViewId { NoView = 0, TopView = 1, VolumeView = 2, SideView = 3, FrontView = 4 };
 
 // Orthographic extents of the 3D view's camera, in model units (the box spans -1..1 on its
@@ -50,6 +52,10 @@ ViewRect viewRect(ViewId view, bool maximised, int width, int height);
 
 // The editor strip below the four-view area (integer division).
 StripRect editorStrip(int width, int height);
+
+// A view's label: its name and, for a slice view, the slice position on a second line with
+// two decimals ("TOP\n0.50").
+std::string viewLabel(ViewId view, float slice);
 
 // Recomputes viewAspect, the camera extents and the three slice ranges for a W x H area; an
 // empty area (no width or height) changes nothing.

@@ -2,12 +2,48 @@
 #include "OpenDataSet.h"
 
 #include "../app/StartUp.h"
+#include "../platform/WindowTitle.h"
+#include "../render/RayCast.h"
+#include "../render/Rotation.h"
+#include "../transfer/TransferFunktion.h"
 #include "Volume.h"
+#include "VolumeGeometry.h"
+#include "VolumeTexture.h"
+
+#include <GL/glew.h>
+
+#include <filesystem>
+#include <iostream>
 
 void openDataFile(const std::string& path)
 {
+    // Only errors of this upload are to be reported.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    resetVolumeOrientation();
+
     // Release the old volume first, so that two are never held in memory at once.
     delete currentVolume;
     currentVolume = new Volume();
     currentVolume->load(path);
+
+    int W = currentVolume->getWidth();
+    int H = currentVolume->getHeight();
+    int D = currentVolume->getDepth();
+    if (W == 0 || H == 0 || D == 0) {
+        std::cerr << "Could not upload 3D texture: size equals zero" << std::endl;
+        // The old histogram is gone with its volume.
+        transferFunction->setHistogram(currentVolume->getHistogram());
+        return;
+    }
+    if (!GLEW_ARB_texture_non_power_of_two) {
+        W = nextPowerOfTwo(W);
+        H = nextPowerOfTwo(H);
+        D = nextPowerOfTwo(D);
+    }
+    fitViewsToVolume(W, H, D);
+    uploadVolumeTexture(*currentVolume, W, H, D);
+    setDataSetWindowTitle(std::filesystem::path(path).filename().string());
+    transferFunction->setHistogram(currentVolume->getHistogram());
+    requestRender(REFINE_ONCE);
 }

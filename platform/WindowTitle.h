@@ -1,0 +1,12 @@
+#pragma once
+// The main window's title.
+#include <string>
+
+const std::size_t TITLE_BUFFER_SIZE = 128; // characters, terminator included
+
+// "Volume Visualisation - " + fileTitle, cut to fit the title buffer without splitting a
+// UTF-8 character.
+std::string dataSetWindowTitle(const std::string& fileTitle);
+
+// Shows "Volume Visualisation - " + fileTitle as the main window's title.
+void setDataSetWindowTitle(const std::string& fileTitle);

@@ -1,0 +1,140 @@
+// Transfer function: geometry, editing and the lookup table. The constructor and the drawing,
+// which need GL, are in TransferFunktionDraw.cpp.
+#include "TransferFunktion.h"
+
+#include <algorithm>
+
+void TransferFunktion::setSize(std::int32_t newWidth, std::int32_t newHeight)
+{
+    width = newWidth;
+    height = newHeight;
+    punkteDirty = true;
+    histogramDirty = true;
+}
+
+void TransferFunktion::setPosition(std::int32_t x, std::int32_t y)
+{
+    posX = x;
+    posY = y;
+    punkteDirty = true;
+    histogramDirty = true;
+}
+
+void TransferFunktion::setHistogram(std::vector<std::int32_t>* newHistogram)
+{
+    histogram = newHistogram;
+    histogramDirty = true;
+}
+
+std::int32_t TransferFunktion::xToDichte(int x) const
+{
+    const float dx = float(x - (posX + marginLeft));
+    return std::int32_t(double(dx / float(plotWidth())) * maxDichte);
+}
+
+int TransferFunktion::dichteToX(std::int32_t dichte) const
+{
+    return int(double(dichte) / maxDichte * plotWidth() + (posX + marginLeft));
+}
+
+int TransferFunktion::yToAlfa(int y) const
+{
+    const float dy = float(y - (posY + marginTop));
+    return int(255.0 - double(dy / float(plotHeight())) * 255.0);
+}
+
+int TransferFunktion::alfaToY(int alfa) const
+{
+    return int((255 - alfa) / 255.0 * plotHeight() + (posY + marginTop));
+}
+
+bool TransferFunktion::isInside(int x, int y, float f) const
+{
+    return posX + marginLeft * f < x && x < posX + width - marginRight * f &&
+           posY + marginTop * f < y && y < posY + height - marginBottom * f;
+}
+
+void TransferFunktion::markPunkteChanged()
+{
+    lutDirty = true;
+    punkteDirty = true;
+}
+
+void TransferFunktion::sortPunkte()
+{
+    // std::list::sort is stable: equal positions keep their order.
+    punkte.sort([](const TransferFunktionPunkt& a, const TransferFunktionPunkt& b) {
+        return a.dichte < b.dichte;
+    });
+}
+
+TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
+{
+    markPunkteChanged();
+    if (!isInside(x, y, 1.0f))
+        return nullptr;
+    const std::int32_t dichte = xToDichte(x);
+    const int alfa = yToAlfa(y);
+    const auto next = std::find_if(punkte.begin(), punkte.end(),
+                                   [dichte](const TransferFunktionPunkt& p) { return p.dichte > dichte; });
+    // Nothing to the right, or (only with a loaded function starting above 0) nothing to the
+    // left to take the colour from: no point.
+    if (next == punkte.end() || next == punkte.begin())
+        return nullptr;
+    return &*punkte.insert(next, TransferFunktionPunkt(*std::prev(next), *next, dichte, alfa));
+}
+
+TransferFunktionPunkt* TransferFunktion::movePunkt(TransferFunktionPunkt* punkt, int x, int y)
+{
+    markPunkteChanged();
+    const int top = posY + marginTop;
+    const int bottom = posY + height - marginBottom;
+    if (punkt == &punkte.front() || punkt == &punkte.back()) {
+        // End points keep their position and only change opacity.
+        punkt->farbe.alfa = std::uint8_t(yToAlfa(std::clamp(y, top, bottom)));
+        return punkt;
+    }
+    // Positions left of or above the window arrive as 16-bit wrapped values.
+    if (x > 60000)
+        x -= 65535;
+    if (y > 60000)
+        y -= 65535;
+    if (!isInside(x, y, -10.0f)) {
+        punkte.remove_if([punkt](const TransferFunktionPunkt& p) { return &p == punkt; });
+        return nullptr;
+    }
+    x = std::clamp(x, posX + marginLeft, posX + width - marginRight);
+    y = std::clamp(y, top, bottom);
+    punkt->farbe.alfa = std::uint8_t(yToAlfa(y));
+    punkt->dichte = xToDichte(x);
+    sortPunkte();
+    return punkt;
+}
+
+float* TransferFunktion::buildLookupTable(float* previous)
+{
+    if (!lutDirty)
+        return previous;
+    lutDirty = false;
+    delete[] previous;
+    // Entries outside the points' span (only with a loaded function) stay zero.
+    float* table = new float[std::size_t(maxDichte + 1) * 4]();
+
+    auto prev = punkte.begin();
+    for (auto cur = std::next(prev); cur != punkte.end(); prev = cur++) {
+        const std::int32_t n = cur->dichte - prev->dichte;
+        if (n <= 0)
+            continue;
+        const float start[4] = {prev->farbe.redFloat(), prev->farbe.greenFloat(),
+                                prev->farbe.blueFloat(), prev->farbe.alfaFloat()};
+        const float end[4] = {cur->farbe.redFloat(), cur->farbe.greenFloat(),
+                              cur->farbe.blueFloat(), cur->farbe.alfaFloat()};
+        float* entry = table + std::size_t(prev->dichte) * 4;
+        for (int k = 0; k < 4; ++k) {
+            const float step = (end[k] - start[k]) / float(n);
+            for (std::int32_t i = 0; i < n; ++i)
+                entry[std::size_t(i) * 4 + k] = float(i) * step + start[k];
+        }
+    }
+    return table;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The transfer function: control points sorted by density, linear in colour and opacity
+// between them, its editor rectangle, and the lookup table built from it. Window pixels, origin
+// top-left, y down; densities 0..maxDichte (4096).
+#include "TransferFunktionPunkt.h"
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+class TransferFunktion {
+public:
+    // A ramp from transparent black at 0 to opaque white at 4096. Needs a GL context: it
+    // creates the editor's two display lists.
+    TransferFunktion();
+
+    void setSize(std::int32_t width, std::int32_t height);
+    void setPosition(std::int32_t x, std::int32_t y);
+    // The current volume's histogram (4096 counts), or null; not owned.
+    void setHistogram(std::vector<std::int32_t>* histogram);
+
+    // Returns previous while nothing changed; otherwise frees it and returns a new table of
+    // (maxDichte + 1) RGBA float entries, entry d at index 4d.
+    float* buildLookupTable(float* previous);
+
+    // Adds a point at a click inside the plot area, coloured as the function is there; null
+    // when nothing is added.
+    TransferFunktionPunkt* addPunkt(int x, int y);
+    // Drags a point; null when an interior point was dragged far out and so removed.
+    TransferFunktionPunkt* movePunkt(TransferFunktionPunkt* punkt, int x, int y);
+    void sortPunkte();
+
+    // Editor geometry: pixels <-> density and opacity.
+    std::int32_t xToDichte(int x) const;
+    int dichteToX(std::int32_t dichte) const;
+    int yToAlfa(int y) const;
+    int alfaToY(int alfa) const;
+    // Strictly inside the rectangle less f times each margin.
+    bool isInside(int x, int y, float f) const;
+
+    const std::list<TransferFunktionPunkt>& getPunkte() const { return punkte; }
+    std::int32_t getMaxDichte() const { return maxDichte; }
+
+private:
+    int plotWidth() const { return width - (marginLeft + marginRight); }
+    int plotHeight() const { return height - (marginTop + marginBottom); }
+    // Sets the flags of the lookup table and the point drawing.
+    void markPunkteChanged();
+
+    std::list<TransferFunktionPunkt> punkte; // sorted by dichte, stable for equal ones
+    std::vector<std::int32_t>* histogram;    // the volume's, not owned; null for none
+    std::int32_t width;                      // editor rectangle, pixels
+    std::int32_t height;
+    std::int32_t maxDichte;                  // highest density position
+    std::int32_t marginLeft;                 // insets of the plot area, pixels
+    std::int32_t marginRight;
+    std::int32_t marginTop;
+    std::int32_t marginBottom;
+    Farbe background;                        // fill of the editor rectangle
+    std::int32_t posX;                       // rectangle's left edge, window pixels
+    std::int32_t posY;                       // rectangle's top edge
+    std::int32_t punktSize;                  // marker half-diagonal and hit radius, pixels
+    unsigned int histogramList;              // GL display list of the histogram
+    unsigned int punkteList;                 // GL display list of the points
+    bool lutDirty;                           // the lookup table must be rebuilt
+    bool punkteDirty;                        // the point list must be recompiled
+    bool histogramDirty;                     // the histogram list must be recompiled
+};
