@@ -1,10 +1,13 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
-// file plus a bare convert-and-count loop. Prints medians; asserts nothing.
+// file plus a bare convert-and-count loop, then (on an X display, e.g. under xvfb-run) the
+// frame rate of the program's display with that phantom open. Prints medians; asserts nothing.
 #include "../volume/Volume.h"
+#include "FrameBenchmark.h"
 #include "Phantom.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -87,10 +90,16 @@ int main()
     loadVolume(path); // warm the page cache
     const double load = medianSeconds([&] { loadVolume(path); });
     const double floor = medianSeconds([&] { readAndConvert(path, count); });
-    std::remove(path.c_str());
 
     std::printf("Volume::load, %d^3 phantom, median of %d: %.1f ms\n", SIZE, RUNS, load * 1e3);
     std::printf("floor (fread + convert-and-count), median of %d: %.1f ms\n", RUNS, floor * 1e3);
     std::printf("load / floor = %.2f\n", load / floor);
+    std::fflush(stdout);
+
+    if (std::getenv("DISPLAY"))
+        benchmarkFrames(path);
+    else
+        std::printf("no X display: frame rates not measured (run under xvfb-run)\n");
+    std::remove(path.c_str());
     return 0;
 }

@@ -40,6 +40,7 @@ public:
 
     const std::list<TransferFunktionPunkt>& getPunkte() const { return punkte; }
     std::int32_t getMaxDichte() const { return maxDichte; }
+    const std::vector<std::int32_t>* getHistogram() const { return histogram; }
 
 private:
     int plotWidth() const { return width - (marginLeft + marginRight); }

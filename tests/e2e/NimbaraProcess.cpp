@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,9 +73,14 @@ NimbaraProcess::~NimbaraProcess()
     std::system(("rm -rf '" + m_workDir + "'").c_str());
 }
 
-void NimbaraProcess::start(const std::vector<std::string>& args)
+void NimbaraProcess::start(const std::vector<std::string>& args, bool withShaders)
 {
     ASSERT_NE(m_display, nullptr) << "end-to-end tests need an X display (xvfb-run)";
+    if (withShaders) {
+        const std::string binaryDir = std::filesystem::path(NIMBARA_BINARY).parent_path();
+        for (const char* shader : {"vertex.sh", "fragment.sh"})
+            std::filesystem::copy_file(binaryDir + "/" + shader, m_workDir + "/" + shader);
+    }
     int outPipe[2], errPipe[2];
     ASSERT_EQ(pipe(outPipe), 0);
     ASSERT_EQ(pipe(errPipe), 0);

@@ -20,8 +20,9 @@ public:
 
     const std::string& workDir() const { return m_workDir; }
 
-    // Starts the binary with the given arguments in workDir().
-    void start(const std::vector<std::string>& args = {});
+    // Starts the binary with the given arguments in workDir(), with the shader pair copied
+    // there unless told otherwise.
+    void start(const std::vector<std::string>& args = {}, bool withShaders = true);
 
     std::string out();
     std::string err();

@@ -3,12 +3,17 @@
 
 #include "../../app/ControlPanel.h"
 #include "../../app/StartUp.h"
+#include "../../render/GpuResources.h"
+#include "../../transfer/TransferFunktion.h"
 
 #include <GL/freeglut.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <sstream>
+
+std::string gpuSetUpOutput;
 
 namespace {
 
@@ -31,8 +36,15 @@ public:
         glutHideWindow();
         glutMainLoopEvent();
         ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
-        if (!GLEW_EXT_framebuffer_object)
-            GTEST_SKIP() << "GL_EXT_framebuffer_object is missing";
+        if (!GLEW_EXT_framebuffer_object || !GLEW_EXT_texture3D)
+            GTEST_SKIP() << "framebuffer objects or 3D textures are missing";
+
+        std::ostringstream out;
+        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+        setUpGpuResources();
+        std::cout.rdbuf(saved);
+        gpuSetUpOutput = out.str();
+        transferFunction = new TransferFunktion();
     }
 };
 
@@ -47,14 +59,13 @@ std::string rgba(const float (&c)[4])
 
 OffscreenTarget::OffscreenTarget(int width, int height)
 {
-    glGenTextures(1, &m_colour);
-    glBindTexture(GL_TEXTURE_2D, m_colour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    glGenRenderbuffersEXT(1, &m_colour);
+    glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, m_colour);
+    glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
     glGenFramebuffersEXT(1, &m_framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
-    glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
-                              m_colour, 0);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                 GL_RENDERBUFFER_EXT, m_colour);
     glDisable(GL_DITHER);
 }
 
@@ -62,7 +73,14 @@ OffscreenTarget::~OffscreenTarget()
 {
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     glDeleteFramebuffersEXT(1, &m_framebuffer);
-    glDeleteTextures(1, &m_colour);
+    glDeleteRenderbuffersEXT(1, &m_colour);
+}
+
+Rgba readRgba(int x, int y)
+{
+    Rgba c = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_FLOAT, &c.r);
+    return c;
 }
 
 ::testing::AssertionResult probeRgba(int x, int y, const float (&want)[4], float tolerance)

@@ -1,11 +1,18 @@
 #pragma once
 // GL tests share one hidden GLUT main window (768 x 768, with the control panel's sub-window)
-// on the X display, and draw into an off-screen target to probe pixels.
+// on the X display, set up as the program sets it up (shader program, GPU objects, transfer
+// function), and draw into an off-screen target to probe pixels.
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>
 
-// An RGBA8 framebuffer object, bound for drawing and reading while it lives.
+#include <string>
+
+// What the program's GPU set-up wrote on standard output.
+extern std::string gpuSetUpOutput;
+
+// An RGBA8 framebuffer object, bound for drawing and reading while it lives. It touches no
+// texture unit.
 class OffscreenTarget {
 public:
     OffscreenTarget(int width, int height);
@@ -15,6 +22,12 @@ private:
     GLuint m_framebuffer = 0;
     GLuint m_colour = 0;
 };
+
+// Reads the colour at (x, y) of the bound read framebuffer, RGBA in 0..1.
+struct Rgba {
+    float r, g, b, a;
+};
+Rgba readRgba(int x, int y);
 
 // Compares the pixel at (x, y) of the bound read framebuffer with an RGBA colour in 0..1.
 ::testing::AssertionResult probeRgba(int x, int y, const float (&want)[4],

@@ -141,3 +141,12 @@ TEST_F(ViewLayoutTest, UpdateFollowsTheAreaAndSkipsAnEmptyOne)
         EXPECT_EQ(topRange.vMin, top.vMin);
     }
 }
+
+TEST(ViewLabel, NameAndSlicePositionOnTheNextLine)
+{
+    EXPECT_EQ(viewLabel(TopView, 0.5f), "TOP\n0.50");
+    EXPECT_EQ(viewLabel(SideView, 1.0f), "SIDE\n1.00");
+    EXPECT_EQ(viewLabel(FrontView, 0.0f), "FRONT\n0.00");
+    EXPECT_EQ(viewLabel(FrontView, 0.126f), "FRONT\n0.13");
+    EXPECT_EQ(viewLabel(VolumeView, 0.7f), "3D VIEW");
+}

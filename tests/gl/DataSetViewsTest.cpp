@@ -1,0 +1,253 @@
+// Opening a data set and drawing its slice views: placement and orientation of each view,
+// colours from the lookup table, the border outside the volume, a maximised view, labels,
+// 16-bit densities, and uploads the GL refuses.
+#include "../../app/ControlPanel.h"
+#include "../../app/StartUp.h"
+#include "../../render/Display.h"
+#include "../../render/GpuResources.h"
+#include "../../render/RayCast.h"
+#include "../../render/ViewLayout.h"
+#include "../../tools/Phantom.h"
+#include "../../transfer/TransferFunktion.h"
+#include "../../volume/OpenDataSet.h"
+#include "../../volume/Volume.h"
+#include "../../volume/VolumeGeometry.h"
+#include "GlEnvironment.h"
+
+#include <GL/freeglut.h>
+
+#include <gmock/gmock.h>
+
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const int W = 598; // drawing area of the 768 x 768 test window
+const int H = 768;
+
+// Opens .dat files written for the test; afterwards the program is back at its start state.
+class DataSetViews : public ::testing::Test {
+protected:
+    void SetUp() override { reshape(768, 768); }
+    void TearDown() override
+    {
+        delete currentVolume;
+        currentVolume = new Volume();
+        topMaximised = volumeMaximised = sideMaximised = frontMaximised = false;
+        sliceX = sliceY = sliceZ = 0.5f;
+        fitViewsToVolume(1, 1, 1);
+    }
+
+    // Writes the samples as a .dat file and opens it; returns what went to standard error.
+    std::string open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
+    {
+        const std::string path = ::testing::TempDir() + "views.dat";
+        EXPECT_TRUE(writeDatFile(path, w, h, d, samples));
+        std::ostringstream out, err;
+        std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+        std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+        openDataFile(path);
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        return err.str();
+    }
+
+    // One frame of the program into an off-screen target of the drawing area's size.
+    void drawFrame()
+    {
+        std::ostringstream out;
+        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+        display();
+        std::cout.rdbuf(saved);
+    }
+
+    // The colour at a pixel of the drawing area (y down).
+    Rgba at(float x, float y) { return readRgba(int(x), H - 1 - int(y)); }
+
+    OffscreenTarget target{W, H};
+};
+
+// Window position of a texture coordinate in a slice view, from the views' orientation: TopView
+// x right and y up, SideView y left and z down, FrontView x right and z down. h and v are the
+// coordinates along the view's horizontal and vertical axes.
+struct Pixel {
+    float x, y;
+};
+Pixel slicePixel(ViewId view, const ViewRect& rect, const SliceRange& g, float h, float v)
+{
+    float fx = (h - g.hMin) / (g.hMax - g.hMin);
+    float fy = (v - g.vMin) / (g.vMax - g.vMin);
+    if (view == SideView)
+        fx = 1.0f - fx;
+    if (view == TopView)
+        fy = 1.0f - fy;
+    return {rect.left + fx * (rect.right - rect.left), rect.top + fy * (rect.bottom - rect.top)};
+}
+
+// 8 x 4 x 8 volume: value (x >= 4) + 2 (y >= 2) + 4 (z >= 4), stored as 500 times the value.
+std::vector<std::uint16_t> octants()
+{
+    std::vector<std::uint16_t> samples;
+    for (int z = 0; z < 8; ++z)
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                samples.push_back(std::uint16_t(500 * ((x >= 4) + 2 * (y >= 2) + 4 * (z >= 4))));
+    return samples;
+}
+
+// The default transfer function shows the value's density as grey and opacity.
+::testing::AssertionResult showsValue(const Rgba& c, int value)
+{
+    const float want = 500.0f * value / 4096.0f;
+    const float tolerance = 3.0f / 255.0f;
+    if (std::fabs(c.r - want) > tolerance || std::fabs(c.g - want) > tolerance ||
+        std::fabs(c.b - want) > tolerance || std::fabs(c.a - want) > tolerance)
+        return ::testing::AssertionFailure() << "want value " << value << " (" << want
+                                             << "), got " << c.r << ' ' << c.g << ' ' << c.b
+                                             << ' ' << c.a;
+    return ::testing::AssertionSuccess();
+}
+
+bool isYellow(const Rgba& c)
+{
+    return c.r > 0.9f && c.g > 0.9f && c.b < 0.1f;
+}
+
+int yellowPixels(int x0, int y0, int x1, int y1)
+{
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            count += isYellow(readRgba(x, H - 1 - y));
+    return count;
+}
+
+} // namespace
+
+TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
+{
+    ASSERT_EQ(open(8, 4, 8, octants()), "");
+    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
+    EXPECT_TRUE(renderRequested);
+    sliceZ = 0.75f; // z >= 4
+    sliceX = 0.25f; // x < 4
+    sliceY = 0.75f; // y >= 2
+    drawFrame();
+
+    for (float a : {0.25f, 0.75f})
+        for (float b : {0.25f, 0.75f}) {
+            SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
+            const int high = a > 0.5f, up = b > 0.5f;
+            // TopView: s across, t up, z fixed.
+            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 * up + 4)) << "TOP";
+            // SideView: t across (leftwards), r down, x fixed.
+            p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), 2 * high + 4 * up)) << "SIDE";
+            // FrontView: s across, r down, y fixed.
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), frontRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 + 4 * up)) << "FRONT";
+        }
+
+    // Outside the volume the border shows: density 0, transparent black.
+    const Pixel outside =
+        slicePixel(TopView, viewRect(TopView, false, W, H), topRange, 0.5f, -0.2f);
+    ASSERT_LT(topRange.vMin, -0.2f);
+    EXPECT_TRUE(showsValue(at(outside.x, outside.y), 0));
+
+    // A black frame on TopView's right edge (x = W/2 - 2), in the grey gap between quadrants.
+    const Rgba frame = at(W / 2.0f - 3.0f, 150.0f), gap = at(W / 2.0f, 150.0f);
+    EXPECT_LT(frame.r + frame.g + frame.b, 0.05f);
+    EXPECT_EQ(frame.a, 1.0f);
+    EXPECT_NEAR(gap.r, 200.0f / 255.0f, 1.0f / 255.0f);
+}
+
+TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
+{
+    ASSERT_EQ(open(8, 4, 8, octants()), "");
+    drawFrame();
+    // Each quadrant's label at its top left, in yellow.
+    EXPECT_GT(yellowPixels(0, 0, 60, 40), 20);            // TOP / 0.50
+    EXPECT_GT(yellowPixels(W / 2, 0, W / 2 + 70, 40), 20); // 3D VIEW
+    EXPECT_GT(yellowPixels(0, 307, 60, 347), 20);         // SIDE / 0.50
+    EXPECT_GT(yellowPixels(W / 2, 307, W / 2 + 60, 347), 20);
+
+    topMaximised = true;
+    sliceZ = 0.75f;
+    drawFrame();
+    // The TopView fills the whole four-view area, with its one label.
+    const ViewRect whole = viewRect(TopView, true, W, H);
+    EXPECT_FLOAT_EQ(whole.bottom, 614.4f);
+    for (float a : {0.25f, 0.75f})
+        for (float b : {0.25f, 0.75f}) {
+            const Pixel p = slicePixel(TopView, whole, topRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), (a > 0.5f) + 2 * (b > 0.5f) + 4))
+                << "at " << a << ", " << b;
+        }
+    EXPECT_GT(yellowPixels(0, 0, 60, 40), 20);
+    EXPECT_EQ(yellowPixels(W / 2, 0, W / 2 + 70, 40), 0);
+    EXPECT_EQ(yellowPixels(0, 307, 60, 347), 0);
+    EXPECT_EQ(yellowPixels(W / 2, 307, W / 2 + 60, 347), 0);
+}
+
+TEST_F(DataSetViews, NoViewsForASingleSlice)
+{
+    ASSERT_EQ(open(4, 4, 1, std::vector<std::uint16_t>(16, 4095)), "");
+    drawFrame();
+    const Rgba c = at(100, 100);
+    EXPECT_NEAR(c.r, 200.0f / 255.0f, 1.0f / 255.0f);
+    EXPECT_EQ(yellowPixels(0, 0, 60, 40), 0);
+}
+
+TEST_F(DataSetViews, DensitiesOneStepApartReachDifferentTableEntries)
+{
+    // x = 0 holds sample 1000, x = 1 sample 1001.
+    ASSERT_EQ(open(2, 1, 2, {1000, 1001, 1000, 1001}), "");
+    // Even entries red, odd entries green.
+    std::vector<float> table(4096 * 4, 0.0f);
+    for (int d = 0; d < 4096; ++d) {
+        table[4 * d + (d % 2)] = 1.0f;
+        table[4 * d + 3] = 1.0f;
+    }
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, 4096, 0, GL_RGBA, GL_FLOAT, table.data());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUniform1i(useLUTLocation, 1);
+    glUniform1i(rayCastLocation, 0);
+    glEnable(GL_TEXTURE_3D);
+    // Two quads at the centres of the two texel columns.
+    for (int x = 0; x < 2; ++x) {
+        glBegin(GL_QUADS);
+        glTexCoord3f(0.25f + 0.5f * x, 0.5f, 0.25f);
+        glVertex2f(100.0f * x, 0.0f);
+        glVertex2f(100.0f * x + 100.0f, 0.0f);
+        glVertex2f(100.0f * x + 100.0f, 100.0f);
+        glVertex2f(100.0f * x, 100.0f);
+        glEnd();
+    }
+    const Rgba first = at(50, 50), second = at(150, 50);
+    EXPECT_EQ(first.r, 1.0f) << "sample 1000 reaches entry 1000";
+    EXPECT_EQ(first.g, 0.0f);
+    EXPECT_EQ(second.r, 0.0f);
+    EXPECT_EQ(second.g, 1.0f) << "sample 1001 reaches entry 1001";
+}
+
+TEST_F(DataSetViews, UploadsTheGlRefusesAreReported)
+{
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maxSize);
+    ASSERT_GT(maxSize, 0);
+    ASSERT_LT(maxSize, 65535);
+    const std::string err = open(maxSize + 1, 1, 2, std::vector<std::uint16_t>((maxSize + 1) * 2, 7));
+    EXPECT_EQ(err, "Could not upload 3D texture: invalid value\n");
+    EXPECT_EQ(currentVolume->getWidth(), maxSize + 1);
+    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
+    drawFrame(); // and the program draws on
+
+    // A zero count: nothing uploaded, and the histogram handed over is the new volume's.
+    EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
+    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
+    drawFrame();
+}

@@ -1,0 +1,62 @@
+// The start-up GPU set-up: shader logs on the console, reading the shader sources, the fixed
+// texture units.
+#include "../../render/GpuResources.h"
+#include "GlEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iostream>
+#include <sstream>
+
+TEST(ShaderSetUp, LogsPrintAsDotLinesThenAnEmptyLine)
+{
+    // The shader pair compiles and links without a word: both logs are empty.
+    EXPECT_EQ(gpuSetUpOutput, ".\n.\n\n");
+    GLint linked = GL_FALSE;
+    glGetProgramiv(shaderProgram, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    GLint current = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(GLuint(current), shaderProgram);
+}
+
+TEST(ShaderSetUp, ReadTextFileWholeOrCannotLoad)
+{
+    std::ostringstream out;
+    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+    char* text = readTextFile("vertex.sh");
+    char* missing = readTextFile("no-such-shader.sh");
+    std::cout.rdbuf(saved);
+
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::strncmp(text, "#version 120", 12), 0);
+    EXPECT_NE(std::strstr(text, "gl_Position"), nullptr);
+    delete[] text;
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(out.str(), "Cannot load no-such-shader.sh\n");
+}
+
+TEST(ShaderSetUp, TexturesOnTheirUnits)
+{
+    const struct {
+        int unit;
+        GLenum binding;
+        GLuint texture;
+    } rows[] = {{LUT_UNIT, GL_TEXTURE_BINDING_1D, lutTexture},
+                {PATTERN_UNIT, GL_TEXTURE_BINDING_2D, patternTexture},
+                {VOLUME_UNIT, GL_TEXTURE_BINDING_3D, volumeTexture},
+                {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, backFaceTexture}};
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "unit " << row.unit);
+        EXPECT_NE(row.texture, 0u);
+        glActiveTexture(GL_TEXTURE0 + row.unit);
+        GLint bound = 0;
+        glGetIntegerv(row.binding, &bound);
+        EXPECT_EQ(GLuint(bound), row.texture);
+    }
+    glActiveTexture(GLenum(active));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Frame rates of the program's own display in a 768 x 768 window, against a frame that only
+// clears and swaps. Needs an X display.
+#include <string>
+
+// Prints the median frames per second of both, with the data set at datPath opened.
+void benchmarkFrames(const std::string& datPath);
