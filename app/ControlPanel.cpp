@@ -1,12 +1,23 @@
-// The control panel's sub-window: creation, docking and the viewport area beside it.
+// The control panel's sub-window: its controls (Dear ImGui), their callbacks, docking.
+// The panel draws only when the user acts on it or a live variable changes elsewhere.
 #include "ControlPanel.h"
 
+#include "../render/GpuResources.h"
+#include "../render/RayCast.h"
 #include "../render/ViewLayout.h"
+#include "../transfer/TffFileCallback.h"
+#include "../volume/OpenDataSet.h"
 #include "StartUp.h"
 
 #include <GL/freeglut.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <backends/imgui_impl_glut.h>
+#include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 int controlPanel = 0;
 float sliceZ = 0.5f;
@@ -18,19 +29,279 @@ int clipState = 0;
 
 namespace {
 
-const float PANEL_GREY = 0.85f; // background of the panel
+const float INSET = 10.0f;             // controls' inset from the panel's edges, pixels
+const float SPINNER_TEXT_WIDTH = 80.0f; // pixels
+const int SPINNERS = 4;
+const int FRAMES_PER_REQUEST = 2;      // ImGui settles hover and focus in a second frame
 
-void panelDisplay()
+int panelFramesDue = 0;
+
+// The one callback a control asked for in this panel frame; it runs after the frame, with
+// the main window current (a dialog may open, or the window may close).
+void (*queuedCallback)(int) = nullptr;
+int queuedId = 0;
+
+void queue(void (*callback)(int), int id)
 {
-    glClearColor(PANEL_GREY, PANEL_GREY, PANEL_GREY, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glutSwapBuffers();
+    queuedCallback = callback;
+    queuedId = id;
 }
+
+// Text of each spinner's field while the user types into it.
+char spinnerTexts[SPINNERS][32];
 
 // Panel's left edge for a main window of the given width; never left of the window.
 int panelLeft(int windowWidth)
 {
     return std::max(0, windowWidth - PANEL_WIDTH);
+}
+
+float innerWidth()
+{
+    return ImGui::GetWindowWidth() - 2.0f * INSET;
+}
+
+void atRow(PanelRow row, float x = INSET)
+{
+    ImGui::SetCursorPos(ImVec2(x, panelRowCentre(row) - ImGui::GetFrameHeight() / 2.0f));
+}
+
+// An embossed frame with its title around the rows from `first` to `last`.
+void panelFrame(const char* title, PanelRow first, PanelRow last)
+{
+    ImDrawList* draw = ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const float top = origin.y + panelRowCentre(first);
+    const float bottom = origin.y + panelRowCentre(last) + PANEL_ROW_HEIGHT / 2.0f;
+    const float left = origin.x + INSET / 2.0f, right = origin.x + ImGui::GetWindowWidth() - INSET / 2.0f;
+    draw->AddRect(ImVec2(left + 1, top + 1), ImVec2(right + 1, bottom + 1), IM_COL32(255, 255, 255, 255));
+    draw->AddRect(ImVec2(left, top), ImVec2(right, bottom), IM_COL32(140, 140, 140, 255));
+    const ImVec2 size = ImGui::CalcTextSize(title);
+    const ImVec2 at(left + INSET, top - size.y / 2.0f);
+    draw->AddRectFilled(ImVec2(at.x - 3, at.y), ImVec2(at.x + size.x + 3, at.y + size.y),
+                        ImGui::GetColorU32(ImGuiCol_WindowBg));
+    draw->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), title);
+}
+
+void separatorRow(PanelRow row)
+{
+    ImGui::SetCursorPos(ImVec2(0.0f, float(panelRowCentre(row))));
+    ImGui::Separator();
+}
+
+bool scrollbar(const char* id, PanelRow row, float& value, float lo, float hi)
+{
+    atRow(row);
+    ImGui::SetNextItemWidth(innerWidth());
+    return ImGui::SliderFloat(id, &value, lo, hi, "", ImGuiSliderFlags_AlwaysClamp);
+}
+
+bool scrollbar(const char* id, PanelRow row, int& value, int lo, int hi)
+{
+    atRow(row);
+    ImGui::SetNextItemWidth(innerWidth());
+    return ImGui::SliderInt(id, &value, lo, hi, "", ImGuiSliderFlags_AlwaysClamp);
+}
+
+void formatValue(char* text, float value)
+{
+    std::snprintf(text, 32, "%.3f", value);
+}
+
+void formatValue(char* text, int value)
+{
+    std::snprintf(text, 32, "%d", value);
+}
+
+// A spinner, centred: a text field taken on Enter or when it loses focus, and down and up
+// arrows that step while held. Every value is clamped to lo..hi. True when value changed.
+template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi, T step)
+{
+    const float arrow = ImGui::GetFrameHeight();
+    const float spacing = 2.0f;
+    atRow(row, (ImGui::GetWindowWidth() - SPINNER_TEXT_WIDTH - 2.0f * (arrow + spacing)) / 2.0f);
+    ImGui::PushID(index);
+    char* text = spinnerTexts[index];
+    if (ImGui::GetActiveID() != ImGui::GetID("##text"))
+        formatValue(text, value);
+    const T before = value;
+    ImGui::SetNextItemWidth(SPINNER_TEXT_WIDTH);
+    ImGui::InputText("##text", text, sizeof spinnerTexts[index],
+                     ImGuiInputTextFlags_CharsScientific | ImGuiInputTextFlags_AutoSelectAll);
+    if (ImGui::IsItemDeactivatedAfterEdit())
+        value = T(std::strtod(text, nullptr));
+    ImGui::SameLine(0.0f, spacing);
+    ImGui::PushButtonRepeat(true);
+    if (ImGui::ArrowButton("##down", ImGuiDir_Down))
+        value -= step;
+    ImGui::SameLine(0.0f, spacing);
+    if (ImGui::ArrowButton("##up", ImGuiDir_Up))
+        value += step;
+    ImGui::PopButtonRepeat();
+    ImGui::PopID();
+    value = std::clamp(value, lo, hi);
+    return value != before;
+}
+
+bool button(const char* label, PanelRow row)
+{
+    atRow(row);
+    return ImGui::Button(label, ImVec2(innerWidth(), 0.0f));
+}
+
+// Every control, in the panel's order, each writing its live variable and queueing its
+// callback with its id.
+void buildPanelControls()
+{
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+    ImGui::Begin("Control Panel", nullptr, flags);
+
+    panelFrame("Top Slice", TopSlicePanel, TopSliceSpinner);
+    if (scrollbar("##Z:", TopSliceScrollbar, sliceZ, 0.0f, 1.0f) |
+        spinner(0, TopSliceSpinner, sliceZ, 0.0f, 1.0f, 0.01f))
+        queue(ControlCallback, 0);
+    panelFrame("Side Slice", SideSlicePanel, SideSliceSpinner);
+    if (scrollbar("##X:", SideSliceScrollbar, sliceX, 0.0f, 1.0f) |
+        spinner(1, SideSliceSpinner, sliceX, 0.0f, 1.0f, 0.01f))
+        queue(ControlCallback, 0);
+    panelFrame("Front Slice", FrontSlicePanel, FrontSliceSpinner);
+    // This spinner alone runs at twice the speed.
+    if (scrollbar("##Y:", FrontSliceScrollbar, sliceY, 0.0f, 1.0f) |
+        spinner(2, FrontSliceSpinner, sliceY, 0.0f, 1.0f, 0.02f))
+        queue(ControlCallback, 0);
+    separatorRow(SeparatorAfterSlices);
+
+    panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
+    if (scrollbar("##Z:rate", SampleRateScrollbar, samplesPerUnit, 10, 1000) |
+        spinner(3, SampleRateSpinner, samplesPerUnit, 10, 1000, 1))
+        queue(ControlCallback, 3);
+    separatorRow(SeparatorAfterSampleRate);
+
+    atRow(AdditiveRadio);
+    bool projectionChanged = ImGui::RadioButton("Additive Projection", &projectionMode, 0);
+    atRow(MaximumIntensityRadio);
+    projectionChanged |= ImGui::RadioButton("Maximum Intensity Projection", &projectionMode, 1);
+    if (projectionChanged)
+        queue(ControlCallback, 3);
+    separatorRow(SeparatorAfterProjection);
+
+    // Ticked for any state but 0; unticking ends clipping, ticking starts placing a plane.
+    bool clipping = clipState != 0;
+    const char* clipLabel = "Add Clipping Plane";
+    const float checkboxWidth =
+        ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize(clipLabel).x;
+    atRow(ClippingCheckbox, (ImGui::GetWindowWidth() - checkboxWidth) / 2.0f);
+    if (ImGui::Checkbox(clipLabel, &clipping)) {
+        clipState = clipping ? 1 : 0;
+        queue(ControlCallback, 3);
+    }
+    separatorRow(SeparatorAfterClipping);
+
+    if (button("Load Transferfunction", LoadTransferfunctionButton))
+        queue(TransferFunktionFileCallback, 0);
+    if (button("Save Transferfunction", SaveTransferfunctionButton))
+        queue(TransferFunktionFileCallback, 1);
+    separatorRow(SeparatorAfterTransferfunction);
+    if (button("Open...", OpenButton))
+        queue(openDataSet, 0);
+    if (button("Screenshot", ScreenshotButton))
+        queue(ControlCallback, 2);
+    if (button("Exit", ExitButton))
+        queue(ControlCallback, 1);
+
+    ImGui::End();
+}
+
+void panelDisplay()
+{
+    ImGui_ImplOpenGL2_NewFrame();
+    ImGui_ImplGLUT_NewFrame(); // also starts the ImGui frame
+    buildPanelControls();
+    ImGui::Render();
+    const ImVec4 background = ImGui::GetStyle().Colors[ImGuiCol_WindowBg];
+    glViewport(0, 0, int(ImGui::GetIO().DisplaySize.x), int(ImGui::GetIO().DisplaySize.y));
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+    glutSwapBuffers();
+
+    if (--panelFramesDue > 0)
+        glutPostRedisplay();
+    if (queuedCallback) {
+        void (*callback)(int) = queuedCallback;
+        queuedCallback = nullptr;
+        glutSetWindow(mainWindow);
+        callback(queuedId);
+    }
+}
+
+// Input of the panel's sub-window goes to ImGui only, and is drawn at once: a press and its
+// release between two frames would otherwise be lost.
+void afterInput()
+{
+    panelFramesDue = FRAMES_PER_REQUEST;
+    panelDisplay();
+}
+
+void panelMouse(int button, int state, int x, int y)
+{
+    ImGui_ImplGLUT_MouseFunc(button, state, x, y);
+    afterInput();
+}
+
+void panelMotion(int x, int y)
+{
+    ImGui_ImplGLUT_MotionFunc(x, y);
+    afterInput();
+}
+
+void panelWheel(int wheel, int direction, int x, int y)
+{
+    ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
+    afterInput();
+}
+
+void panelKeyboard(unsigned char key, int x, int y)
+{
+    ImGui_ImplGLUT_KeyboardFunc(key, x, y);
+    afterInput();
+}
+
+void panelKeyboardUp(unsigned char key, int x, int y)
+{
+    ImGui_ImplGLUT_KeyboardUpFunc(key, x, y);
+    afterInput();
+}
+
+void panelSpecial(int key, int x, int y)
+{
+    ImGui_ImplGLUT_SpecialFunc(key, x, y);
+    afterInput();
+}
+
+void panelSpecialUp(int key, int x, int y)
+{
+    ImGui_ImplGLUT_SpecialUpFunc(key, x, y);
+    afterInput();
+}
+
+void panelReshape(int width, int height)
+{
+    ImGui_ImplGLUT_ReshapeFunc(width, height);
+    requestPanelRedraw();
+}
+
+// The panel's sub-window closes before the main window's close handler runs; its GL context
+// is still current here.
+void closeControlPanel()
+{
+    ImGui_ImplOpenGL2_Shutdown();
+    ImGui_ImplGLUT_Shutdown();
+    ImGui::DestroyContext();
+    controlPanel = 0;
 }
 
 } // namespace
@@ -41,8 +312,55 @@ void createControlPanel()
     const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
     controlPanel = glutCreateSubWindow(mainWindow, panelLeft(windowWidth), 0, PANEL_WIDTH,
                                        windowHeight);
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.ConfigInputTextCursorBlink = false; // the panel draws only on events
+    ImGui::StyleColorsLight();
+    ImGui_ImplGLUT_Init();
+    ImGui_ImplOpenGL2_Init();
+    ImGui_ImplGLUT_ReshapeFunc(PANEL_WIDTH, windowHeight);
+
     glutDisplayFunc(panelDisplay);
+    glutReshapeFunc(panelReshape);
+    glutMouseFunc(panelMouse);
+    glutMotionFunc(panelMotion);
+    glutPassiveMotionFunc(panelMotion);
+    glutMouseWheelFunc(panelWheel);
+    glutKeyboardFunc(panelKeyboard);
+    glutKeyboardUpFunc(panelKeyboardUp);
+    glutSpecialFunc(panelSpecial);
+    glutSpecialUpFunc(panelSpecialUp);
+    glutCloseFunc(closeControlPanel);
     glutSetWindow(mainWindow);
+}
+
+void ControlCallback(int id)
+{
+    switch (id) {
+    case 0:
+        requestPanelRedraw();
+        break;
+    case 1:
+        glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
+        break;
+    case 3:
+        requestPanelRedraw();
+        glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
+        glUniform1i(modeLocation, projectionMode);
+        requestRender(REFINE_ONCE);
+        break;
+    default:
+        break;
+    }
+}
+
+void requestPanelRedraw()
+{
+    if (controlPanel == 0)
+        return;
+    panelFramesDue = FRAMES_PER_REQUEST;
+    glutPostWindowRedisplay(controlPanel);
 }
 
 void getViewportArea(int& x, int& y, int& width, int& height)

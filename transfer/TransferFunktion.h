@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <vector>
 
 class TransferFunktion {
@@ -29,6 +30,12 @@ public:
     // Drags a point; null when an interior point was dragged far out and so removed.
     TransferFunktionPunkt* movePunkt(TransferFunktionPunkt* punkt, int x, int y);
     void sortPunkte();
+
+    // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
+    // each) and the int32 density, little-endian. A file the function cannot use is refused
+    // and the points stay; saving replaces the file only once it is completely written.
+    void load(const std::string& fileName);
+    void save(const std::string& fileName);
 
     // Editor geometry: pixels <-> density and opacity.
     std::int32_t xToDichte(int x) const;

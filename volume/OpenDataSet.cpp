@@ -2,6 +2,7 @@
 #include "OpenDataSet.h"
 
 #include "../app/StartUp.h"
+#include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
@@ -14,6 +15,13 @@
 
 #include <filesystem>
 #include <iostream>
+
+void openDataSet(int)
+{
+    std::string path;
+    if (chooseFileToOpen({{"Data", "*.DAT"}, {"All", "*.*"}}, path))
+        openDataFile(path);
+}
 
 void openDataFile(const std::string& path)
 {

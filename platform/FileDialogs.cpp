@@ -1,0 +1,68 @@
+// File dialogs on GTK 3.
+#include "FileDialogs.h"
+
+#include "Gtk.h"
+
+#include <gtk/gtk.h>
+
+#include <cctype>
+
+namespace {
+
+bool runFileDialog(GtkFileChooserAction action, const char* title, const char* accept,
+                   const std::vector<FileFilter>& filters, std::string& path)
+{
+    if (!startGtk())
+        return false;
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel",
+                                                    GTK_RESPONSE_CANCEL, accept,
+                                                    GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    for (const FileFilter& f : filters) {
+        GtkFileFilter* filter = gtk_file_filter_new();
+        gtk_file_filter_set_name(filter, f.name);
+        gtk_file_filter_add_pattern(filter, filterGlob(f.pattern).c_str());
+        gtk_file_chooser_add_filter(chooser, filter);
+        if (&f == &filters.front())
+            gtk_file_chooser_set_filter(chooser, filter);
+    }
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+
+    const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
+    if (confirmed) {
+        gchar* name = gtk_file_chooser_get_filename(chooser);
+        path = name ? name : "";
+        g_free(name);
+    }
+    gtk_widget_destroy(dialog);
+    drainGtkEvents();
+    return confirmed && !path.empty();
+}
+
+} // namespace
+
+std::string filterGlob(const char* pattern)
+{
+    const std::string text(pattern);
+    if (text == "*.*")
+        return "*";
+    std::string glob;
+    for (char c : text) {
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            glob += std::string("[") + char(std::tolower(c)) + char(std::toupper(c)) + "]";
+        else
+            glob += c;
+    }
+    return glob;
+}
+
+bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path)
+{
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filters, path);
+}
+
+bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path)
+{
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_SAVE, "Save", "_Save", filters, path);
+}

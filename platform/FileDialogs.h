@@ -1,0 +1,19 @@
+#pragma once
+// Modal file dialogs (GTK 3). When GTK cannot start, the dialog counts as cancelled.
+#include <string>
+#include <vector>
+
+struct FileFilter {
+    const char* name;    // shown in the dialog, e.g. "Data"
+    const char* pattern; // "*.EXT" (any letter case) or "*.*" (every file)
+};
+
+// Shell pattern matching "*.EXT" in any letter case ("*.[dD][aA][tT]"); "*.*" gives "*".
+std::string filterGlob(const char* pattern);
+
+// An open dialog that accepts existing files only; the first filter is selected. True, with
+// the chosen path, when confirmed.
+bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path);
+
+// A save dialog that asks before replacing an existing file; the first filter is selected.
+bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path);

@@ -1,0 +1,4 @@
+// Pointer state; see Pointer.h.
+#include "Pointer.h"
+
+TransferFunktionPunkt* draggedPunkt = nullptr;

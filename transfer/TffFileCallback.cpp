@@ -1,0 +1,34 @@
+// Loading and saving transfer functions through the file dialogs.
+#include "TffFileCallback.h"
+
+#include "../app/StartUp.h"
+#include "../platform/FileDialogs.h"
+#include "../render/Pointer.h"
+#include "../render/RayCast.h"
+#include "TransferFunktion.h"
+
+#include <filesystem>
+
+namespace {
+const std::vector<FileFilter> TFF_FILTERS = {{"Transferfunction", "*.tff"}, {"All", "*.*"}};
+}
+
+std::string tffSaveName(const std::string& chosen)
+{
+    return std::filesystem::path(chosen).has_extension() ? chosen : chosen + ".tff";
+}
+
+void TransferFunktionFileCallback(int id)
+{
+    std::string fileName;
+    if (id == 0) {
+        if (chooseFileToOpen(TFF_FILTERS, fileName)) {
+            transferFunction->load(fileName);
+            // Loading replaces every point: no drag may hold on to one.
+            draggedPunkt = nullptr;
+        }
+        requestRender(REFINE_ONCE);
+    } else if (chooseFileToSave(TFF_FILTERS, fileName)) {
+        transferFunction->save(tffSaveName(fileName));
+    }
+}
