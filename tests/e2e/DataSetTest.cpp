@@ -1,5 +1,6 @@
 // The real program with a data set: its title, its slice views, and running on without the
 // shader sources.
+#include "../../app/ControlPanel.h"
 #include "../../tools/Phantom.h"
 #include "NimbaraProcess.h"
 
@@ -40,7 +41,8 @@ TEST(DataSet, SliceViewsAndTitleAfterOpening)
 
     // The centres of TOP, SIDE and FRONT show the head's soft tissue: neither the background
     // nor the black outside the data.
-    const int centres[][2] = {{149, 152}, {149, 460}, {449, 460}};
+    const int W = 768 - PANEL_WIDTH;
+    const int centres[][2] = {{W / 4, 152}, {W / 4, 460}, {3 * W / 4, 460}};
     for (const auto& c : centres) {
         SCOPED_TRACE(::testing::Message() << "pixel " << c[0] << ", " << c[1]);
         const unsigned long pixel = nimbara.pixel(window, c[0], c[1]);

@@ -1,5 +1,6 @@
 // The real program: its start-up transcript, its window and panel, the ways it ends, and
 // reading a data set named on the command line.
+#include "../../app/ControlPanel.h"
 #include "../../tools/Phantom.h"
 #include "NimbaraProcess.h"
 
@@ -54,14 +55,14 @@ TEST(StartUp, TranscriptWindowAndEscape)
     EXPECT_EQ(main.height, 768);
     const auto children = nimbara.childGeometries(window);
     ASSERT_EQ(children.size(), 1u);
-    EXPECT_EQ(children[0].x, 598);
+    EXPECT_EQ(children[0].x, 768 - PANEL_WIDTH);
     EXPECT_EQ(children[0].y, 0);
-    EXPECT_EQ(children[0].width, 170);
+    EXPECT_EQ(children[0].width, PANEL_WIDTH);
     EXPECT_EQ(children[0].height, 768);
     // No data set: the grey background everywhere in the drawing area.
     EXPECT_EQ(nimbara.pixel(window, 10, 10), BACKGROUND);
-    EXPECT_EQ(nimbara.pixel(window, 590, 760), BACKGROUND);
-    EXPECT_NE(nimbara.pixel(window, 700, 100), BACKGROUND);
+    EXPECT_EQ(nimbara.pixel(window, 767 - PANEL_WIDTH, 760), BACKGROUND);
+    EXPECT_NE(nimbara.pixel(window, 768 - PANEL_WIDTH / 2, 4), BACKGROUND);
 
     ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
     EXPECT_EQ(nimbara.waitForExit(), 0);
@@ -92,11 +93,11 @@ TEST(StartUp, PanelFollowsAResize)
     bool docked = false;
     for (int i = 0; i < 100 && !docked; ++i) {
         const auto children = nimbara.childGeometries(window);
-        docked = children.size() == 1 && children[0].x == 730 && children[0].height == 600;
+        docked = children.size() == 1 && children[0].x == 900 - PANEL_WIDTH && children[0].height == 600;
         usleep(50000);
     }
     EXPECT_TRUE(docked);
-    EXPECT_EQ(nimbara.pixel(window, 720, 590), BACKGROUND);
+    EXPECT_EQ(nimbara.pixel(window, 890 - PANEL_WIDTH, 590), BACKGROUND);
     ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
     EXPECT_EQ(nimbara.waitForExit(), 0);
 }

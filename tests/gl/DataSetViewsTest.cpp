@@ -23,7 +23,7 @@
 
 namespace {
 
-const int W = 598; // drawing area of the 768 x 768 test window
+const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
 const int H = 768;
 
 // Opens .dat files written for the test; afterwards the program is back at its start state.

@@ -3,6 +3,7 @@
 #include "../../render/Display.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
+#include "../../app/ControlPanel.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -17,18 +18,19 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     renderRequested = false;
     refinementCounter = 0.0f;
     reshape(768, 768);
+    const int W = 768 - PANEL_WIDTH;
 
-    EXPECT_EQ(viewportWidth, 598);
+    EXPECT_EQ(viewportWidth, W);
     EXPECT_EQ(viewportHeight, 768);
-    EXPECT_FLOAT_EQ(viewAspect, 598.0f / 614.4f);
+    EXPECT_FLOAT_EQ(viewAspect, W / 614.4f);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_THAT(viewport, ::testing::ElementsAre(0, 0, 598, 768));
+    EXPECT_THAT(viewport, ::testing::ElementsAre(0, 0, W, 768));
 
     // Pixel (x, y) of the drawing area, y down, lands at normalised (2x/W - 1, 1 - 2y/H).
     GLfloat projection[16] = {};
     glGetFloatv(GL_PROJECTION_MATRIX, projection);
-    EXPECT_FLOAT_EQ(projection[0], 2.0f / 598.0f);
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / W);
     EXPECT_FLOAT_EQ(projection[5], -2.0f / 768.0f);
     EXPECT_FLOAT_EQ(projection[12], -1.0f);
     EXPECT_FLOAT_EQ(projection[13], 1.0f);
@@ -37,10 +39,10 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     EXPECT_FLOAT_EQ(modelview[0], 1.0f);
     EXPECT_FLOAT_EQ(modelview[12], 0.0f);
 
-    // The quadrants are a little taller than wide: a cubic face gets room above and below.
+    // The quadrants are taller than wide: a cubic face gets room above and below.
     EXPECT_EQ(topRange.hMin, 0.0f);
-    EXPECT_NEAR(topRange.vMin, -(614.4 / 598.0 - 1.0) / 2.0, 1e-6);
-    EXPECT_NEAR(topRange.vMax, 1.0 + (614.4 / 598.0 - 1.0) / 2.0, 1e-6);
+    EXPECT_NEAR(topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
+    EXPECT_NEAR(topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
     EXPECT_TRUE(renderRequested);
     EXPECT_EQ(refinementCounter, REFINE_ONCE);
 }

@@ -1,0 +1,61 @@
+// The control panel's callback and the dialogs' filters.
+#include "../../app/ControlPanel.h"
+#include "../../platform/FileDialogs.h"
+#include "../../platform/Gtk.h"
+#include "../../render/GpuResources.h"
+#include "../../render/RayCast.h"
+#include "GlEnvironment.h"
+
+#include <gtk/gtk.h>
+
+#include <gtest/gtest.h>
+
+TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
+{
+    samplesPerUnit = 10;
+    projectionMode = 1;
+    renderRequested = false;
+    refinementCounter = 10.0f;
+    ControlCallback(3);
+    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+
+    // Other ids leave the render request alone.
+    samplesPerUnit = 200;
+    projectionMode = 0;
+    renderRequested = false;
+    for (int id : {0, 7}) {
+        ControlCallback(id);
+        EXPECT_FALSE(renderRequested);
+    }
+    ControlCallback(3);
+}
+
+TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCase)
+{
+    EXPECT_EQ(filterGlob("*.DAT"), "*.[dD][aA][tT]");
+    EXPECT_EQ(filterGlob("*.tff"), "*.[tT][fF][fF]");
+    EXPECT_EQ(filterGlob("*.*"), "*");
+
+    ASSERT_TRUE(startGtk());
+    struct Row {
+        const char* pattern;
+        const char* name;
+        bool shown;
+    };
+    const Row rows[] = {{"*.DAT", "HEAD.DAT", true}, {"*.DAT", "head.dat", true},
+                        {"*.DAT", "Head.Dat", true}, {"*.DAT", "head.raw", false},
+                        {"*.DAT", "dat", false},     {"*.tff", "curve.TFF", true},
+                        {"*.*", "README", true},     {"*.*", "curve.tff", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.pattern << " " << row.name);
+        GtkFileFilter* filter = gtk_file_filter_new();
+        g_object_ref_sink(filter);
+        gtk_file_filter_add_pattern(filter, filterGlob(row.pattern).c_str());
+        GtkFileFilterInfo info = {};
+        info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+        info.display_name = row.name;
+        EXPECT_EQ(bool(gtk_file_filter_filter(filter, &info)), row.shown);
+        g_object_unref(filter);
+    }
+}

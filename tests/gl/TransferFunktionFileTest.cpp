@@ -1,0 +1,192 @@
+// Saving and loading the transfer function: bytes, console lines, refused files, failed saves.
+#include "../../transfer/TffFile.h"
+#include "../../transfer/TffFileCallback.h"
+#include "../../transfer/TransferFunktion.h"
+#include "GlEnvironment.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <sys/resource.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Runs f with the console captured.
+struct Console {
+    template <typename F> explicit Console(F f)
+    {
+        std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
+        std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+        f();
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+    }
+    std::ostringstream out, err;
+};
+
+std::vector<int> densities(const TransferFunktion& tf)
+{
+    std::vector<int> d;
+    for (const TransferFunktionPunkt& p : tf.getPunkte())
+        d.push_back(p.dichte);
+    return d;
+}
+
+std::string tempPath(const std::string& name)
+{
+    const std::string dir = ::testing::TempDir() + "tff/";
+    std::filesystem::create_directories(dir);
+    return dir + name;
+}
+
+} // namespace
+
+TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
+{
+    TransferFunktion tf;
+    const std::string path = tempPath("default.tff");
+    const Console saving([&] { tf.save(path); });
+    EXPECT_EQ(saving.out.str(), "- Saving file '" + path + "' ... \nFile '" + path + "' saved!\n");
+    EXPECT_EQ(saving.err.str(), "");
+    EXPECT_EQ(readBytes(path), (Bytes{0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
+                                      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x00, 0x00}));
+
+    // One added point: 26 bytes, ascending.
+    tf.setSize(500, 153);
+    tf.setPosition(0, 614);
+    ASSERT_NE(tf.addPunkt(tf.dichteToX(1024), 700), nullptr);
+    const Console again([&] { tf.save(path); });
+    const Bytes bytes = readBytes(path);
+    ASSERT_EQ(bytes.size(), 26u);
+    EXPECT_EQ(bytes[0], 3);
+    EXPECT_EQ(bytes[14] | bytes[15] << 8, 1024);
+
+    TransferFunktion loaded;
+    const Console loading([&] { loaded.load(path); });
+    EXPECT_EQ(loading.out.str(),
+              "- Loading file '" + path + "' ... \nFile '" + path + "' loaded!\n");
+    EXPECT_EQ(densities(loaded), (std::vector<int>{0, 1024, 4096}));
+}
+
+TEST(TransferFunktionFile, LoadSortsStablyAndMarksTheTable)
+{
+    const std::string path = tempPath("descending.tff");
+    writeBytes(path, {4, 0,
+                      255, 255, 255, 255, 0x00, 0x10, 0, 0,  // 4096
+                      10, 1, 1, 1, 0x00, 0x08, 0, 0,         // 2048, first in the file
+                      20, 2, 2, 2, 0x00, 0x08, 0, 0,         // 2048, second
+                      0, 0, 0, 0, 0, 0, 0, 0});              // 0
+    TransferFunktion tf;
+    float* table = tf.buildLookupTable(nullptr);
+    const Console loading([&] { tf.load(path); });
+    std::vector<int> alfas;
+    for (const TransferFunktionPunkt& p : tf.getPunkte())
+        alfas.push_back(p.farbe.alfa);
+    EXPECT_EQ(densities(tf), (std::vector<int>{0, 2048, 2048, 4096}));
+    EXPECT_EQ(alfas, (std::vector<int>{0, 10, 20, 255}));
+    table = tf.buildLookupTable(table);
+    EXPECT_FLOAT_EQ(table[4 * 2048 + 3], 20 / 255.0f); // the colour jumps to the second
+    delete[] table;
+}
+
+TEST(TransferFunktionFile, RefusedFilesLeaveThePoints)
+{
+    const std::string zero = tempPath("zero.tff");
+    writeBytes(zero, {0, 0});
+    const std::string outside = tempPath("outside.tff");
+    writeBytes(outside, {1, 0, 255, 1, 2, 3, 0x01, 0x10, 0, 0}); // 4097
+    for (const std::string& path : {zero, outside, tempPath("missing.tff")}) {
+        SCOPED_TRACE(path);
+        TransferFunktion tf;
+        float* table = new float[4097 * 4];
+        table[0] = -1.0f;
+        table = tf.buildLookupTable(table); // the constructor's table
+        table[0] = -1.0f;
+        const Console loading([&] { tf.load(path); });
+        EXPECT_EQ(loading.out.str(), "- Loading file '" + path + "' ... \n");
+        EXPECT_EQ(loading.err.str(), "+ Error loading file.\n\n");
+        EXPECT_EQ(densities(tf), (std::vector<int>{0, 4096}));
+        table = tf.buildLookupTable(table);
+        EXPECT_EQ(table[0], 0.0f) << "the table is rebuilt all the same";
+        delete[] table;
+    }
+}
+
+TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
+{
+    TransferFunktion tf;
+    const Console noFolder([&] { tf.save(tempPath("no-such-folder/curve.tff")); });
+    EXPECT_EQ(noFolder.err.str(), "+ Error saving file.\n\n");
+    EXPECT_THAT(noFolder.out.str(), ::testing::Not(::testing::HasSubstr("saved!")));
+
+    // A file that cannot grow beyond 20 bytes: the 26-byte function fails half-way.
+    const std::string path = tempPath("kept.tff");
+    const Bytes old = {1, 0, 9, 9, 9, 9, 0, 0, 0, 0};
+    writeBytes(path, old);
+    tf.setSize(500, 153);
+    tf.setPosition(0, 614);
+    ASSERT_NE(tf.addPunkt(tf.dichteToX(1024), 700), nullptr);
+    rlimit saved = {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const rlimit small = {20, saved.rlim_max};
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    const Console failing([&] { tf.save(path); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(failing.err.str(), "+ Error saving file.\n\n");
+    EXPECT_EQ(readBytes(path), old);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tempPath("")))
+        files += entry.path().filename().string().rfind("kept.tff", 0) == 0;
+    EXPECT_EQ(files, 1) << "no temporary file left behind";
+}
+
+TEST(TransferFunktionFile, MoreThan65535PointsAreNotSaved)
+{
+    // 65535 points at 100; loading closes both ends, giving 65537.
+    Bytes bytes = {0xFF, 0xFF};
+    for (int k = 0; k < 65535; ++k)
+        bytes.insert(bytes.end(), {255, 1, 2, 3, 100, 0, 0, 0});
+    const std::string path = tempPath("many.tff");
+    writeBytes(path, bytes);
+    TransferFunktion tf;
+    const Console loading([&] { tf.load(path); });
+    ASSERT_EQ(tf.getPunkte().size(), 65537u);
+    const std::string target = tempPath("many-out.tff");
+    const Console saving([&] { tf.save(target); });
+    EXPECT_EQ(saving.err.str(), "+ Error saving file.\n\n");
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST(TransferFunktionFile, SaveNameGetsTheExtensionOnlyWhenItHasNone)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"/d/curve", "/d/curve.tff"},
+        {"/d/curve.tff", "/d/curve.tff"},
+        {"/d/curve.dat", "/d/curve.dat"},
+        {"/d.v2/curve", "/d.v2/curve.tff"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(tffSaveName(row.first), row.second);
+}
