@@ -16,6 +16,7 @@
 #include <backends/imgui_impl_opengl2.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 
@@ -288,6 +289,14 @@ void panelSpecialUp(int key, int x, int y)
     afterInput();
 }
 
+// Leaving the panel ends any hover highlight.
+void panelEntry(int state)
+{
+    if (state == GLUT_LEFT)
+        ImGui::GetIO().MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+    afterInput();
+}
+
 void panelReshape(int width, int height)
 {
     ImGui_ImplGLUT_ReshapeFunc(width, height);
@@ -327,6 +336,7 @@ void createControlPanel()
     glutMotionFunc(panelMotion);
     glutPassiveMotionFunc(panelMotion);
     glutMouseWheelFunc(panelWheel);
+    glutEntryFunc(panelEntry);
     glutKeyboardFunc(panelKeyboard);
     glutKeyboardUpFunc(panelKeyboardUp);
     glutSpecialFunc(panelSpecial);

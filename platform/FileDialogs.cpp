@@ -27,6 +27,10 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
             gtk_file_chooser_set_filter(chooser, filter);
     }
     gtk_file_chooser_set_local_only(chooser, TRUE);
+    // Start in the working directory, where relative names lead.
+    gchar* folder = g_get_current_dir();
+    gtk_file_chooser_set_current_folder(chooser, folder);
+    g_free(folder);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
 
     const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;

@@ -1,5 +1,6 @@
 #pragma once
-// Modal file dialogs (GTK 3). When GTK cannot start, the dialog counts as cancelled.
+// Modal file dialogs (GTK 3), starting in the working directory. When GTK cannot start, the
+// dialog counts as cancelled.
 #include <string>
 #include <vector>
 

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,13 +29,20 @@ void pauseBriefly()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
-Window findWindowTitled(Display* display, Window parent, const std::string& prefix)
+bool isViewable(Display* display, Window window)
+{
+    XWindowAttributes attributes = {};
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The first shown window under parent whose title starts with (or, when exact, is) text.
+Window findWindowTitled(Display* display, Window parent, const std::string& text, bool exact)
 {
     char* name = nullptr;
     if (XFetchName(display, parent, &name) && name) {
-        const bool match = std::strncmp(name, prefix.c_str(), prefix.size()) == 0;
+        const bool match = exact ? text == name : std::strncmp(name, text.c_str(), text.size()) == 0;
         XFree(name);
-        if (match)
+        if (match && isViewable(display, parent))
             return parent;
     }
     Window root = 0, up = 0, *children = nullptr;
@@ -43,7 +51,7 @@ Window findWindowTitled(Display* display, Window parent, const std::string& pref
         return 0;
     Window found = 0;
     for (unsigned i = 0; i < count && !found; ++i)
-        found = findWindowTitled(display, children[i], prefix);
+        found = findWindowTitled(display, children[i], text, exact);
     if (children)
         XFree(children);
     return found;
@@ -51,8 +59,18 @@ Window findWindowTitled(Display* display, Window parent, const std::string& pref
 
 } // namespace
 
+namespace {
+// X errors (a window that went away, say) fail the check that caused them, not the run.
+int ignoreXError(Display*, XErrorEvent* event)
+{
+    std::fprintf(stderr, "X error %d on request %d\n", event->error_code, event->request_code);
+    return 0;
+}
+} // namespace
+
 NimbaraProcess::NimbaraProcess()
 {
+    XSetErrorHandler(ignoreXError);
     char vcDir[] = "/tmp/nimbara-e2e-XXXXXX";
     m_workDir = mkdtemp(vcDir) ? vcDir : "/tmp";
     m_display = XOpenDisplay(nullptr);
@@ -93,6 +111,9 @@ void NimbaraProcess::start(const std::vector<std::string>& args, bool withShader
         close(errPipe[0]);
         if (chdir(m_workDir.c_str()) != 0)
             _exit(127);
+        // GTK's settings stay in memory; no accessibility bus to look for.
+        setenv("GSETTINGS_BACKEND", "memory", 1);
+        setenv("NO_AT_BRIDGE", "1", 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(NIMBARA_BINARY));
         for (const std::string& arg : args)
@@ -155,13 +176,44 @@ Window NimbaraProcess::waitForWindow(double seconds)
 {
     const auto end = deadline(seconds);
     while (Clock::now() < end) {
-        const Window window =
-            findWindowTitled(m_display, DefaultRootWindow(m_display), "Volume Visualisation");
+        const Window window = findWindowTitled(m_display, DefaultRootWindow(m_display),
+                                               "Volume Visualisation", false);
         if (window)
             return window;
         pauseBriefly();
     }
     return 0;
+}
+
+Window NimbaraProcess::waitForTitled(const std::string& title, double seconds)
+{
+    const auto end = deadline(seconds);
+    while (Clock::now() < end) {
+        const Window window = findWindowTitled(m_display, DefaultRootWindow(m_display), title, true);
+        if (window) {
+            // Give the dialog a moment to take input.
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            return window;
+        }
+        pauseBriefly();
+    }
+    return 0;
+}
+
+bool NimbaraProcess::hasWindowTitled(const std::string& title)
+{
+    return findWindowTitled(m_display, DefaultRootWindow(m_display), title, true) != 0;
+}
+
+Window NimbaraProcess::panel(Window window)
+{
+    Window root = 0, up = 0, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (XQueryTree(m_display, window, &root, &up, &children, &count) && count > 0)
+        found = children[0];
+    if (children)
+        XFree(children);
+    return found;
 }
 
 std::string NimbaraProcess::windowTitle(Window window)
@@ -206,15 +258,57 @@ unsigned long NimbaraProcess::pixel(Window window, int x, int y)
     return value;
 }
 
+std::vector<unsigned long> NimbaraProcess::region(Window window, int x, int y, int width,
+                                                  int height)
+{
+    std::vector<unsigned long> colours;
+    XImage* image = XGetImage(m_display, window, x, y, unsigned(width), unsigned(height),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return colours;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            colours.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return colours;
+}
+
+bool NimbaraProcess::click(Window window, int x, int y)
+{
+    return xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
+                   " " + std::to_string(y) + " click 1");
+}
+
+bool NimbaraProcess::drag(Window window, int x0, int y0, int x1, int y1)
+{
+    const std::string id = std::to_string(window);
+    bool ok = xdotool("mousemove --window " + id + " " + std::to_string(x0) + " " +
+                      std::to_string(y0) + " mousedown 1");
+    const int steps = 8;
+    for (int i = 1; i <= steps && ok; ++i)
+        ok = xdotool("mousemove --window " + id + " " + std::to_string(x0 + (x1 - x0) * i / steps) +
+                     " " + std::to_string(y0 + (y1 - y0) * i / steps));
+    return ok && xdotool("mouseup 1");
+}
+
+bool NimbaraProcess::key(const std::string& name)
+{
+    return xdotool("key --delay 50 " + name);
+}
+
+bool NimbaraProcess::type(const std::string& text)
+{
+    return xdotool("type --delay 50 '" + text + "'");
+}
+
 bool NimbaraProcess::xdotool(const std::string& arguments)
 {
     return std::system(("timeout 10 xdotool " + arguments + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-bool NimbaraProcess::pressKey(Window window, const std::string& key)
+bool NimbaraProcess::pressKey(Window window, const std::string& name)
 {
-    return xdotool("mousemove --window " + std::to_string(window) + " 100 100") &&
-           xdotool("key " + key);
+    return xdotool("mousemove --window " + std::to_string(window) + " 100 100") && key(name);
 }
 
 void NimbaraProcess::closeWindow(Window window)

@@ -33,7 +33,13 @@ public:
 
     // The top-level window whose title starts with "Volume Visualisation"; 0 on timeout.
     Window waitForWindow(double seconds = 30.0);
+    // A window whose title is exactly `title` (a dialog); 0 on timeout.
+    Window waitForTitled(const std::string& title, double seconds = 30.0);
+    // Whether a window titled exactly `title` exists now.
+    bool hasWindowTitled(const std::string& title);
     std::string windowTitle(Window window);
+    // The control panel: the main window's sub-window.
+    Window panel(Window window);
 
     // Children of a window (the control panel's sub-window) with their geometry.
     struct Geometry {
@@ -44,6 +50,8 @@ public:
 
     // The 0xRRGGBB colour of a pixel of a window, read from the screen.
     unsigned long pixel(Window window, int x, int y);
+    // The colours of a rectangle of a window, row by row.
+    std::vector<unsigned long> region(Window window, int x, int y, int width, int height);
 
     // Runs "xdotool <arguments>" with a time limit; true when it succeeded.
     bool xdotool(const std::string& arguments);
@@ -51,6 +59,13 @@ public:
     // Moves the pointer over the window (keys go to the window under the pointer) and presses
     // a key, e.g. "Escape".
     bool pressKey(Window window, const std::string& key);
+    // A left click at a position of a window.
+    bool click(Window window, int x, int y);
+    // A left-button drag between two positions of a window, in small steps.
+    bool drag(Window window, int x0, int y0, int x1, int y1);
+    // Keys for the window under the pointer: a key name ("Return", "ctrl+l") or text.
+    bool key(const std::string& name);
+    bool type(const std::string& text);
 
     // Asks the window to close, as a window manager's close box does.
     void closeWindow(Window window);
