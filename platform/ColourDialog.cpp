@@ -11,6 +11,26 @@ const int CUSTOM_COLOURS = 16;
 // Custom colours offered by every dialog, 0x00BBGGRR, newest first.
 unsigned customColors[CUSTOM_COLOURS] = {};
 
+// Basic colours: nine hues in three shades, and nine greys.
+const int BASIC_PER_LINE = 9;
+const int BASIC_COLOURS = 4 * BASIC_PER_LINE;
+
+void basicColours(GdkRGBA (&colours)[BASIC_COLOURS])
+{
+    const double shades[3][2] = {{0.45, 1.0}, {0.9, 0.85}, {1.0, 0.55}}; // saturation, value
+    for (int shade = 0; shade < 3; ++shade)
+        for (int i = 0; i < BASIC_PER_LINE; ++i) {
+            GdkRGBA& c = colours[shade * BASIC_PER_LINE + i];
+            gtk_hsv_to_rgb(i / double(BASIC_PER_LINE), shades[shade][0], shades[shade][1], &c.red,
+                           &c.green, &c.blue);
+            c.alpha = 1.0;
+        }
+    for (int i = 0; i < BASIC_PER_LINE; ++i) {
+        const double v = i / double(BASIC_PER_LINE - 1);
+        colours[3 * BASIC_PER_LINE + i] = {v, v, v, 1.0};
+    }
+}
+
 GdkRGBA toRgba(unsigned colour)
 {
     return {(colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
@@ -42,10 +62,16 @@ bool chooseFarbe(Farbe& farbe)
     GtkWidget* dialog = gtk_color_chooser_dialog_new("Colour", nullptr);
     GtkColorChooser* chooser = GTK_COLOR_CHOOSER(dialog);
     gtk_color_chooser_set_use_alpha(chooser, FALSE);
-    GdkRGBA palette[CUSTOM_COLOURS];
+    // The basic colours, then the custom ones in two rows.
+    GdkRGBA basic[BASIC_COLOURS];
+    basicColours(basic);
+    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, BASIC_PER_LINE,
+                                  BASIC_COLOURS, basic);
+    GdkRGBA custom[CUSTOM_COLOURS];
     for (int i = 0; i < CUSTOM_COLOURS; ++i)
-        palette[i] = toRgba(customColors[i]);
-    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, 8, CUSTOM_COLOURS, palette);
+        custom[i] = toRgba(customColors[i]);
+    gtk_color_chooser_add_palette(chooser, GTK_ORIENTATION_HORIZONTAL, CUSTOM_COLOURS / 2,
+                                  CUSTOM_COLOURS, custom);
     const GdkRGBA start = toRgba(farbe.red | farbe.green << 8 | farbe.blue << 16);
     gtk_color_chooser_set_rgba(chooser, &start);
 

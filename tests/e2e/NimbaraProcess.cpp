@@ -91,6 +91,11 @@ NimbaraProcess::~NimbaraProcess()
     std::system(("rm -rf '" + m_workDir + "'").c_str());
 }
 
+void NimbaraProcess::setEnv(const std::string& name, const std::string& value)
+{
+    m_env.emplace_back(name, value);
+}
+
 void NimbaraProcess::start(const std::vector<std::string>& args, bool withShaders)
 {
     ASSERT_NE(m_display, nullptr) << "end-to-end tests need an X display (xvfb-run)";
@@ -114,6 +119,8 @@ void NimbaraProcess::start(const std::vector<std::string>& args, bool withShader
         // GTK's settings stay in memory; no accessibility bus to look for.
         setenv("GSETTINGS_BACKEND", "memory", 1);
         setenv("NO_AT_BRIDGE", "1", 1);
+        for (const auto& variable : m_env)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(NIMBARA_BINARY));
         for (const std::string& arg : args)

@@ -20,6 +20,9 @@ public:
 
     const std::string& workDir() const { return m_workDir; }
 
+    // An environment variable for the program, set before start().
+    void setEnv(const std::string& name, const std::string& value);
+
     // Starts the binary with the given arguments in workDir(), with the shader pair copied
     // there unless told otherwise.
     void start(const std::vector<std::string>& args = {}, bool withShaders = true);
@@ -78,6 +81,7 @@ private:
     void readInto(int fd, std::string& buffer);
 
     std::string m_workDir;
+    std::vector<std::pair<std::string, std::string>> m_env;
     _XDisplay* m_display = nullptr;
     pid_t m_pid = -1;
     std::mutex m_mutex;

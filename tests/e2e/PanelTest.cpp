@@ -44,8 +44,10 @@ std::size_t fileSize(const std::string& path)
 
 // Starts the program with a small head phantom open and waits for its first frames.
 struct Running {
-    explicit Running(bool withData = true)
+    explicit Running(bool withData = true, const char* gdkBackend = nullptr)
     {
+        if (gdkBackend)
+            nimbara.setEnv("GDK_BACKEND", gdkBackend);
         if (withData) {
             EXPECT_TRUE(writeDatFile(nimbara.workDir() + "/head.dat", 16, 16, 16, makePhantom(16)));
             nimbara.start({"-datafile", "head.dat"});
@@ -202,6 +204,21 @@ TEST(Panel, SaveAndLoadTransferfunctions)
     ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/again.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/again.tff"), 26u);
 
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}
+
+TEST(Panel, WithoutGtkTheDialogsCountAsCancelled)
+{
+    // GTK cannot reach a display of this kind; GLUT is not concerned.
+    Running run(false, "wayland");
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
+    ASSERT_TRUE(run.nimbara.waitForErr("Could not start GTK: file and colour dialogs are not available.\n"));
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Reported once; the program runs on and ends normally.
+    EXPECT_EQ(run.nimbara.err(), "Could not start GTK: file and colour dialogs are not available.\n");
+    EXPECT_EQ(run.nimbara.windowTitle(run.window), "Volume Visualisation");
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
