@@ -8,7 +8,9 @@
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "ClipPlane.h"
+#include "EmptySpace.h"
 #include "GpuResources.h"
+#include "RayCast.h"
 #include "SliceViews.h"
 #include "ViewLayout.h"
 
@@ -125,10 +127,14 @@ void drawViews(int W, int H)
     glEnable(GL_TEXTURE_3D);
     const ViewId maximised = maximisedView();
     if (maximised == NoView) {
-        for (ViewId view : {TopView, SideView, FrontView})
-            drawSliceView(view, viewRect(view, false, W, H));
+        drawSliceView(TopView, viewRect(TopView, false, W, H));
+        drawVolumeImage(viewRect(VolumeView, false, W, H));
+        drawSliceView(SideView, viewRect(SideView, false, W, H));
+        drawSliceView(FrontView, viewRect(FrontView, false, W, H));
         drawFrames(W, H);
-    } else if (maximised != VolumeView) {
+    } else if (maximised == VolumeView) {
+        drawVolumeImage(viewRect(VolumeView, true, W, H));
+    } else {
         drawSliceView(maximised, viewRect(maximised, true, W, H));
     }
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
@@ -164,6 +170,10 @@ void display()
 
     lookupTable = transferFunction->buildLookupTable(lookupTable);
     uploadLookupTable(lookupTable);
+    refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
+
+    if (rayCastPassDue(topMaximised || sideMaximised || frontMaximised))
+        runRayCastPass();
 
     if (viewsDrawable())
         drawViews(viewportWidth, viewportHeight);

@@ -3,6 +3,7 @@
 
 #include "../app/Console.h"
 #include "../app/ControlPanel.h"
+#include "EmptySpace.h"
 #include "ViewLayout.h"
 
 #include <GL/freeglut.h>
@@ -14,6 +15,7 @@ GLuint shaderProgram = 0;
 GLuint lutTexture = 0;
 GLuint patternTexture = 0;
 GLuint volumeTexture = 0;
+GLuint occupancyTexture = 0;
 GLuint backFaceTexture = 0;
 GLuint rayCastTexture = 0;
 GLuint backFaceFramebuffer = 0;
@@ -25,6 +27,9 @@ GLint modeLocation = -1;
 GLint vecALocation = -1;
 GLint vecBLocation = -1;
 GLint clippingLocation = -1;
+GLint baseSampleRateLocation = -1;
+GLint maxDensityLocation = -1;
+GLint blockCountLocation = -1;
 
 namespace {
 
@@ -80,21 +85,7 @@ void setUpShaderProgram()
     glAttachShader(shaderProgram, vertexShader);
     glLinkProgram(shaderProgram);
     printLog(glGetProgramInfoLog, shaderProgram);
-    glUseProgram(shaderProgram);
-
-    glUniform1i(glGetUniformLocation(shaderProgram, "trasferfunktion"), LUT_UNIT);
-    glUniform1i(glGetUniformLocation(shaderProgram, "normal3DTex"), VOLUME_UNIT);
-    glUniform1i(glGetUniformLocation(shaderProgram, "normal2DTex"), PATTERN_UNIT);
-    glUniform1i(glGetUniformLocation(shaderProgram, "back2DTex"), BACKFACE_UNIT);
-    useLUTLocation = glGetUniformLocation(shaderProgram, "useLUT");
-    rayCastLocation = glGetUniformLocation(shaderProgram, "rayCast");
-    sampleRateLocation = glGetUniformLocation(shaderProgram, "sampleRate");
-    glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
-    modeLocation = glGetUniformLocation(shaderProgram, "mode");
-    glUniform1i(modeLocation, 0);
-    vecALocation = glGetUniformLocation(shaderProgram, "vecA");
-    vecBLocation = glGetUniformLocation(shaderProgram, "vecB");
-    clippingLocation = glGetUniformLocation(shaderProgram, "clipping");
+    activateProgram(shaderProgram);
 }
 
 // An RGBA8 colour target of the ray caster, bound on the active unit.
@@ -119,6 +110,22 @@ GLuint createFramebuffer(GLuint colourTexture)
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               colourTexture, 0);
     return framebuffer;
+}
+
+// One block, visible and as dense as can be, until a data set is opened: nothing is skipped.
+void setUpOccupancyTexture()
+{
+    const GLubyte everything[2] = {255, 255};
+    glGenTextures(1, &occupancyTexture);
+    glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
+    glBindTexture(GL_TEXTURE_3D, occupancyTexture);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE8_ALPHA8, 1, 1, 1, 0, GL_LUMINANCE_ALPHA,
+                 GL_UNSIGNED_BYTE, everything);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 }
 
 void setUpTextures()
@@ -155,6 +162,7 @@ void setUpTextures()
     if (error != GL_NO_ERROR) {
         std::cerr << "Error generating texture: " << gluErrorString(error) << std::endl;
     } else if (volumeTexture != 0 && GLEW_EXT_texture3D) {
+        setUpOccupancyTexture();
         glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
         glBindTexture(GL_TEXTURE_3D, volumeTexture);
         checkGl("Could not bind texture: ");
@@ -162,6 +170,31 @@ void setUpTextures()
 }
 
 } // namespace
+
+void activateProgram(GLuint program)
+{
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "trasferfunktion"), LUT_UNIT);
+    glUniform1i(glGetUniformLocation(program, "normal3DTex"), VOLUME_UNIT);
+    glUniform1i(glGetUniformLocation(program, "normal2DTex"), PATTERN_UNIT);
+    glUniform1i(glGetUniformLocation(program, "back2DTex"), BACKFACE_UNIT);
+    glUniform1i(glGetUniformLocation(program, "occupancy3DTex"), EMPTY_SPACE_UNIT);
+    useLUTLocation = glGetUniformLocation(program, "useLUT");
+    rayCastLocation = glGetUniformLocation(program, "rayCast");
+    sampleRateLocation = glGetUniformLocation(program, "sampleRate");
+    glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
+    modeLocation = glGetUniformLocation(program, "mode");
+    glUniform1i(modeLocation, 0);
+    vecALocation = glGetUniformLocation(program, "vecA");
+    vecBLocation = glGetUniformLocation(program, "vecB");
+    clippingLocation = glGetUniformLocation(program, "clipping");
+    baseSampleRateLocation = glGetUniformLocation(program, "baseSampleRate");
+    maxDensityLocation = glGetUniformLocation(program, "maxDensity");
+    blockCountLocation = glGetUniformLocation(program, "blockCount");
+    glUniform1f(maxDensityLocation, blockGrid.maxDensity);
+    glUniform3f(blockCountLocation, float(blockGrid.count[0]), float(blockGrid.count[1]),
+                float(blockGrid.count[2]));
+}
 
 char* readTextFile(const char* name)
 {

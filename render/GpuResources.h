@@ -7,6 +7,7 @@
 const int LUT_UNIT = 1;      // GL_TEXTURE_1D lutTexture
 const int PATTERN_UNIT = 2;  // GL_TEXTURE_2D patternTexture; rayCastTexture while the 3D image is drawn
 const int VOLUME_UNIT = 3;   // GL_TEXTURE_3D volumeTexture
+const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5; // GL_TEXTURE_2D backFaceTexture
 
 const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
@@ -15,6 +16,7 @@ extern GLuint shaderProgram;       // current for all drawing in the main window
 extern GLuint lutTexture;          // lookup table, respecified every frame
 extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
 extern GLuint volumeTexture;       // the data set's densities
+extern GLuint occupancyTexture;    // per block of the volume: visible under the table, largest density
 extern GLuint backFaceTexture;     // exit points of the rays
 extern GLuint rayCastTexture;      // the 3D view's image
 extern GLuint backFaceFramebuffer; // renders into backFaceTexture
@@ -28,6 +30,9 @@ extern GLint modeLocation;       // int: projectionMode
 extern GLint vecALocation;       // vec3: first clipping point, texture coordinates
 extern GLint vecBLocation;       // vec3: second clipping point
 extern GLint clippingLocation;   // int: 1 while the clipping plane is complete
+extern GLint baseSampleRateLocation; // float: 1 / samplesPerUnit, the distance the table's opacity is for
+extern GLint maxDensityLocation;     // float: largest density of the volume
+extern GLint blockCountLocation;     // vec3: blocks of occupancyTexture along s, t, r
 
 // The whole text of a file as a new NUL-terminated buffer the caller frees with delete[];
 // null, after "Cannot load <name>" on standard output, when it cannot be read.
@@ -35,6 +40,10 @@ char* readTextFile(const char* name);
 
 // Reports a pending GL error as `what` + the GLU error text on standard error; false then.
 bool checkGl(const char* what);
+
+// Makes a linked program current, sets its samplers to their units and the start values of
+// sampleRate and mode, and looks up the uniform locations above.
+void activateProgram(GLuint program);
 
 // Takes the first layout of the drawing area, builds the shader program from "vertex.sh" and
 // "fragment.sh" in the working directory, creates the textures and framebuffers, then clears

@@ -1,6 +1,6 @@
 #pragma once
-// The render request: handlers ask for the 3D view's ray-cast image to be recomputed; the
-// ray-cast pass serves the request and clears it.
+// The 3D view's ray casting. Handlers ask for the image to be recomputed with requestRender();
+// each frame runs at most one pass while one is due, and the pass clears the request.
 
 extern bool renderRequested;     // a ray-cast pass is due
 extern float refinementCounter;  // below 10 while passes are due, see requestRender()
@@ -13,3 +13,23 @@ inline void requestRender(float refinement)
     renderRequested = true;
     refinementCounter = refinement;
 }
+
+// State of the request, no GL:
+// Whether a pass runs in this frame; none while a slice view is maximised.
+bool rayCastPassDue(bool sliceViewMaximised);
+// Advances the counter for a pass and returns its distance between samples, texture units:
+// 10 / max(counter, 1) / samplesPerUnit.
+float startRayCastPass(int samplesPerUnit);
+// Ends the request once the counter has reached 10.
+void finishRayCastPass();
+
+// GL side (RayCastPass.cpp):
+// The pass: the volume cube's back faces into the back-face target, then its front faces cast
+// into the ray-cast target. Leaves the pixel projection, an identity modelview (selected), the
+// drawing area's viewport, rayCast 0 and useLUT 1.
+void runRayCastPass();
+// The volume cube of the ray-cast box, every face counter-clockwise from outside.
+void drawColorCube();
+// The last ray-cast image over a rectangle of the drawing area, first row at the top.
+struct ViewRect;
+void drawVolumeImage(const ViewRect& rect);

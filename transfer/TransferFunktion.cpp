@@ -116,6 +116,7 @@ float* TransferFunktion::buildLookupTable(float* previous)
     if (!lutDirty)
         return previous;
     lutDirty = false;
+    ++lookupTableVersion;
     delete[] previous;
     // Entries outside the points' span (only with a loaded function) stay zero.
     float* table = new float[std::size_t(maxDichte + 1) * 4]();

@@ -48,6 +48,8 @@ public:
     const std::list<TransferFunktionPunkt>& getPunkte() const { return punkte; }
     std::int32_t getMaxDichte() const { return maxDichte; }
     const std::vector<std::int32_t>* getHistogram() const { return histogram; }
+    // Counts the lookup tables built, so users of a table can tell a new one.
+    int getLookupTableVersion() const { return lookupTableVersion; }
 
 private:
     int plotWidth() const { return width - (marginLeft + marginRight); }
@@ -73,4 +75,5 @@ private:
     bool lutDirty;                           // the lookup table must be rebuilt
     bool punkteDirty;                        // the point list must be recompiled
     bool histogramDirty;                     // the histogram list must be recompiled
+    int lookupTableVersion = 0;              // tables built so far
 };

@@ -4,6 +4,7 @@
 #include "../app/StartUp.h"
 #include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
+#include "../render/EmptySpace.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
 #include "../transfer/TransferFunktion.h"
@@ -51,6 +52,7 @@ void openDataFile(const std::string& path)
     }
     fitViewsToVolume(W, H, D);
     uploadVolumeTexture(*currentVolume, W, H, D);
+    fitEmptySpaceToVolume(*currentVolume, W, H, D);
     setDataSetWindowTitle(std::filesystem::path(path).filename().string());
     transferFunction->setHistogram(currentVolume->getHistogram());
     requestRender(REFINE_ONCE);

@@ -1,0 +1,36 @@
+#pragma once
+// Empty space of the volume for the ray caster: the volume texture divided into blocks of
+// about 8^3 texels, each with the range of densities that a trilinear sample inside it can
+// take. A block whose whole range is transparent under the lookup table can be skipped.
+// No GL here.
+#include <cstdint>
+#include <vector>
+
+class Volume;
+
+const int BLOCK_SIZE = 8; // texels along each axis of a block
+
+struct BlockGrid {
+    int count[3] = {1, 1, 1};    // blocks along s, t, r; block i spans [i, i + 1] / count
+    std::vector<float> low{0.0f};  // per block (s fastest): smallest density a sample may take
+    std::vector<float> high{1.0f}; // ... and the largest
+    float maxDensity = 1.0f;       // largest density of the volume
+};
+
+extern BlockGrid blockGrid; // of the current volume
+
+// The blocks of a volume held in a W x H x D texture (its own counts in the low corner;
+// the rest of the texture and the border count as density 0).
+BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D);
+
+// Two bytes per block for the occupancy texture: 255 when some density in the block's range
+// is visible (opacity above 0 in the first 4096 entries of the table), else 0; then the
+// block's largest density in 1/255 steps, rounded up.
+std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table);
+
+// GL side (EmptySpaceTexture.cpp):
+// Computes blockGrid for a newly opened volume and hands its size and largest density to the
+// shader program; the occupancy follows with the next refreshEmptySpace().
+void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D);
+// Uploads the occupancy of the blocks under the table when the table or the volume changed.
+void refreshEmptySpace(const float* table, int tableVersion);

@@ -1,0 +1,36 @@
+// The occupancy texture of the ray caster: rebuilt when a data set is opened or the lookup
+// table changes, never per frame otherwise.
+#include "EmptySpace.h"
+
+#include "GpuResources.h"
+
+namespace {
+bool occupancyStale = true; // the volume changed since the last upload
+int uploadedVersion = -1;   // version of the table the occupancy was made for
+} // namespace
+
+void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D)
+{
+    blockGrid = computeBlockGrid(volume, W, H, D);
+    glUniform1f(maxDensityLocation, blockGrid.maxDensity);
+    glUniform3f(blockCountLocation, float(blockGrid.count[0]), float(blockGrid.count[1]),
+                float(blockGrid.count[2]));
+    occupancyStale = true;
+}
+
+void refreshEmptySpace(const float* table, int tableVersion)
+{
+    if (!occupancyStale && tableVersion == uploadedVersion)
+        return;
+    occupancyStale = false;
+    uploadedVersion = tableVersion;
+    const std::vector<std::uint8_t> texels = blockTexels(blockGrid, table);
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE8_ALPHA8, blockGrid.count[0], blockGrid.count[1],
+                 blockGrid.count[2], 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glActiveTexture(GLenum(active));
+}

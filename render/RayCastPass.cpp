@@ -1,0 +1,120 @@
+// The ray-cast pass into the off-screen targets, and the 3D view's image.
+#include "RayCast.h"
+
+#include "../app/ControlPanel.h"
+#include "../volume/VolumeGeometry.h"
+#include "GpuResources.h"
+#include "Rotation.h"
+#include "ViewLayout.h"
+
+namespace {
+
+const float DEPTH_RANGE = 500.0f; // the pass's orthographic near and far planes
+
+struct CubeFace {
+    float normal[3];
+    // Per vertex: the signs of its position and its texture coordinate. Its colour is its
+    // place in the unit cube: 0 on the negative side of an axis, 1 on the positive side.
+    float vertices[4][2][3];
+};
+
+const CubeFace CUBE_FACES[6] = {
+    {{0, -1, 0}, {{{-1, -1, -1}, {0, 1, 1}}, {{1, -1, -1}, {1, 1, 1}},
+                  {{1, -1, 1}, {1, 0, 1}}, {{-1, -1, 1}, {0, 0, 1}}}},
+    {{0, 1, 0}, {{{-1, 1, -1}, {0, 1, 0}}, {{-1, 1, 1}, {0, 0, 0}},
+                 {{1, 1, 1}, {1, 0, 0}}, {{1, 1, -1}, {1, 1, 0}}}},
+    {{0, 0, -1}, {{{-1, -1, -1}, {0, 1, 0}}, {{-1, 1, -1}, {0, 1, 1}},
+                  {{1, 1, -1}, {1, 1, 1}}, {{1, -1, -1}, {1, 1, 0}}}},
+    {{1, 0, 0}, {{{1, -1, -1}, {1, 1, 0}}, {{1, 1, -1}, {1, 1, 1}},
+                 {{1, 1, 1}, {1, 0, 1}}, {{1, -1, 1}, {1, 0, 0}}}},
+    {{0, 0, 1}, {{{-1, -1, 1}, {0, 0, 0}}, {{1, -1, 1}, {1, 0, 0}},
+                 {{1, 1, 1}, {1, 0, 1}}, {{-1, 1, 1}, {0, 0, 1}}}},
+    {{-1, 0, 0}, {{{-1, -1, -1}, {0, 1, 0}}, {{-1, -1, 1}, {0, 0, 0}},
+                  {{-1, 1, 1}, {0, 0, 1}}, {{-1, 1, -1}, {0, 1, 1}}}},
+};
+
+} // namespace
+
+void drawColorCube()
+{
+    const float half[3] = {boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()};
+    glBegin(GL_QUADS);
+    for (const CubeFace& face : CUBE_FACES) {
+        glNormal3fv(face.normal);
+        for (const auto& vertex : face.vertices) {
+            const float* sign = vertex[0];
+            glTexCoord3fv(vertex[1]);
+            glColor3f((sign[0] + 1) / 2, (sign[1] + 1) / 2, (sign[2] + 1) / 2);
+            glVertex3f(sign[0] * half[0], sign[1] * half[1], sign[2] * half[2]);
+        }
+    }
+    glEnd();
+}
+
+void runRayCastPass()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    glUniform1i(rayCastLocation, 1);
+    glUniform1i(useLUTLocation, 0);
+
+    glUniform1f(sampleRateLocation, startRayCastPass(samplesPerUnit));
+    glUniform1f(baseSampleRateLocation, 1.0f / samplesPerUnit);
+
+    glLoadIdentity();
+    glViewport(0, 0, RAYCAST_TARGET_SIZE, RAYCAST_TARGET_SIZE);
+    glOrtho(volumeViewExtents.left, volumeViewExtents.right, volumeViewExtents.bottom,
+            volumeViewExtents.top, -DEPTH_RANGE, DEPTH_RANGE);
+    glMultMatrixf(rotationMatrix);
+
+    // Exit points: the back faces; outside the cube stays opaque red.
+    glCullFace(GL_FRONT);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, backFaceFramebuffer);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawColorCube();
+
+    // One ray per front-face fragment; outside the cube stays opaque black.
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
+    glCullFace(GL_BACK);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUniform1i(useLUTLocation, 1);
+    drawColorCube();
+
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    glUniform1i(rayCastLocation, 0);
+    glUniform1i(useLUTLocation, 1);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
+
+    finishRayCastPass();
+}
+
+void drawVolumeImage(const ViewRect& rect)
+{
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glBindTexture(GL_TEXTURE_2D, rayCastTexture);
+    glUniform1i(useLUTLocation, 0);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // t = 0 at the top: the image's first row is shown at the top.
+    glBegin(GL_QUADS);
+    glTexCoord2f(1.0f, 1.0f);
+    glVertex2f(rect.right, rect.bottom);
+    glTexCoord2f(1.0f, 0.0f);
+    glVertex2f(rect.right, rect.top);
+    glTexCoord2f(0.0f, 0.0f);
+    glVertex2f(rect.left, rect.top);
+    glTexCoord2f(0.0f, 1.0f);
+    glVertex2f(rect.left, rect.bottom);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    glUniform1i(useLUTLocation, 1);
+}
