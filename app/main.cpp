@@ -1,6 +1,7 @@
 // Entry point: the start-up sequence in its fixed order, then the GLUT main loop.
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
+#include "../render/Pointer.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/OpenDataSet.h"
@@ -49,6 +50,10 @@ int main(int argc, char** argv)
     glutIdleFunc(IdleHandler);
     glutDisplayFunc(display);
     glutReshapeFunc(reshapeMainWindow);
+    glutMouseFunc(mouseButton);
+    glutMouseWheelFunc(mouseWheel);
+    glutMotionFunc(pointerMotion);
+    glutPassiveMotionFunc(pointerMotion);
     glutKeyboardFunc(KeyboardHandler);
     glutCloseFunc(CloseHandler);
     logProgress("GLUT initialized.");

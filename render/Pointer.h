@@ -1,7 +1,40 @@
 #pragma once
-// Pointer state of the main window.
+// Pointer state of the main window and the computations of its handlers: which view the
+// pointer is over, panning, zooming and stepping slices. Window pixels, origin top-left,
+// y down. No GL here; the GLUT callbacks are in PointerHandlers.cpp.
+#include "ViewLayout.h"
 
 struct TransferFunktionPunkt;
 
+extern int pointerX, pointerY;  // last pointer position, after folding
+extern int viewUnderPointer;    // ViewId under the pointer, by the 2 x 2 quadrants
+extern bool leftDragActive;     // a left drag that started in the 3D view: pan
+extern bool rightDragActive;    // a right drag that started in the 3D view: rotate
 // The transfer-function point being dragged in the editor strip; not owned, null for none.
 extern TransferFunktionPunkt* draggedPunkt;
+
+// Positions left of or above the window arrive as 16-bit wrapped values: above 60000 means
+// negative (65535 is 0, 65534 is -1).
+int foldPosition(int value);
+
+// The view whose 2 x 2 quadrant holds (x, y) strictly inside, or NoView.
+ViewId classifyPointer(int x, int y, int W, int H);
+
+// Whether a button pressed at (x, y) starts a drag in the 3D view.
+bool pressInVolumeView(int x, int y, int W, int H, bool volumeMax, bool otherMax);
+
+// Moves the camera with the pointer by (dx, dy) pixels.
+ViewExtents panExtents(const ViewExtents& e, float dx, float dy, int W, int H);
+
+// One wheel step: the extents shrink (direction > 0) or grow by 0.9 per notch about the
+// anchor fractions fx (from the left) and fy (from the bottom).
+ViewExtents zoomExtents(const ViewExtents& e, int direction, float fx, float fy);
+
+// A slice position moved one sample spacing per notch of a volume of `samples` along the
+// axis, clamped to 0..1 before the step (clampFirst) or after it. Unchanged for one sample.
+float stepSlice(float position, int direction, int samples, bool clampFirst);
+
+// GLUT callbacks of the main window (PointerHandlers.cpp).
+void mouseButton(int button, int state, int x, int y);
+void pointerMotion(int x, int y);
+void mouseWheel(int wheel, int direction, int x, int y);

@@ -3,6 +3,7 @@
 #include "TransferFunktion.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 void TransferFunktion::setSize(std::int32_t newWidth, std::int32_t newHeight)
 {
@@ -66,6 +67,14 @@ void TransferFunktion::sortPunkte()
     punkte.sort([](const TransferFunktionPunkt& a, const TransferFunktionPunkt& b) {
         return a.dichte < b.dichte;
     });
+}
+
+TransferFunktionPunkt* TransferFunktion::findPunkt(int x, int y)
+{
+    for (TransferFunktionPunkt& p : punkte)
+        if (std::abs(x - dichteToX(p.dichte)) + std::abs(y - alfaToY(p.farbe.alfa)) <= punktSize)
+            return &p;
+    return nullptr;
 }
 
 TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)

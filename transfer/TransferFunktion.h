@@ -30,6 +30,8 @@ public:
     // Drags a point; null when an interior point was dragged far out and so removed.
     TransferFunktionPunkt* movePunkt(TransferFunktionPunkt* punkt, int x, int y);
     void sortPunkte();
+    // The first point (lowest density) whose marker diamond holds (x, y), or null.
+    TransferFunktionPunkt* findPunkt(int x, int y);
 
     // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
     // each) and the int32 density, little-endian. A file the function cannot use is refused

@@ -53,9 +53,11 @@ protected:
         return err.str();
     }
 
-    // One frame of the program into an off-screen target of the drawing area's size.
+    // One frame of the program into an off-screen target of the drawing area's size. No ray
+    // casting: its pass ends on the window's framebuffer.
     void drawFrame()
     {
+        renderRequested = false;
         std::ostringstream out;
         std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
         display();

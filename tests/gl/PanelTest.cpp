@@ -17,15 +17,23 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     renderRequested = false;
     refinementCounter = 10.0f;
     ControlCallback(3);
+    GLint mode = -1;
+    GLfloat sampleRate = 0.0f;
+    glGetUniformiv(shaderProgram, modeLocation, &mode);
+    glGetUniformfv(shaderProgram, sampleRateLocation, &sampleRate);
+    EXPECT_EQ(mode, 1);
+    EXPECT_FLOAT_EQ(sampleRate, 0.1f);
     EXPECT_TRUE(renderRequested);
     EXPECT_EQ(refinementCounter, REFINE_ONCE);
 
-    // Other ids leave the render request alone.
+    // Other ids touch neither the program nor the render request.
     samplesPerUnit = 200;
     projectionMode = 0;
     renderRequested = false;
     for (int id : {0, 7}) {
         ControlCallback(id);
+        glGetUniformiv(shaderProgram, modeLocation, &mode);
+        EXPECT_EQ(mode, 1);
         EXPECT_FALSE(renderRequested);
     }
     ControlCallback(3);

@@ -1,0 +1,254 @@
+// The ray-cast pass, checked against references computed on the CPU: maximum intensity along
+// an axis, front-to-back compositing of a uniform slab, the black around the cube, clipping,
+// coarse against fine passes, and empty-space skipping against taking every sample.
+#include "../../app/ControlPanel.h"
+#include "../../app/StartUp.h"
+#include "../../render/ClipPlane.h"
+#include "../../render/Display.h"
+#include "../../render/GpuResources.h"
+#include "../../render/RayCast.h"
+#include "../../render/Rotation.h"
+#include "../../render/ViewLayout.h"
+#include "../../tools/Phantom.h"
+#include "../../tools/ShaderVariant.h"
+#include "../../transfer/TransferFunktion.h"
+#include "../../volume/OpenDataSet.h"
+#include "../../volume/Volume.h"
+#include "../../volume/VolumeGeometry.h"
+#include "GlEnvironment.h"
+
+#include <cmath>
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+const int SIZE = RAYCAST_TARGET_SIZE;
+const float TOLERANCE = 3.0f / 255.0f; // RGBA8 target
+
+class RayCast : public ::testing::Test {
+protected:
+    void SetUp() override { reshape(768, 768); }
+    void TearDown() override
+    {
+        delete currentVolume;
+        currentVolume = new Volume();
+        fitViewsToVolume(1, 1, 1);
+        clipState = 0;
+        projectionMode = 0;
+        ControlCallback(3);
+        delete transferFunction;
+        transferFunction = new TransferFunktion();
+        activateProgram(shaderProgram);
+        renderRequested = false;
+        refinementCounter = 10.0f;
+    }
+
+    void open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
+    {
+        const std::string path = ::testing::TempDir() + "raycast.dat";
+        ASSERT_TRUE(writeDatFile(path, w, h, d, samples));
+        quietly([&] { openDataFile(path); });
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        // Looking along -z at the box, which fills the target exactly when it is a cube.
+        volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
+        buildRotationMatrix();
+        volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
+    }
+
+    // White at every density with opacity 2/255 per base distance.
+    void faintWhite()
+    {
+        const std::string path = ::testing::TempDir() + "faint.tff";
+        const unsigned char bytes[] = {2, 0, 2, 255, 255, 255, 0, 0, 0, 0,
+                                       2, 255, 255, 255, 0, 16, 0, 0};
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        quietly([&] { transferFunction->load(path); });
+    }
+
+    void setMode(int mode)
+    {
+        projectionMode = mode;
+        ControlCallback(3);
+    }
+
+    // Runs the next frame (with its pass, if one is due) and reads the ray-cast image.
+    std::vector<Rgba> cast(float refinement)
+    {
+        requestRender(refinement);
+        quietly([] { display(); });
+        std::vector<Rgba> image(std::size_t(SIZE) * SIZE);
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
+        glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_FLOAT, image.data());
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+        return image;
+    }
+
+    // The pixel whose ray runs through texture coordinates (s, t), with the extents -1..1.
+    static const Rgba& at(const std::vector<Rgba>& image, float s, float t)
+    {
+        const float x = (2.0f * s - 1.0f) * boxHalfExtents.getX();
+        const float y = (2.0f * t - 1.0f) * boxHalfExtents.getY();
+        const int i = int((x + 1.0f) / 2.0f * SIZE), j = int((y + 1.0f) / 2.0f * SIZE);
+        return image[std::size_t(j) * SIZE + i];
+    }
+
+    template <typename F> static void quietly(F f)
+    {
+        std::ostringstream sink;
+        std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+        f();
+        std::cout.rdbuf(out);
+    }
+};
+
+::testing::AssertionResult near(const Rgba& got, const Rgba& want, float tolerance)
+{
+    if (std::fabs(got.r - want.r) > tolerance || std::fabs(got.g - want.g) > tolerance ||
+        std::fabs(got.b - want.b) > tolerance || std::fabs(got.a - want.a) > tolerance)
+        return ::testing::AssertionFailure()
+               << "want " << want.r << ' ' << want.g << ' ' << want.b << ' ' << want.a << ", got "
+               << got.r << ' ' << got.g << ' ' << got.b << ' ' << got.a;
+    return ::testing::AssertionSuccess();
+}
+
+float meanBrightness(const std::vector<Rgba>& image)
+{
+    double sum = 0.0;
+    for (const Rgba& c : image)
+        sum += c.r + c.g + c.b;
+    return float(sum / image.size());
+}
+
+} // namespace
+
+TEST_F(RayCast, MaximumIntensityAlongZMatchesTheCpu)
+{
+    // f(x, y) across, and along z a plateau of 1 at z = 7 and 8 over 0.5 elsewhere: every
+    // ray's largest density is f bilinearly interpolated at its (s, t).
+    const int n = 16;
+    auto f = [](int x, int y) { return (x + 3 * y) / 60.0; };
+    std::vector<std::uint16_t> samples;
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                samples.push_back(std::uint16_t(std::lround(f(x, y) * (z == 7 || z == 8 ? 1.0 : 0.5) * 4095)));
+    open(n, n, n, samples);
+    setMode(1);
+    const std::vector<Rgba> image = cast(REFINE_ONCE);
+
+    for (float s = 0.1f; s < 0.95f; s += 0.1f)
+        for (float t = 0.1f; t < 0.95f; t += 0.1f) {
+            // The pixel's own texture coordinate, and the four texels around it.
+            const int i = int(s * SIZE), j = int(t * SIZE);
+            const double u = (i + 0.5) / SIZE * n - 0.5, v = (j + 0.5) / SIZE * n - 0.5;
+            const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+            const double a = u - x0, b = v - y0;
+            auto texel = [&](int x, int y) { return std::lround(f(x, y) * 4095) / 4095.0; };
+            const double d = (1 - a) * (1 - b) * texel(x0, y0) + a * (1 - b) * texel(x0 + 1, y0) +
+                             (1 - a) * b * texel(x0, y0 + 1) + a * b * texel(x0 + 1, y0 + 1);
+            const float grey = float(std::floor(d * 4096) / 4096); // the default table
+            EXPECT_TRUE(near(at(image, s, t), {grey, grey, grey, grey}, TOLERANCE + 1.0f / 255))
+                << "at s " << s << " t " << t;
+        }
+}
+
+TEST_F(RayCast, AdditiveSlabComposesFrontToBackAtAnyDistance)
+{
+    open(8, 8, 8, std::vector<std::uint16_t>(512, 2000));
+    faintWhite();
+    // Opacity 2/255 per base distance 1/200 over a depth of 1: 200 base distances.
+    const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
+    const Rgba want = {opacity, opacity, opacity, opacity};
+    const std::vector<Rgba> fine = cast(REFINE_ONCE);
+    const std::vector<Rgba> coarse = cast(REFINE_WHILE_MOVING); // the first, at 10 / 200
+    for (float s : {0.2f, 0.5f, 0.8f})
+        for (float t : {0.3f, 0.7f}) {
+            EXPECT_TRUE(near(at(fine, s, t), want, TOLERANCE)) << "fine at " << s << ", " << t;
+            EXPECT_TRUE(near(at(coarse, s, t), want, TOLERANCE)) << "coarse at " << s << ", " << t;
+        }
+}
+
+TEST_F(RayCast, OutsideTheCubeOpaqueBlackInsideTransparentWhereNothingShows)
+{
+    open(8, 8, 8, std::vector<std::uint16_t>(512, 0));
+    volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    const std::vector<Rgba> image = cast(REFINE_ONCE);
+    EXPECT_TRUE(near(image[5 * SIZE + 5], {0, 0, 0, 1}, 0.0f));
+    EXPECT_TRUE(near(image[std::size_t(SIZE) * SIZE - 3], {0, 0, 0, 1}, 0.0f));
+    EXPECT_TRUE(near(image[std::size_t(SIZE / 2) * SIZE + SIZE / 2], {0, 0, 0, 0}, 0.0f));
+}
+
+TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
+{
+    // A box twice as wide as high: the plane is measured in these proportions.
+    open(16, 8, 16, std::vector<std::uint16_t>(16 * 8 * 16, 2000));
+    faintWhite();
+    *clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+    *clipPointB = Vector3(0.75f, 0.75f, 0.5f);
+    clipState = 6;
+    const std::vector<Rgba> image = cast(REFINE_ONCE);
+    const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
+    struct Row {
+        float s, t;
+        bool kept;
+    };
+    // (0.6, 0.2) lies on the first point's side in texture coordinates, on the second's in
+    // the data's proportions.
+    const Row rows[] = {{0.4f, 0.8f, true}, {0.4f, 0.2f, true}, {0.6f, 0.5f, false},
+                        {0.6f, 0.2f, false}, {0.9f, 0.9f, false}, {0.1f, 0.1f, true}};
+    for (const Row& row : rows) {
+        const float v = row.kept ? opacity : 0.0f;
+        EXPECT_TRUE(near(at(image, row.s, row.t), {v, v, v, v}, TOLERANCE))
+            << "at " << row.s << ", " << row.t;
+    }
+}
+
+TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
+{
+    // A smooth blob, so that the coarse samples miss no thin feature: what is left is the
+    // opacity correction between the two distances.
+    const int n = 32;
+    std::vector<std::uint16_t> blob;
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const double dx = x - 15.5, dy = y - 15.5, dz = z - 15.5;
+                blob.push_back(std::uint16_t(2500 * std::exp(-(dx * dx + dy * dy + dz * dz) / 60.0)));
+            }
+    open(n, n, n, blob);
+    resetVolumeOrientation();
+    const float fine = meanBrightness(cast(REFINE_ONCE));
+    const float coarse = meanBrightness(cast(REFINE_WHILE_MOVING));
+    ASSERT_GT(fine, 0.05f);
+    EXPECT_NEAR(coarse / fine, 1.0f, 0.03f);
+}
+
+TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
+{
+    open(64, 64, 64, makePhantom(64));
+    resetVolumeOrientation();
+    volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
+    const GLuint everySample = buildShaderVariant("#define NO_ACCELERATION");
+    ASSERT_NE(everySample, 0u);
+    // Additive stops at 99 % opacity: what is left out is at most 1 %.
+    const float tolerances[2] = {TOLERANCE + 0.01f, TOLERANCE};
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode == 0 ? "additive" : "maximum intensity");
+        activateProgram(shaderProgram);
+        setMode(mode);
+        const std::vector<Rgba> fast = cast(REFINE_ONCE);
+        activateProgram(everySample);
+        setMode(mode);
+        const std::vector<Rgba> full = cast(REFINE_ONCE);
+        float worst = 0.0f;
+        for (std::size_t p = 0; p < fast.size(); ++p)
+            worst = std::max({worst, std::fabs(fast[p].r - full[p].r),
+                              std::fabs(fast[p].g - full[p].g), std::fabs(fast[p].b - full[p].b)});
+        EXPECT_LE(worst, tolerances[mode]);
+        EXPECT_GT(meanBrightness(full), 0.01f);
+    }
+    glDeleteProgram(everySample);
+}

@@ -1,0 +1,81 @@
+// Block ranges of a volume for skipping empty space, and their occupancy under a table.
+#include "../../render/EmptySpace.h"
+#include "../../volume/Volume.h"
+#include "ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A 16 x 8 x 8 volume of zeros with the given samples set.
+Volume volumeWith(const std::vector<std::pair<int, unsigned>>& samples)
+{
+    std::vector<unsigned> values(16 * 8 * 8, 0);
+    for (const auto& s : samples)
+        values[s.first] = s.second;
+    std::string bytes = {16, 0, 8, 0, 8, 0};
+    for (unsigned v : values)
+        bytes += std::string{char(v & 0xFF), char(v >> 8)};
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(writeTempFile("blocks.dat", bytes));
+    return volume;
+}
+
+int at(int x, int y, int z)
+{
+    return x + 16 * (y + 8 * z);
+}
+
+} // namespace
+
+TEST(EmptySpace, BlocksHoldWhatTrilinearSamplesCanReach)
+{
+    struct Row {
+        int x;            // of one sample of density 1.0 at (x, 3, 3)
+        float high[2];    // the two blocks' largest density
+    };
+    const Row rows[] = {
+        {3, {1.0f, 0.0f}},
+        {7, {1.0f, 1.0f}}, // the last texel of block 0 is read by samples of block 1 too
+        {8, {1.0f, 1.0f}},
+        {9, {0.0f, 1.0f}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "bright sample at x = " << row.x);
+        const BlockGrid grid = computeBlockGrid(volumeWith({{at(row.x, 3, 3), 4095}}), 16, 8, 8);
+        ASSERT_EQ(grid.count[0], 2);
+        ASSERT_EQ(grid.count[1], 1);
+        ASSERT_EQ(grid.count[2], 1);
+        EXPECT_EQ(grid.high[0], row.high[0]);
+        EXPECT_EQ(grid.high[1], row.high[1]);
+        EXPECT_EQ(grid.low[0], 0.0f); // the border is 0
+        EXPECT_EQ(grid.maxDensity, 1.0f);
+    }
+}
+
+TEST(EmptySpace, OccupancyFollowsTheTable)
+{
+    // Everything at density 2048/4095 except one sample of 1.0.
+    std::vector<std::pair<int, unsigned>> samples;
+    for (int i = 0; i < 16 * 8 * 8; ++i)
+        samples.push_back({i, 2048});
+    samples.push_back({at(12, 4, 4), 4095});
+    const BlockGrid grid = computeBlockGrid(volumeWith(samples), 16, 8, 8);
+    ASSERT_EQ(grid.low.size(), 2u);
+
+    // Opacity only from entry 3000 up: block 0 (0..0.5) is empty, block 1 reaches 1.0.
+    std::vector<float> table(4097 * 4, 0.0f);
+    for (int d = 3000; d < 4096; ++d)
+        table[4 * d + 3] = 0.5f;
+    std::vector<std::uint8_t> texels = blockTexels(grid, table.data());
+    // 2048/4095 of 255 is 127.56: rounded up.
+    EXPECT_EQ(texels, (std::vector<std::uint8_t>{0, 128, 255, 255}));
+
+    // Opacity at density 0 only: the border makes every block visible.
+    std::fill(table.begin(), table.end(), 0.0f);
+    table[3] = 1.0f;
+    texels = blockTexels(grid, table.data());
+    EXPECT_EQ(texels[0], 255);
+    EXPECT_EQ(texels[2], 255);
+}
