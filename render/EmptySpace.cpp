@@ -11,6 +11,9 @@ BlockGrid blockGrid;
 namespace {
 
 const int TABLE_ENTRIES = 4096;
+// How far a sampled density may stray from the densities it is made of: two steps of the
+// 16-bit texture.
+const float SAMPLE_SLACK = 2.0f / 65535.0f;
 
 // The texels a trilinear sample inside each block of one axis reads: the block's own texels
 // and one more on each side.
@@ -104,9 +107,10 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
     std::vector<std::uint8_t> texels;
     texels.reserve(grid.low.size() * 2);
     for (std::size_t b = 0; b < grid.low.size(); ++b) {
-        // One entry of slack on each side for the 16-bit texture's rounding.
-        const int first = std::clamp(int(grid.low[b] * TABLE_ENTRIES) - 1, 0, TABLE_ENTRIES - 1);
-        const int last = std::clamp(int(grid.high[b] * TABLE_ENTRIES) + 1, 0, TABLE_ENTRIES - 1);
+        const int first = std::clamp(int(std::floor((grid.low[b] - SAMPLE_SLACK) * TABLE_ENTRIES)),
+                                     0, TABLE_ENTRIES - 1);
+        const int last = std::clamp(int(std::floor((grid.high[b] + SAMPLE_SLACK) * TABLE_ENTRIES)),
+                                    0, TABLE_ENTRIES - 1);
         texels.push_back(visibleBefore[last + 1] > visibleBefore[first] ? 255 : 0);
         texels.push_back(std::uint8_t(std::min(255.0f, std::ceil(grid.high[b] * 255.0f))));
     }

@@ -1,13 +1,16 @@
-// Frame-rate benchmark: the program's start-up in a window, then frames timed one by one.
+// Frame-rate and ray-casting benchmark: the program's start-up in a window, then frames and
+// passes timed one by one.
 #include "FrameBenchmark.h"
 
 #include "../app/ControlPanel.h"
 #include "../app/StartUp.h"
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
+#include "../render/RayCast.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/OpenDataSet.h"
+#include "ShaderVariant.h"
 
 #include <GL/freeglut.h>
 
@@ -20,13 +23,21 @@
 
 namespace {
 
-const double SECONDS = 3.0;  // measured per kind of frame
-const int WARM_UP = 20;      // frames not counted
+using Clock = std::chrono::steady_clock;
 
-// Median frames per second of frame(), each ended with glFinish.
+const double SECONDS = 3.0; // measured per kind of frame
+const int WARM_UP = 20;     // frames not counted
+const int PASS_RUNS = 7;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Median frames per second of frame(), each ended with glFinish. Window events are handled
+// between frames, as the main loop does; they may leave the panel's context current.
 template <typename F> double medianRate(F frame)
 {
-    using Clock = std::chrono::steady_clock;
     for (int i = 0; i < WARM_UP; ++i)
         frame();
     glFinish();
@@ -36,11 +47,61 @@ template <typename F> double medianRate(F frame)
         const auto start = Clock::now();
         frame();
         glFinish();
+        times.push_back(secondsSince(start));
         glutMainLoopEvent();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        glutSetWindow(mainWindow);
     }
     std::sort(times.begin(), times.end());
     return 1.0 / times[times.size() / 2];
+}
+
+// Median seconds of one ray-cast pass for a request, ended with glFinish.
+double medianPass(float refinement)
+{
+    std::vector<double> times;
+    for (int i = 0; i < PASS_RUNS; ++i) {
+        requestRender(refinement);
+        glFinish();
+        const auto start = Clock::now();
+        runRayCastPass();
+        glFinish();
+        times.push_back(secondsSince(start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[PASS_RUNS / 2];
+}
+
+void setMode(int mode)
+{
+    projectionMode = mode;
+    glUniform1i(modeLocation, mode);
+}
+
+// Fine (counter 9) and coarse (counter -50) passes in both modes, each against the same pass
+// with every sample taken.
+void benchmarkPasses()
+{
+    const GLuint everySample = buildShaderVariant("#define NO_ACCELERATION");
+    if (everySample == 0) {
+        std::fprintf(stderr, "the shader pair without acceleration does not build\n");
+        return;
+    }
+    const char* names[2] = {"additive", "maximum intensity"};
+    for (int mode = 0; mode < 2; ++mode) {
+        activateProgram(shaderProgram);
+        setMode(mode);
+        const double fine = medianPass(REFINE_ONCE), coarse = medianPass(REFINE_WHILE_MOVING);
+        activateProgram(everySample);
+        setMode(mode);
+        const double fineFloor = medianPass(REFINE_ONCE);
+        std::printf("%s: fine pass %.1f ms, floor %.1f ms, fine / floor %.2f\n", names[mode],
+                    fine * 1e3, fineFloor * 1e3, fine / fineFloor);
+        std::printf("%s: coarse pass %.1f ms, coarse / fine %.3f\n", names[mode], coarse * 1e3,
+                    coarse / fine);
+    }
+    activateProgram(shaderProgram);
+    setMode(0);
+    glDeleteProgram(everySample);
 }
 
 } // namespace
@@ -58,25 +119,27 @@ void benchmarkFrames(const std::string& datPath)
     glutDisplayFunc([] {});
     createControlPanel();
     glutMainLoopEvent();
+    glutSetWindow(mainWindow);
     if (glewInit() != GLEW_OK) {
         std::fprintf(stderr, "GLEW cannot be initialised\n");
         return;
     }
 
-    // The program's own set-up, its console output discarded.
+    // The program's own set-up and start-up view, its console output discarded.
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
     setUpGpuResources();
     transferFunction = new TransferFunktion();
     reshape(768, 768);
     openDataFile(datPath);
+    display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
     std::cout.rdbuf(out);
-
     const double bare = medianRate([] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glutSwapBuffers();
     });
     std::printf("idle frame, 256^3 volume, 768 x 768 window, median: %.1f frames/second\n", idle);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
+    benchmarkPasses();
 }

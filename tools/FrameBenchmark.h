@@ -3,5 +3,6 @@
 // clears and swaps. Needs an X display.
 #include <string>
 
-// Prints the median frames per second of both, with the data set at datPath opened.
+// Prints the median frames per second of both, with the data set at datPath opened, then the
+// median times of the ray-cast passes against a shader that takes every sample.
 void benchmarkFrames(const std::string& datPath);
