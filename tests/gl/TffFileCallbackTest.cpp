@@ -1,0 +1,99 @@
+// The transfer-function buttons, their file dialogs answered from inside GTK's loop.
+#include "../../app/StartUp.h"
+#include "../../render/Pointer.h"
+#include "../../render/RayCast.h"
+#include "../../transfer/TffFileCallback.h"
+#include "../../transfer/TransferFunktion.h"
+#include "GlEnvironment.h"
+
+#include <gtk/gtk.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+namespace {
+
+// The "user" of the next file dialog: chooses `path` and confirms, or cancels when it is empty.
+struct Choice {
+    std::string path;
+    bool seen = false;
+};
+
+// Answers every 100 ms while the dialog shows: GTK may take a moment (loading the folder)
+// before it accepts a name.
+gboolean answerFileDialog(gpointer data)
+{
+    Choice& choice = *static_cast<Choice*>(data);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            continue;
+        choice.seen = true;
+        GtkFileChooser* chooser = GTK_FILE_CHOOSER(w->data);
+        if (choice.path.empty()) {
+            gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+            continue;
+        }
+        const std::filesystem::path path(choice.path);
+        if (gtk_file_chooser_get_action(chooser) == GTK_FILE_CHOOSER_ACTION_SAVE) {
+            gtk_file_chooser_set_current_folder(chooser, path.parent_path().c_str());
+            gtk_file_chooser_set_current_name(chooser, path.filename().c_str());
+        } else {
+            gtk_file_chooser_set_filename(chooser, choice.path.c_str());
+        }
+        gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_ACCEPT);
+    }
+    g_list_free(windows);
+    return G_SOURCE_CONTINUE;
+}
+
+void press(int id, Choice& choice)
+{
+    const guint answering = g_timeout_add(100, answerFileDialog, &choice);
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    TransferFunktionFileCallback(id);
+    std::cout.rdbuf(out);
+    EXPECT_TRUE(choice.seen);
+    g_source_remove(answering);
+}
+
+} // namespace
+
+TEST(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
+{
+    delete transferFunction;
+    transferFunction = new TransferFunktion();
+    transferFunction->setSize(500, 153);
+    transferFunction->setPosition(0, 614);
+    draggedPunkt = transferFunction->addPunkt(transferFunction->dichteToX(1000), 700);
+    ASSERT_NE(draggedPunkt, nullptr);
+
+    renderRequested = false;
+    Choice cancel;
+    press(0, cancel);
+    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+    EXPECT_NE(draggedPunkt, nullptr) << "nothing loaded, the drag goes on";
+    EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
+
+    // Saved under a name without extension, then loaded back: the drag ends.
+    const std::string dir = ::testing::TempDir() + "buttons/";
+    std::filesystem::create_directories(dir);
+    Choice save{dir + "curve"};
+    renderRequested = false;
+    press(1, save);
+    EXPECT_FALSE(renderRequested);
+    ASSERT_TRUE(std::filesystem::exists(dir + "curve.tff"));
+    EXPECT_EQ(std::filesystem::file_size(dir + "curve.tff"), 26u);
+
+    Choice load{dir + "curve.tff"};
+    press(0, load);
+    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
+}
