@@ -1,39 +1,19 @@
 // The control panel and its dialogs, used as a user would: scrollbars, spinners, the radio
 // group, the file dialogs behind "Open...", "Load Transferfunction" and "Save Transferfunction",
 // and "Exit". Controls are found by their rows in the panel's layout.
-#include "../../app/ControlPanel.h"
 #include "../../tools/Phantom.h"
-#include "NimbaraProcess.h"
+#include "Viewer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <thread>
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 
 namespace {
-
-const int PANEL_CENTRE = PANEL_WIDTH / 2;
-// A spinner's text field: 80 pixels wide, centred with its two square arrow buttons (one frame
-// height, 19 pixels, each and 2 pixels apart).
-const int SPINNER_TEXT_X = (PANEL_WIDTH - 80 - 2 * (19 + 2)) / 2 + 40;
-
-bool eventually(const std::function<bool()>& condition, double seconds = 10.0)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
 
 std::size_t fileSize(const std::string& path)
 {
@@ -42,71 +22,12 @@ std::size_t fileSize(const std::string& path)
     return error ? 0 : std::size_t(size);
 }
 
-// Starts the program with a small head phantom open and waits for its first frames.
-struct Running {
-    explicit Running(bool withData = true, const char* gdkBackend = nullptr)
-    {
-        if (gdkBackend)
-            nimbara.setEnv("GDK_BACKEND", gdkBackend);
-        if (withData) {
-            EXPECT_TRUE(writeDatFile(nimbara.workDir() + "/head.dat", 16, 16, 16, makePhantom(16)));
-            nimbara.start({"-datafile", "head.dat"});
-        } else {
-            nimbara.start();
-        }
-        window = nimbara.waitForWindow();
-        EXPECT_NE(window, 0u);
-        EXPECT_TRUE(nimbara.waitForOut("frames/second \r"));
-        panel = nimbara.panel(window);
-        EXPECT_NE(panel, 0u);
-    }
-    // Types into a spinner's field and takes the value with Enter.
-    void typeIntoSpinner(PanelRow row, const std::string& text)
-    {
-        EXPECT_TRUE(nimbara.click(panel, SPINNER_TEXT_X, panelRowCentre(row)));
-        EXPECT_TRUE(nimbara.type(text));
-        EXPECT_TRUE(nimbara.key("Return"));
-    }
-    // Moves the pointer off the panel, so no control shows a hover highlight.
-    void leavePanel() { nimbara.xdotool("mousemove --window " + std::to_string(window) + " 50 500"); }
-    // Without a window manager the window sits at (-1, -1): its first row and column are off
-    // the screen and cannot be read.
-    std::vector<unsigned long> topLabel() { return nimbara.region(window, 1, 1, 60, 40); }
-    std::vector<unsigned long> panelRows(PanelRow first, int rows)
-    {
-        return nimbara.region(panel, 0, panelRowCentre(first) - PANEL_ROW_HEIGHT / 2, PANEL_WIDTH,
-                              rows * PANEL_ROW_HEIGHT);
-    }
-    // Waits for a file dialog, which starts in the working directory, and types a file name
-    // there into its location field.
-    void chooseInDialog(const std::string& title, const std::string& name, bool location = true)
-    {
-        const Window dialog = nimbara.waitForTitled(title);
-        ASSERT_NE(dialog, 0u);
-        // GTK takes keys only once the pointer's arrival has been handled.
-        const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(500)); };
-        EXPECT_TRUE(nimbara.xdotool("mousemove --window " + std::to_string(dialog) + " 400 300"));
-        settle();
-        if (location) {
-            EXPECT_TRUE(nimbara.key("ctrl+l"));
-            settle();
-        }
-        EXPECT_TRUE(nimbara.type(name));
-        settle();
-        EXPECT_TRUE(nimbara.key("Return"));
-    }
-
-    NimbaraProcess nimbara;
-    Window window = 0;
-    Window panel = 0;
-};
-
 } // namespace
 
 TEST(Panel, SliceScrollbarAndSpinnerMoveTheLabel)
 {
-    Running run;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Viewer run(16);
+    waitMilliseconds(300);
     const auto half = run.topLabel(); // TOP 0.50
     ASSERT_FALSE(half.empty());
 
@@ -114,7 +35,7 @@ TEST(Panel, SliceScrollbarAndSpinnerMoveTheLabel)
     const int y = panelRowCentre(TopSliceScrollbar);
     ASSERT_TRUE(run.nimbara.drag(run.panel, PANEL_CENTRE, y, PANEL_WIDTH - 1, y));
     ASSERT_TRUE(eventually([&] { return run.topLabel() != half; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitMilliseconds(300);
     const auto one = run.topLabel();
 
     // The spinner takes typed values, clamped: 0.5 gives the first label back, 1.7 the 1.00.
@@ -129,11 +50,11 @@ TEST(Panel, SliceScrollbarAndSpinnerMoveTheLabel)
 
 TEST(Panel, SampleRateClampsAndProjectionModeIsChosen)
 {
-    Running run;
+    Viewer run(16);
     // 5 typed leaves the lowest rate, 10: the same look as the scrollbar at its left end.
     run.typeIntoSpinner(SampleRateSpinner, "5");
     run.leavePanel();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitMilliseconds(300);
     const auto typedFive = run.panelRows(SampleRateScrollbar, 2);
     run.typeIntoSpinner(SampleRateSpinner, "200");
     run.leavePanel();
@@ -157,7 +78,7 @@ TEST(Panel, SampleRateClampsAndProjectionModeIsChosen)
 
 TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
 {
-    Running run(false);
+    Viewer run(0);
     const std::string path = run.nimbara.workDir() + "/skull.dat";
     ASSERT_TRUE(writeDatFile(path, 16, 16, 16, makePhantom(16)));
 
@@ -165,7 +86,7 @@ TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
     ASSERT_NE(run.nimbara.waitForTitled("Open"), 0u);
     ASSERT_TRUE(run.nimbara.key("Escape"));
     EXPECT_TRUE(eventually([&] { return !run.nimbara.hasWindowTitled("Open"); }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitMilliseconds(300);
     EXPECT_EQ(run.nimbara.windowTitle(run.window), "Volume Visualisation");
     EXPECT_EQ(run.nimbara.out().find("Loading file"), std::string::npos);
 
@@ -181,7 +102,7 @@ TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
 
 TEST(Panel, SaveAndLoadTransferfunctions)
 {
-    Running run(false);
+    Viewer run(0);
     const std::string dir = run.nimbara.workDir();
 
     // Saved under a name without extension: ".tff" is added; the default function is 18 bytes.
@@ -211,11 +132,11 @@ TEST(Panel, SaveAndLoadTransferfunctions)
 TEST(Panel, WithoutGtkTheDialogsCountAsCancelled)
 {
     // GTK cannot reach a display of this kind; GLUT is not concerned.
-    Running run(false, "wayland");
+    Viewer run(0, "wayland");
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
     ASSERT_TRUE(run.nimbara.waitForErr("Could not start GTK: file and colour dialogs are not available.\n"));
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitMilliseconds(300);
     // Reported once; the program runs on and ends normally.
     EXPECT_EQ(run.nimbara.err(), "Could not start GTK: file and colour dialogs are not available.\n");
     EXPECT_EQ(run.nimbara.windowTitle(run.window), "Volume Visualisation");

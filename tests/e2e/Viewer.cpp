@@ -1,0 +1,91 @@
+#include "Viewer.h"
+
+#include "../../tools/Phantom.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+bool eventually(const std::function<bool()>& condition, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition())
+            return true;
+        waitMilliseconds(100);
+    }
+    return false;
+}
+
+void waitMilliseconds(int milliseconds)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+Viewer::Viewer(int headSize, const char* gdkBackend)
+{
+    if (gdkBackend)
+        nimbara.setEnv("GDK_BACKEND", gdkBackend);
+    if (headSize > 0) {
+        EXPECT_TRUE(writeDatFile(nimbara.workDir() + "/head.dat", headSize, headSize, headSize,
+                                 makePhantom(headSize)));
+        nimbara.start({"-datafile", "head.dat"});
+    } else {
+        nimbara.start();
+    }
+    window = nimbara.waitForWindow();
+    EXPECT_NE(window, 0u);
+    EXPECT_TRUE(nimbara.waitForOut("frames/second \r"));
+    panel = nimbara.panel(window);
+    EXPECT_NE(panel, 0u);
+}
+
+void Viewer::typeIntoSpinner(PanelRow row, const std::string& text)
+{
+    EXPECT_TRUE(nimbara.click(panel, SPINNER_TEXT_X, panelRowCentre(row)));
+    EXPECT_TRUE(nimbara.type(text));
+    EXPECT_TRUE(nimbara.key("Return"));
+}
+
+void Viewer::leavePanel()
+{
+    nimbara.xdotool("mousemove --window " + std::to_string(window) + " 50 500");
+}
+
+std::vector<unsigned long> Viewer::topLabel()
+{
+    return nimbara.region(window, 1, 1, 60, 40);
+}
+
+std::vector<unsigned long> Viewer::volumeView()
+{
+    return nimbara.region(window, DRAWING_WIDTH / 2 + 4, 2, DRAWING_WIDTH / 2 - 6, 300);
+}
+
+std::vector<unsigned long> Viewer::panelRows(PanelRow first, int rows)
+{
+    return nimbara.region(panel, 0, panelRowCentre(first) - PANEL_ROW_HEIGHT / 2, PANEL_WIDTH,
+                          rows * PANEL_ROW_HEIGHT);
+}
+
+std::vector<unsigned long> Viewer::spinnerField(PanelRow row)
+{
+    return nimbara.region(panel, SPINNER_TEXT_X - 40, panelRowCentre(row) - 8, 80, 16);
+}
+
+void Viewer::chooseInDialog(const std::string& title, const std::string& name, bool location)
+{
+    const Window dialog = nimbara.waitForTitled(title);
+    ASSERT_NE(dialog, 0u);
+    // GTK takes keys only once the pointer's arrival has been handled.
+    EXPECT_TRUE(nimbara.xdotool("mousemove --window " + std::to_string(dialog) + " 400 300"));
+    waitMilliseconds(500);
+    if (location) {
+        EXPECT_TRUE(nimbara.key("ctrl+l"));
+        waitMilliseconds(500);
+    }
+    EXPECT_TRUE(nimbara.type(name));
+    waitMilliseconds(500);
+    EXPECT_TRUE(nimbara.key("Return"));
+}
