@@ -7,6 +7,7 @@
 #include "../render/ViewLayout.h"
 #include "../transfer/TffFileCallback.h"
 #include "../volume/OpenDataSet.h"
+#include "Keyboard.h"
 #include "StartUp.h"
 
 #include <GL/freeglut.h>
@@ -265,8 +266,15 @@ void panelWheel(int wheel, int direction, int x, int y)
     afterInput();
 }
 
+// Keys go to the panel while one of its fields is being typed into, otherwise to the main
+// window's keyboard handler.
 void panelKeyboard(unsigned char key, int x, int y)
 {
+    if (!ImGui::GetIO().WantTextInput) {
+        glutSetWindow(mainWindow);
+        KeyboardHandler(key, x, y);
+        return;
+    }
     ImGui_ImplGLUT_KeyboardFunc(key, x, y);
     afterInput();
 }

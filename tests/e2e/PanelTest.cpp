@@ -143,3 +143,16 @@ TEST(Panel, WithoutGtkTheDialogsCountAsCancelled)
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
+
+TEST(Panel, KeysReachTheProgramUnlessAFieldIsTypedInto)
+{
+    Viewer run(16);
+    // Escape while a spinner's field is being typed into only ends the typing.
+    ASSERT_TRUE(run.nimbara.click(run.panel, SPINNER_TEXT_X, panelRowCentre(TopSliceSpinner)));
+    ASSERT_TRUE(run.nimbara.key("Escape"));
+    waitMilliseconds(500);
+    EXPECT_EQ(run.nimbara.waitForExit(0.5), -1);
+    // With the pointer still over the panel, Escape ends the program.
+    ASSERT_TRUE(run.nimbara.key("Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}

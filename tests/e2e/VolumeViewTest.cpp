@@ -4,15 +4,34 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The 3D view once it stops changing (two looks half a second apart agree); empty when it
+// does not settle in time.
+std::vector<unsigned long> settledVolumeView(Viewer& run)
+{
+    auto last = run.volumeView();
+    const bool settled = eventually([&] {
+        waitMilliseconds(500);
+        const auto now = run.volumeView();
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    return settled ? last : std::vector<unsigned long>();
+}
+
+} // namespace
+
 TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
 {
     Viewer run(32);
-    waitMilliseconds(500);
+    const auto still = settledVolumeView(run);
+    ASSERT_FALSE(still.empty());
     const unsigned long black = 0x000000;
     EXPECT_EQ(run.nimbara.pixel(run.window, DRAWING_WIDTH - 5, 300), black);
     EXPECT_EQ(run.nimbara.pixel(run.window, DRAWING_WIDTH / 2 + 5, 5), black);
     EXPECT_NE(run.nimbara.pixel(run.window, 3 * DRAWING_WIDTH / 4, 152), black);
-    const auto still = run.volumeView();
 
     // A right drag in the 3D view turns the volume.
     const int y = 152;
@@ -26,11 +45,9 @@ TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
     ASSERT_TRUE(run.nimbara.xdotool("mouseup 3"));
 
     // The coarse passes and the final one follow on the next frames; then nothing changes.
-    waitMilliseconds(2000);
-    const auto settled = run.volumeView();
+    const auto settled = settledVolumeView(run);
+    ASSERT_FALSE(settled.empty());
     EXPECT_NE(settled, still);
-    waitMilliseconds(700);
-    EXPECT_EQ(run.volumeView(), settled);
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
@@ -39,15 +56,15 @@ TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
 TEST(VolumeView, WheelOverTheTopViewStepsOneSlice)
 {
     Viewer run(32);
-    waitMilliseconds(500);
+    waitMilliseconds(300);
     const auto half = run.topLabel();
     // One notch up over TOP: 0.5 + 1/31 for a depth of 32, shown as 0.53 and in the spinner
     // as 0.532.
     ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(run.window) +
                                     " 100 150 click 4"));
-    waitMilliseconds(500);
+    ASSERT_TRUE(eventually([&] { return run.topLabel() != half; }));
+    waitMilliseconds(300);
     const auto stepped = run.topLabel();
-    EXPECT_NE(stepped, half);
     run.leavePanel();
     waitMilliseconds(300);
     const auto spinnerStepped = run.spinnerField(TopSliceSpinner);
@@ -57,20 +74,17 @@ TEST(VolumeView, WheelOverTheTopViewStepsOneSlice)
     ASSERT_TRUE(run.nimbara.type("0.5"));
     ASSERT_TRUE(run.nimbara.key("Return"));
     run.leavePanel();
-    waitMilliseconds(300);
-    EXPECT_EQ(run.topLabel(), half);
+    EXPECT_TRUE(eventually([&] { return run.topLabel() == half; }));
     ASSERT_TRUE(run.nimbara.click(run.panel, SPINNER_TEXT_X, panelRowCentre(TopSliceSpinner)));
     ASSERT_TRUE(run.nimbara.type("0.532"));
     ASSERT_TRUE(run.nimbara.key("Return"));
     run.leavePanel();
-    waitMilliseconds(300);
-    EXPECT_EQ(run.spinnerField(TopSliceSpinner), spinnerStepped);
-    EXPECT_EQ(run.topLabel(), stepped);
+    EXPECT_TRUE(eventually([&] { return run.spinnerField(TopSliceSpinner) == spinnerStepped; }));
+    EXPECT_TRUE(eventually([&] { return run.topLabel() == stepped; }));
 
     ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(run.window) +
                                     " 100 150 click 5"));
-    waitMilliseconds(500);
-    EXPECT_EQ(run.topLabel(), half); // 0.532 - 1/31 shows as 0.50
+    EXPECT_TRUE(eventually([&] { return run.topLabel() == half; })); // 0.532 - 1/31: 0.50
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
