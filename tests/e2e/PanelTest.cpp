@@ -64,11 +64,17 @@ TEST(Panel, SampleRateClampsAndProjectionModeIsChosen)
     run.leavePanel();
     EXPECT_TRUE(eventually([&] { return run.panelRows(SampleRateScrollbar, 2) == typedFive; }));
 
-    // The radio group follows a click on "Maximum Intensity Projection".
+    // The radio group follows a click on "Maximum Intensity Projection", and the 3D view is
+    // cast anew in that mode.
     const auto additive = run.panelRows(AdditiveRadio, 2);
+    const auto additiveView = run.settledVolumeView();
+    ASSERT_FALSE(additiveView.empty());
     ASSERT_TRUE(run.nimbara.click(run.panel, 20, panelRowCentre(MaximumIntensityRadio)));
     run.leavePanel();
     EXPECT_TRUE(eventually([&] { return run.panelRows(AdditiveRadio, 2) != additive; }));
+    const auto maximumView = run.settledVolumeView();
+    ASSERT_FALSE(maximumView.empty());
+    EXPECT_NE(maximumView, additiveView);
 
     // "Exit" ends the program as closing the window does.
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(ExitButton)));

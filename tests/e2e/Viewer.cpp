@@ -63,6 +63,19 @@ std::vector<unsigned long> Viewer::volumeView()
     return nimbara.region(window, DRAWING_WIDTH / 2 + 4, 2, DRAWING_WIDTH / 2 - 6, 300);
 }
 
+std::vector<unsigned long> Viewer::settledVolumeView()
+{
+    auto last = volumeView();
+    const bool settled = eventually([&] {
+        waitMilliseconds(500);
+        const auto now = volumeView();
+        const bool same = now == last;
+        last = now;
+        return same;
+    });
+    return settled ? last : std::vector<unsigned long>();
+}
+
 std::vector<unsigned long> Viewer::panelRows(PanelRow first, int rows)
 {
     return nimbara.region(panel, 0, panelRowCentre(first) - PANEL_ROW_HEIGHT / 2, PANEL_WIDTH,

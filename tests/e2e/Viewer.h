@@ -32,6 +32,9 @@ struct Viewer {
     // the screen and cannot be read.
     std::vector<unsigned long> topLabel();
     std::vector<unsigned long> volumeView(); // the 3D view's quadrant, less its frame
+    // The 3D view once it stops changing (two looks half a second apart agree); empty when it
+    // does not settle in time.
+    std::vector<unsigned long> settledVolumeView();
     std::vector<unsigned long> panelRows(PanelRow first, int rows);
     std::vector<unsigned long> spinnerField(PanelRow row);
     // Waits for a file dialog, which starts in the working directory, and types a file name

@@ -4,29 +4,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// The 3D view once it stops changing (two looks half a second apart agree); empty when it
-// does not settle in time.
-std::vector<unsigned long> settledVolumeView(Viewer& run)
-{
-    auto last = run.volumeView();
-    const bool settled = eventually([&] {
-        waitMilliseconds(500);
-        const auto now = run.volumeView();
-        const bool same = now == last;
-        last = now;
-        return same;
-    });
-    return settled ? last : std::vector<unsigned long>();
-}
-
-} // namespace
-
 TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
 {
     Viewer run(32);
-    const auto still = settledVolumeView(run);
+    const auto still = run.settledVolumeView();
     ASSERT_FALSE(still.empty());
     const unsigned long black = 0x000000;
     EXPECT_EQ(run.nimbara.pixel(run.window, DRAWING_WIDTH - 5, 300), black);
@@ -45,7 +26,7 @@ TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
     ASSERT_TRUE(run.nimbara.xdotool("mouseup 3"));
 
     // The coarse passes and the final one follow on the next frames; then nothing changes.
-    const auto settled = settledVolumeView(run);
+    const auto settled = run.settledVolumeView();
     ASSERT_FALSE(settled.empty());
     EXPECT_NE(settled, still);
 
