@@ -116,7 +116,8 @@ void formatValue(char* text, int value)
 }
 
 // A spinner, centred: a text field taken on Enter or when it loses focus, and down and up
-// arrows that step while held. Every value is clamped to lo..hi. True when value changed.
+// arrows that step while held. What the user enters is clamped to lo..hi; a value set
+// elsewhere is shown as it is. True when the user changed the value.
 template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi, T step)
 {
     const float arrow = ImGui::GetFrameHeight();
@@ -126,23 +127,34 @@ template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi
     char* text = spinnerTexts[index];
     if (ImGui::GetActiveID() != ImGui::GetID("##text"))
         formatValue(text, value);
-    const T before = value;
+    T entered = value;
+    bool edited = false;
     ImGui::SetNextItemWidth(SPINNER_TEXT_WIDTH);
     ImGui::InputText("##text", text, sizeof spinnerTexts[index],
                      ImGuiInputTextFlags_CharsScientific | ImGuiInputTextFlags_AutoSelectAll);
-    if (ImGui::IsItemDeactivatedAfterEdit())
-        value = T(std::strtod(text, nullptr));
+    if (ImGui::IsItemDeactivatedAfterEdit()) {
+        entered = T(std::strtod(text, nullptr));
+        edited = true;
+    }
     ImGui::SameLine(0.0f, spacing);
     ImGui::PushButtonRepeat(true);
-    if (ImGui::ArrowButton("##down", ImGuiDir_Down))
-        value -= step;
+    if (ImGui::ArrowButton("##down", ImGuiDir_Down)) {
+        entered = value - step;
+        edited = true;
+    }
     ImGui::SameLine(0.0f, spacing);
-    if (ImGui::ArrowButton("##up", ImGuiDir_Up))
-        value += step;
+    if (ImGui::ArrowButton("##up", ImGuiDir_Up)) {
+        entered = value + step;
+        edited = true;
+    }
     ImGui::PopButtonRepeat();
     ImGui::PopID();
-    value = std::clamp(value, lo, hi);
-    return value != before;
+    if (!edited)
+        return false;
+    entered = std::clamp(entered, lo, hi);
+    const bool changed = entered != value;
+    value = entered;
+    return changed;
 }
 
 bool button(const char* label, PanelRow row)

@@ -5,7 +5,10 @@
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
+#include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../volume/OpenDataSet.h"
+#include "../../volume/Volume.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -33,6 +36,9 @@ protected:
         delete transferFunction;
         transferFunction = new TransferFunktion();
         sliceZ = 0.5f;
+        topMaximised = false;
+        delete currentVolume;
+        currentVolume = new Volume();
     }
     std::ostringstream sink;
     std::streambuf* saved = std::cout.rdbuf();
@@ -124,4 +130,23 @@ TEST_F(PointerHandlers, WheelStepsTheSliceUnderThePointerOrZooms)
     EXPECT_TRUE(renderRequested);
     EXPECT_EQ(refinementCounter, REFINE_WHILE_MOVING);
     volumeViewExtents = before;
+}
+
+TEST_F(PointerHandlers, WheelOverAMaximisedTopViewStepsPastTheEndAndThePanelShowsIt)
+{
+    const std::string path = ::testing::TempDir() + "deep.dat";
+    ASSERT_TRUE(writeDatFile(path, 2, 2, 128, std::vector<std::uint16_t>(2 * 2 * 128, 100)));
+    openDataFile(path);
+    topMaximised = true;
+    sliceZ = 1.0f;
+    mouseWheel(0, 1, 50, 50);
+    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    // The panel draws the new value without clamping it.
+    glutMainLoopEvent();
+    glutSetWindow(mainWindow);
+    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    mouseWheel(0, 1, 50, 50);
+    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    mouseWheel(0, -1, 50, 50);
+    EXPECT_EQ(sliceZ, float(1.0 - 1.0 / 127));
 }
