@@ -12,10 +12,15 @@ int uploadedVersion = -1;   // version of the table the occupancy was made for
 void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D)
 {
     blockGrid = computeBlockGrid(volume, W, H, D);
+    setEmptySpaceUniforms();
+    occupancyStale = true;
+}
+
+void setEmptySpaceUniforms()
+{
     glUniform1f(maxDensityLocation, blockGrid.maxDensity);
     glUniform3f(blockCountLocation, float(blockGrid.count[0]), float(blockGrid.count[1]),
                 float(blockGrid.count[2]));
-    occupancyStale = true;
 }
 
 void refreshEmptySpace(const float* table, int tableVersion)

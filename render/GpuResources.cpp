@@ -191,9 +191,7 @@ void activateProgram(GLuint program)
     baseSampleRateLocation = glGetUniformLocation(program, "baseSampleRate");
     maxDensityLocation = glGetUniformLocation(program, "maxDensity");
     blockCountLocation = glGetUniformLocation(program, "blockCount");
-    glUniform1f(maxDensityLocation, blockGrid.maxDensity);
-    glUniform3f(blockCountLocation, float(blockGrid.count[0]), float(blockGrid.count[1]),
-                float(blockGrid.count[2]));
+    setEmptySpaceUniforms();
 }
 
 char* readTextFile(const char* name)
