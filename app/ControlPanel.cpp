@@ -2,13 +2,12 @@
 // The panel draws only when the user acts on it or a live variable changes elsewhere.
 #include "ControlPanel.h"
 
+#include "../core/AppState.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
-#include "../render/ViewLayout.h"
-#include "../transfer/TffFileCallback.h"
-#include "../volume/OpenDataSet.h"
 #include "Keyboard.h"
-#include "StartUp.h"
+#include "OpenDataSet.h"
+#include "TffFileCallback.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -22,12 +21,6 @@
 #include <cstdlib>
 
 int controlPanel = 0;
-float sliceZ = 0.5f;
-float sliceX = 0.5f;
-float sliceY = 0.5f;
-int samplesPerUnit = 200;
-int projectionMode = 0;
-int clipState = 0;
 
 namespace {
 
@@ -51,12 +44,6 @@ void queue(void (*callback)(int), int id)
 
 // Text of each spinner's field while the user types into it.
 char spinnerTexts[SPINNERS][32];
-
-// Panel's left edge for a main window of the given width; never left of the window.
-int panelLeft(int windowWidth)
-{
-    return std::max(0, windowWidth - PANEL_WIDTH);
-}
 
 float innerWidth()
 {
@@ -229,6 +216,15 @@ void buildPanelControls()
     ImGui::End();
 }
 
+// Answers requestPanelRedraw(): draws the panel in its next frames.
+void redrawPanel()
+{
+    if (controlPanel == 0)
+        return;
+    panelFramesDue = FRAMES_PER_REQUEST;
+    glutPostWindowRedisplay(controlPanel);
+}
+
 void panelDisplay()
 {
     ImGui_ImplOpenGL2_NewFrame();
@@ -362,6 +358,7 @@ void createControlPanel()
     glutSpecialFunc(panelSpecial);
     glutSpecialUpFunc(panelSpecialUp);
     glutCloseFunc(closeControlPanel);
+    setPanelRedrawHandler(redrawPanel);
     glutSetWindow(mainWindow);
 }
 
@@ -383,25 +380,6 @@ void ControlCallback(int id)
     default:
         break;
     }
-}
-
-void requestPanelRedraw()
-{
-    if (controlPanel == 0)
-        return;
-    panelFramesDue = FRAMES_PER_REQUEST;
-    glutPostWindowRedisplay(controlPanel);
-}
-
-void getViewportArea(int& x, int& y, int& width, int& height)
-{
-    const int current = glutGetWindow();
-    glutSetWindow(mainWindow);
-    x = 0;
-    y = 0;
-    width = panelLeft(glutGet(GLUT_WINDOW_WIDTH));
-    height = glutGet(GLUT_WINDOW_HEIGHT);
-    glutSetWindow(current);
 }
 
 void reshapeMainWindow(int width, int height)

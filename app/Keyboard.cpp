@@ -1,7 +1,7 @@
 // Keyboard callback of the main window. The pointer position is not used.
 #include "Keyboard.h"
 
-#include "StartUp.h"
+#include "../core/AppState.h"
 
 #include <GL/freeglut.h>
 

@@ -1,16 +1,13 @@
-// Start-up objects, the start-up message, the idle and close handlers.
+// The start-up message, the command line, the idle and close handlers.
 #include "StartUp.h"
 
+#include "../core/AppState.h"
 #include "../render/ViewLayout.h"
 #include "../volume/Volume.h"
 
 #include <GL/freeglut.h>
 
 #include <cstring>
-
-int mainWindow = 0;
-Volume* currentVolume = new Volume();
-TransferFunktion* transferFunction = nullptr;
 
 void IdleHandler()
 {

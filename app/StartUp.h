@@ -1,14 +1,7 @@
 #pragma once
-// Application-wide objects of the start-up sequence and the two handlers that belong to no
-// view.
+// Helpers of the start-up sequence and the two handlers that belong to no view. The objects
+// start-up makes are in core/AppState.h.
 #include <string>
-
-class TransferFunktion;
-class Volume;
-
-extern int mainWindow;                      // GLUT window id of the main window
-extern Volume* currentVolume;               // the one data set; 1 x 1 x 1 until one is opened
-extern TransferFunktion* transferFunction;  // the one transfer function, made at start-up
 
 // Idle callback: keeps the main window redrawing.
 void IdleHandler();

@@ -1,13 +1,15 @@
 // Entry point: the start-up sequence in its fixed order, then the GLUT main loop.
+#include "../core/AppState.h"
+#include "../core/Console.h"
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
 #include "../render/Pointer.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
-#include "../volume/OpenDataSet.h"
-#include "Console.h"
+#include "../volume/Volume.h"
 #include "ControlPanel.h"
 #include "Keyboard.h"
+#include "OpenDataSet.h"
 #include "StartUp.h"
 
 #include <GL/glew.h>
@@ -18,6 +20,9 @@
 
 int main(int argc, char** argv)
 {
+    // The empty 1 x 1 x 1 data set that stands until one is opened.
+    currentVolume = new Volume();
+
     const std::string strDataFile = "datafile";
     std::cout << "Usage: Nimbara" << std::endl;
     std::cout << "  [-" << strDataFile << "<filename>]" << std::endl;

@@ -1,8 +1,6 @@
 // The main window's title, set through GLUT.
 #include "WindowTitle.h"
 
-#include "../app/StartUp.h"
-
 #include <GL/freeglut.h>
 
 #include <cstdio>
@@ -29,10 +27,10 @@ std::string dataSetWindowTitle(const std::string& fileTitle)
     return title;
 }
 
-void setDataSetWindowTitle(const std::string& fileTitle)
+void setDataSetWindowTitle(int window, const std::string& fileTitle)
 {
     const int current = glutGetWindow();
-    glutSetWindow(mainWindow);
+    glutSetWindow(window);
     glutSetWindowTitle(dataSetWindowTitle(fileTitle).c_str());
     glutSetWindow(current);
 }

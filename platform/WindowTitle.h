@@ -8,5 +8,5 @@ const std::size_t TITLE_BUFFER_SIZE = 128; // characters, terminator included
 // UTF-8 character.
 std::string dataSetWindowTitle(const std::string& fileTitle);
 
-// Shows "Volume Visualisation - " + fileTitle as the main window's title.
-void setDataSetWindowTitle(const std::string& fileTitle);
+// Shows "Volume Visualisation - " + fileTitle as the title of the GLUT window.
+void setDataSetWindowTitle(int window, const std::string& fileTitle);

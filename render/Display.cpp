@@ -2,9 +2,8 @@
 // views with their frames and labels, buffer swap, frame rate.
 #include "Display.h"
 
-#include "../app/ControlPanel.h"
-#include "../app/FrameTimer.h"
-#include "../app/StartUp.h"
+#include "../core/AppState.h"
+#include "../core/FrameTimer.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "ClipPlane.h"

@@ -1,8 +1,8 @@
 // Start-up creation of the shader program, textures and framebuffer objects.
 #include "GpuResources.h"
 
-#include "../app/Console.h"
-#include "../app/ControlPanel.h"
+#include "../core/AppState.h"
+#include "../core/Console.h"
 #include "EmptySpace.h"
 #include "ViewLayout.h"
 

@@ -5,7 +5,6 @@
 
 int pointerX = 0;
 int pointerY = 0;
-int viewUnderPointer = NoView;
 bool leftDragActive = false;
 bool rightDragActive = false;
 TransferFunktionPunkt* draggedPunkt = nullptr;

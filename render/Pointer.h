@@ -7,7 +7,6 @@
 struct TransferFunktionPunkt;
 
 extern int pointerX, pointerY;  // last pointer position, after folding
-extern int viewUnderPointer;    // ViewId under the pointer, by the 2 x 2 quadrants
 extern bool leftDragActive;     // a left drag that started in the 3D view: pan
 extern bool rightDragActive;    // a right drag that started in the 3D view: rotate
 // The transfer-function point being dragged in the editor strip; not owned, null for none.

@@ -2,8 +2,7 @@
 // view, stepping slices with the wheel, pressing and dragging in the editor strip.
 #include "Pointer.h"
 
-#include "../app/ControlPanel.h"
-#include "../app/StartUp.h"
+#include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "Display.h"
@@ -103,5 +102,5 @@ void mouseWheel(int, int direction, int x, int y)
         sliceY = stepSlice(sliceY, direction, height, true);
     else if (viewUnderPointer == VolumeView)
         zoomAt(float(x - W / 2) / (W / 2), float(y) / (2 * H / 5), direction);
-    ControlCallback(0);
+    requestPanelRedraw();
 }

@@ -1,11 +1,11 @@
 // The ray-cast pass into the off-screen targets, and the 3D view's image.
 #include "RayCast.h"
 
-#include "../app/ControlPanel.h"
-#include "../volume/VolumeGeometry.h"
+#include "../core/AppState.h"
 #include "GpuResources.h"
 #include "Rotation.h"
 #include "ViewLayout.h"
+#include "VolumeGeometry.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-// reshape(): lays the views out again whenever the main window changes size.
+// The drawing area beside the panel, and reshape(): lays the views out again whenever the
+// main window changes size.
 #include "ViewLayout.h"
 
-#include "../app/ControlPanel.h"
-#include "../app/StartUp.h"
+#include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
 #include "RayCast.h"
 
@@ -16,6 +16,17 @@ static void setPixelProjection(int width, int height)
     gluOrtho2D(0.0, width, height, 0.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void getViewportArea(int& x, int& y, int& width, int& height)
+{
+    const int current = glutGetWindow();
+    glutSetWindow(mainWindow);
+    x = 0;
+    y = 0;
+    width = panelLeft(glutGet(GLUT_WINDOW_WIDTH));
+    height = glutGet(GLUT_WINDOW_HEIGHT);
+    glutSetWindow(current);
 }
 
 void reshape(int, int)

@@ -1,7 +1,7 @@
 // Slice view quads.
 #include "SliceViews.h"
 
-#include "../app/ControlPanel.h"
+#include "../core/AppState.h"
 
 #include <GL/glew.h>
 

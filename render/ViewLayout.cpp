@@ -1,7 +1,7 @@
 // View layout globals and the computations on them; no GL here (reshape() is in Reshape.cpp).
 #include "ViewLayout.h"
 
-#include "../volume/VolumeGeometry.h"
+#include "VolumeGeometry.h"
 
 #include <cstdio>
 
@@ -11,10 +11,6 @@ int viewportWidth = 768;
 int viewportHeight = 768;
 // Before the first layout the area height is taken in integer arithmetic: 768 / 614.
 float viewAspect = float(768) / (768 * 4 / 5);
-bool topMaximised = false;
-bool volumeMaximised = false;
-bool sideMaximised = false;
-bool frontMaximised = false;
 SliceRange topRange;
 SliceRange sideRange;
 SliceRange frontRange;
@@ -88,6 +84,11 @@ void updateViewLayout(int width, int height)
         return;
     viewAspect = viewAspectOf(width, height);
     volumeViewExtents = fitExtentsToAspect(volumeViewExtents, viewAspect);
+    fitSliceRanges();
+}
+
+void fitSliceRanges()
+{
     topRange = fitSliceRange(aspectXY);
     sideRange = fitSliceRange(aspectYZ);
     frontRange = fitSliceRange(aspectXZ);

@@ -1,10 +1,22 @@
 #pragma once
-// Division of the drawing area into the four-view area (upper four fifths, 2 x 2 views or one
-// maximised view) and the transfer-function editor strip (lower fifth). Pixels of the drawing
-// area, origin top-left, y down. The globals are written by the view set-up and reshape().
+// Division of the main window into the drawing area and the control panel docked on its
+// right, and of the drawing area into the four-view area (upper four fifths, 2 x 2 views or
+// one maximised view) and the transfer-function editor strip (lower fifth). Pixels of the
+// drawing area, origin top-left, y down. The globals are written by the view set-up and
+// reshape(); the enlarged-view flags are in core/AppState.h.
 #include "SliceRange.h"
 
+#include <algorithm>
 #include <string>
+
+const int PANEL_WIDTH = 240; // the control panel's width, pixels
+
+// The panel's left edge, which is the drawing area's width, for a main window of the given
+// width; never left of the window.
+inline int panelLeft(int windowWidth)
+{
+    return std::max(0, windowWidth - PANEL_WIDTH);
+}
 
 enum ViewId { NoView = 0, TopView = 1, VolumeView = 2, SideView = 3, FrontView = 4 };
 
@@ -22,18 +34,14 @@ struct StripRect {
     int x, y, width, height; // pixels of the drawing area
 };
 
-extern int viewportX, viewportY;         // origin of the drawing area in the main window
-extern int viewportWidth;                // W, pixels
-extern int viewportHeight;               // H, pixels
-extern float viewAspect;                 // W / (H * 4 / 5): four-view area and each quadrant
-extern bool topMaximised;                // at most one of these four is set: that view alone
-extern bool volumeMaximised;             //   fills the four-view area
-extern bool sideMaximised;
-extern bool frontMaximised;
-extern SliceRange topRange;              // TopView: x across, y up; fitted to aspectXY
-extern SliceRange sideRange;             // SideView: y across (leftwards), z down; aspectYZ
-extern SliceRange frontRange;            // FrontView: x across, z down; aspectXZ
-extern ViewExtents volumeViewExtents;    // camera of the 3D view
+extern int viewportX, viewportY;      // origin of the drawing area in the main window
+extern int viewportWidth;             // W, pixels
+extern int viewportHeight;            // H, pixels
+extern float viewAspect;              // W / (H * 4 / 5): four-view area and each quadrant
+extern SliceRange topRange;           // TopView: x across, y up; fitted to aspectXY
+extern SliceRange sideRange;          // SideView: y across (leftwards), z down; aspectYZ
+extern SliceRange frontRange;         // FrontView: x across, z down; aspectXZ
+extern ViewExtents volumeViewExtents; // camera of the 3D view
 
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);
@@ -46,6 +54,10 @@ ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect);
 
 // Shows a face of the given proportions centred and undistorted in a view of viewAspect.
 SliceRange fitSliceRange(float faceAspect);
+
+// Fits the three slice ranges to the data set's face aspects in views of viewAspect; after a
+// reshape and after a data set is opened.
+void fitSliceRanges();
 
 // Rectangle of a view in the 2 x 2 layout, or of any view when maximised.
 ViewRect viewRect(ViewId view, bool maximised, int width, int height);
@@ -61,5 +73,8 @@ std::string viewLabel(ViewId view, float slice);
 // empty area (no width or height) changes nothing.
 void updateViewLayout(int width, int height);
 
-// GLUT reshape callback of the main window.
+// GL side (Reshape.cpp):
+// The drawing area of the main window, beside the panel, in window pixels.
+void getViewportArea(int& x, int& y, int& width, int& height);
+// GLUT reshape callback of the drawing area, after the panel has been docked again.
 void reshape(int width, int height);

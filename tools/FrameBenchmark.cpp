@@ -3,13 +3,14 @@
 #include "FrameBenchmark.h"
 
 #include "../app/ControlPanel.h"
-#include "../app/StartUp.h"
+#include "../app/OpenDataSet.h"
+#include "../core/AppState.h"
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
-#include "../volume/OpenDataSet.h"
+#include "../volume/Volume.h"
 #include "ShaderVariant.h"
 
 #include <GL/freeglut.h>
@@ -111,6 +112,7 @@ void benchmarkFrames(const std::string& datPath)
     int argc = 1;
     char name[] = "nimbara-bench";
     char* argv[] = {name, nullptr};
+    currentVolume = new Volume(); // as main does first
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitWindowSize(768, 768);

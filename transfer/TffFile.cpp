@@ -1,7 +1,7 @@
 // ".tff" files: encoding, decoding, and TransferFunktion::load and save.
 #include "TffFile.h"
 
-#include "../app/Console.h"
+#include "../core/Console.h"
 #include "TransferFunktion.h"
 
 #include <cstdio>

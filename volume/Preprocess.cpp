@@ -2,7 +2,7 @@
 // pass in memory order, with one progress report per z slice.
 #include "Volume.h"
 
-#include "../app/Console.h"
+#include "../core/Console.h"
 
 #include <array>
 #include <iostream>

@@ -2,7 +2,7 @@
 // in Preprocess.cpp.
 #include "Volume.h"
 
-#include "../app/Console.h"
+#include "../core/Console.h"
 #include "DatReader.h"
 
 #include <fstream>

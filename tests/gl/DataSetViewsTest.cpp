@@ -1,17 +1,16 @@
 // Opening a data set and drawing its slice views: placement and orientation of each view,
 // colours from the lookup table, the border outside the volume, a maximised view, labels,
 // 16-bit densities, and uploads the GL refuses.
-#include "../../app/ControlPanel.h"
-#include "../../app/StartUp.h"
+#include "../../app/OpenDataSet.h"
+#include "../../core/AppState.h"
 #include "../../render/Display.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
-#include "../../volume/OpenDataSet.h"
 #include "../../volume/Volume.h"
-#include "../../volume/VolumeGeometry.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>

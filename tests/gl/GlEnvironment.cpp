@@ -2,9 +2,10 @@
 #include "GlEnvironment.h"
 
 #include "../../app/ControlPanel.h"
-#include "../../app/StartUp.h"
+#include "../../core/AppState.h"
 #include "../../render/GpuResources.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../volume/Volume.h"
 
 #include <GL/freeglut.h>
 
@@ -23,6 +24,7 @@ public:
     {
         // GLUT ends the process without a display; say why instead.
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (xvfb-run)";
+        currentVolume = new Volume(); // as main does first
         int argc = 1;
         char name[] = "nimbara_gl_tests";
         char* argv[] = {name, nullptr};

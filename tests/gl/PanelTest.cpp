@@ -1,5 +1,6 @@
 // The control panel's callback and the dialogs' filters.
 #include "../../app/ControlPanel.h"
+#include "../../core/AppState.h"
 #include "../../platform/FileDialogs.h"
 #include "../../platform/Gtk.h"
 #include "../../render/GpuResources.h"

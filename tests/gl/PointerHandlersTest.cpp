@@ -1,13 +1,12 @@
 // The pointer callbacks: turning, the editor strip, the wheel.
-#include "../../app/ControlPanel.h"
-#include "../../app/StartUp.h"
+#include "../../app/OpenDataSet.h"
+#include "../../core/AppState.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
-#include "../../volume/OpenDataSet.h"
 #include "../../volume/Volume.h"
 #include "GlEnvironment.h"
 

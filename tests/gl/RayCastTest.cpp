@@ -2,19 +2,19 @@
 // an axis, front-to-back compositing of a uniform slab, the black around the cube, clipping,
 // coarse against fine passes, and empty-space skipping against taking every sample.
 #include "../../app/ControlPanel.h"
-#include "../../app/StartUp.h"
+#include "../../app/OpenDataSet.h"
+#include "../../core/AppState.h"
 #include "../../render/ClipPlane.h"
 #include "../../render/Display.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
 #include "../../tools/ShaderVariant.h"
 #include "../../transfer/TransferFunktion.h"
-#include "../../volume/OpenDataSet.h"
 #include "../../volume/Volume.h"
-#include "../../volume/VolumeGeometry.h"
 #include "GlEnvironment.h"
 
 #include <cmath>

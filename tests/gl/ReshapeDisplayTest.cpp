@@ -1,9 +1,9 @@
 // reshape() sets the drawing area beside the panel; display() clears to the background grey
 // and reports the frame rate.
+#include "../../core/AppState.h"
 #include "../../render/Display.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
-#include "../../app/ControlPanel.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>

@@ -1,8 +1,8 @@
 // The transfer-function buttons, their file dialogs answered from inside GTK's loop.
-#include "../../app/StartUp.h"
+#include "../../app/TffFileCallback.h"
+#include "../../core/AppState.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
-#include "../../transfer/TffFileCallback.h"
 #include "../../transfer/TransferFunktion.h"
 #include "GlEnvironment.h"
 

@@ -1,6 +1,6 @@
 // Saving and loading the transfer function: bytes, console lines, refused files, failed saves.
 #include "../../transfer/TffFile.h"
-#include "../../transfer/TffFileCallback.h"
+#include "../../app/TffFileCallback.h"
 #include "../../transfer/TransferFunktion.h"
 #include "GlEnvironment.h"
 

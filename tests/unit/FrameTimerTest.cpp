@@ -1,5 +1,5 @@
 // The frame timer counts in seconds; the frame-rate line's format.
-#include "../../app/FrameTimer.h"
+#include "../../core/FrameTimer.h"
 
 #include <gtest/gtest.h>
 

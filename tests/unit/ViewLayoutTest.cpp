@@ -1,6 +1,6 @@
 // The division of the drawing area, the slice texture ranges and the 3D view's extents.
 #include "../../render/ViewLayout.h"
-#include "../../volume/VolumeGeometry.h"
+#include "../../render/VolumeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Proportions of an opened data set: texture sizes, face aspects, the ray-cast box and the
 // slice ranges.
 #include "../../render/ViewLayout.h"
-#include "../../volume/VolumeGeometry.h"
+#include "../../render/VolumeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Loading and saving transfer functions through the file dialogs.
 #include "TffFileCallback.h"
 
-#include "../app/StartUp.h"
+#include "../core/AppState.h"
 #include "../platform/FileDialogs.h"
 #include "../render/Pointer.h"
 #include "../render/RayCast.h"
-#include "TransferFunktion.h"
+#include "../transfer/TransferFunktion.h"
 
 #include <filesystem>
 

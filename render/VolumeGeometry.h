@@ -1,7 +1,7 @@
 #pragma once
 // Proportions of the open data set that the views need; 1.0 until a data set is opened.
 // No GL here.
-#include "../render/Vector3.h"
+#include "Vector3.h"
 
 extern float aspectXY;          // width / height: the face shown in TopView
 extern float aspectYZ;          // height / depth: the face shown in SideView

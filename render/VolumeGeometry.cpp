@@ -1,7 +1,7 @@
 // Proportions of the open data set; see VolumeGeometry.h.
 #include "VolumeGeometry.h"
 
-#include "../render/ViewLayout.h"
+#include "ViewLayout.h"
 
 #include <algorithm>
 
@@ -25,7 +25,5 @@ void fitViewsToVolume(int W, int H, int D)
     aspectXZ = float(W) / float(D);
     const float M = float(std::max({W, H, D}));
     boxHalfExtents = Vector3(W / M, H / M, D / M);
-    topRange = fitSliceRange(aspectXY);
-    sideRange = fitSliceRange(aspectYZ);
-    frontRange = fitSliceRange(aspectXZ);
+    fitSliceRanges();
 }

@@ -1,8 +1,8 @@
 // The volume texture upload.
 #include "VolumeTexture.h"
 
-#include "../render/GpuResources.h"
-#include "Volume.h"
+#include "../volume/Volume.h"
+#include "GpuResources.h"
 
 void uploadVolumeTexture(const Volume& volume, int W, int H, int D)
 {

@@ -1,16 +1,16 @@
 // Opening a data set.
 #include "OpenDataSet.h"
 
-#include "../app/StartUp.h"
+#include "../core/AppState.h"
 #include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
 #include "../render/EmptySpace.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
+#include "../render/VolumeGeometry.h"
+#include "../render/VolumeTexture.h"
 #include "../transfer/TransferFunktion.h"
-#include "Volume.h"
-#include "VolumeGeometry.h"
-#include "VolumeTexture.h"
+#include "../volume/Volume.h"
 
 #include <GL/glew.h>
 
@@ -53,7 +53,7 @@ void openDataFile(const std::string& path)
     fitViewsToVolume(W, H, D);
     uploadVolumeTexture(*currentVolume, W, H, D);
     fitEmptySpaceToVolume(*currentVolume, W, H, D);
-    setDataSetWindowTitle(std::filesystem::path(path).filename().string());
+    setDataSetWindowTitle(mainWindow, std::filesystem::path(path).filename().string());
     transferFunction->setHistogram(currentVolume->getHistogram());
     requestRender(REFINE_ONCE);
 }
