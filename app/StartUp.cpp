@@ -2,6 +2,7 @@
 #include "StartUp.h"
 
 #include "../core/AppState.h"
+#include "../platform/ColourDialog.h"
 #include "../render/ViewLayout.h"
 #include "../volume/Volume.h"
 
@@ -29,6 +30,11 @@ std::string dataFileArgument(int argc, char** argv)
         if (std::strcmp(argv[i], "-datafile") == 0)
             return argv[i + 1];
     return std::string();
+}
+
+bool chooseFarbeOverMainWindow(Farbe& farbe)
+{
+    return chooseFarbe(farbe, mainWindow);
 }
 
 void drawStartUpMessage()

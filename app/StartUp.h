@@ -12,5 +12,9 @@ void CloseHandler();
 // The path given with "-datafile <path>" on the command line, or empty.
 std::string dataFileArgument(int argc, char** argv);
 
+// The editor's colour dialog, belonging to the main window.
+struct Farbe;
+bool chooseFarbeOverMainWindow(Farbe& farbe);
+
 // Draws "Initializing (see console for details) ..." centred in the main window and shows it.
 void drawStartUpMessage();

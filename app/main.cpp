@@ -38,11 +38,7 @@ int main(int argc, char** argv)
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, viewportWidth, viewportHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, viewportWidth, viewportHeight, 0.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setPixelProjection(viewportWidth, viewportHeight);
 
     const GLfloat pos[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional light from (1, 1, 1)
     glEnable(GL_LIGHTING);
@@ -94,6 +90,7 @@ int main(int argc, char** argv)
     logEmptyLine();
 
     transferFunction = new TransferFunktion();
+    transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);
 
     const std::string strPath = dataFileArgument(argc, argv);
     if (!strPath.empty())

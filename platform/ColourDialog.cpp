@@ -55,7 +55,7 @@ void remember(unsigned colour)
 
 } // namespace
 
-bool chooseFarbe(Farbe& farbe)
+bool chooseFarbe(Farbe& farbe, int owner)
 {
     if (!startGtk())
         return false;
@@ -74,6 +74,7 @@ bool chooseFarbe(Farbe& farbe)
                                   CUSTOM_COLOURS, custom);
     const GdkRGBA start = toRgba(farbe.red | farbe.green << 8 | farbe.blue << 16);
     gtk_color_chooser_set_rgba(chooser, &start);
+    setDialogOwner(dialog, owner);
 
     const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_OK;
     if (confirmed) {

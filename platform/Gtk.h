@@ -6,3 +6,7 @@ bool startGtk();
 
 // Lets GTK finish closing a dialog, so it disappears at once.
 void drainGtkEvents();
+
+// Makes the dialog belong to a GLUT window (transient for it), so that it opens above it.
+typedef struct _GtkWidget GtkWidget;
+void setDialogOwner(GtkWidget* dialog, int glutWindow);

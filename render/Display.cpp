@@ -1,5 +1,5 @@
-// display(): one frame of the main window, in a fixed order: background, lookup table, the
-// views with their frames and labels, buffer swap, frame rate.
+// display(): one frame of the main window, in a fixed order: background, editor strip, lookup
+// table, the views with their frames and labels, buffer swap, frame rate.
 #include "Display.h"
 
 #include "../core/AppState.h"
@@ -142,9 +142,8 @@ void drawViews(int W, int H)
 
     drawLabels(maximised, W, H);
 
-    // The pixel projection again (left selected), ready for the next frame.
-    glLoadIdentity();
-    gluOrtho2D(0.0, W, H, 0.0);
+    // The pixel projection again, ready for the next frame.
+    setPixelProjection(W, H);
     glRasterPos2f(0.0f, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_3D);
@@ -153,6 +152,33 @@ void drawViews(int W, int H)
 
 } // namespace
 
+void drawEditorStrip()
+{
+    GLint program = 0, useLUT = 0, rayCast = 0, activeUnit = 0, boundTexture = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetUniformiv(GLuint(program), useLUTLocation, &useLUT);
+    glGetUniformiv(GLuint(program), rayCastLocation, &rayCast);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(useLUTLocation, 0);
+    glUniform1i(rayCastLocation, 0);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glCallList(transferFunction->drawHistogram());
+    glCallList(transferFunction->drawPunkte());
+
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
+    glActiveTexture(GLenum(activeUnit));
+    glUniform1i(useLUTLocation, useLUT);
+    glUniform1i(rayCastLocation, rayCast);
+    if (!blending)
+        glDisable(GL_BLEND);
+}
+
 void display()
 {
     static FrameTimer frameTimer; // started by the first frame
@@ -160,12 +186,11 @@ void display()
 
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // Every frame starts in plain mode.
     glUniform1i(useLUTLocation, 0);
     glUniform1i(rayCastLocation, 0);
     setClippingUniforms();
-    glDisable(GL_BLEND);
+    drawEditorStrip();
 
     lookupTable = transferFunction->buildLookupTable(lookupTable);
     uploadLookupTable(lookupTable);

@@ -14,6 +14,7 @@
 GLuint shaderProgram = 0;
 GLuint lutTexture = 0;
 GLuint patternTexture = 0;
+GLuint whiteTexture = 0;
 GLuint volumeTexture = 0;
 GLuint occupancyTexture = 0;
 GLuint backFaceTexture = 0;
@@ -146,6 +147,14 @@ void setUpTextures()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_FLOAT, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, patternTexture);
 
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     backFaceTexture = createTargetTexture();

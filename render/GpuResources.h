@@ -15,6 +15,8 @@ const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen ta
 extern GLuint shaderProgram;       // current for all drawing in the main window
 extern GLuint lutTexture;          // lookup table, respecified every frame
 extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
+extern GLuint whiteTexture;        // 1 x 1 opaque white: on unit 2 while the editor strip is
+                                   //   drawn, so that its primitives show their own colours
 extern GLuint volumeTexture;       // the data set's densities
 extern GLuint occupancyTexture;    // per block of the volume: visible under the table, largest density
 extern GLuint backFaceTexture;     // exit points of the rays

@@ -77,6 +77,8 @@ void mouseButton(int button, int state, int x, int y)
         }
     } else if (button == GLUT_LEFT_BUTTON) {
         draggedPunkt = nullptr;
+    } else if (button == GLUT_RIGHT_BUTTON && down && transferFunction->editFarbe(x, y)) {
+        requestRender(REFINE_WHILE_MOVING);
     }
     display();
 }

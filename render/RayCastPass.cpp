@@ -54,7 +54,6 @@ void drawColorCube()
 void runRayCastPass()
 {
     glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     glUniform1i(rayCastLocation, 1);
@@ -89,10 +88,7 @@ void runRayCastPass()
     glUniform1i(useLUTLocation, 1);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    setPixelProjection(viewportWidth, viewportHeight);
     glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
 
     finishRayCastPass();

@@ -8,8 +8,7 @@
 
 #include <GL/freeglut.h>
 
-// Sets the 2D projection: pixels of the drawing area, origin top-left, y down.
-static void setPixelProjection(int width, int height)
+void setPixelProjection(int width, int height)
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -71,16 +71,29 @@ void TransferFunktion::sortPunkte()
 
 TransferFunktionPunkt* TransferFunktion::findPunkt(int x, int y)
 {
+    if (!hasPlotArea())
+        return nullptr;
     for (TransferFunktionPunkt& p : punkte)
         if (std::abs(x - dichteToX(p.dichte)) + std::abs(y - alfaToY(p.farbe.alfa)) <= punktSize)
             return &p;
     return nullptr;
 }
 
+bool TransferFunktion::editFarbe(int x, int y)
+{
+    TransferFunktionPunkt* punkt = findPunkt(x, y);
+    if (!punkt)
+        return false;
+    if (farbeChooser)
+        farbeChooser(punkt->farbe);
+    markPunkteChanged();
+    return true;
+}
+
 TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
 {
     markPunkteChanged();
-    if (!isInside(x, y, 1.0f))
+    if (!hasPlotArea() || !isInside(x, y, 1.0f))
         return nullptr;
     const std::int32_t dichte = xToDichte(x);
     const int alfa = yToAlfa(y);
@@ -95,6 +108,9 @@ TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
 
 TransferFunktionPunkt* TransferFunktion::movePunkt(TransferFunktionPunkt* punkt, int x, int y)
 {
+    // Without a plot area there is no scale to move along: the point stays as it is.
+    if (!hasPlotArea())
+        return punkt;
     markPunkteChanged();
     const int top = posY + marginTop;
     const int bottom = posY + height - marginBottom;

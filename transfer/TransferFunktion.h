@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+// A modal colour dialog: starts at the colour's red, green and blue; on confirm stores the
+// chosen ones (opacity untouched) and returns true.
+using FarbeChooser = bool (*)(Farbe& farbe);
+
 class TransferFunktion {
 public:
     // A ramp from transparent black at 0 to opaque white at 4096. Needs a GL context: it
@@ -24,14 +28,27 @@ public:
     // (maxDichte + 1) RGBA float entries, entry d at index 4d.
     float* buildLookupTable(float* previous);
 
+    // The editor's display lists (TransferFunktionDraw.cpp), for the window's pixel
+    // projection: each is compiled again only when its flag is set, then its name returned.
+    // The histogram list: background, white plot area, bars, frame.
+    unsigned int drawHistogram();
+    // The point list: the colour band, the markers and the opacity curve.
+    unsigned int drawPunkte();
+
     // Adds a point at a click inside the plot area, coloured as the function is there; null
     // when nothing is added.
     TransferFunktionPunkt* addPunkt(int x, int y);
     // Drags a point; null when an interior point was dragged far out and so removed.
     TransferFunktionPunkt* movePunkt(TransferFunktionPunkt* punkt, int x, int y);
     void sortPunkte();
-    // The first point (lowest density) whose marker diamond holds (x, y), or null.
+    // The first point (lowest density) whose marker diamond holds (x, y), or null; null
+    // whenever there is no plot area to show the markers in.
     TransferFunktionPunkt* findPunkt(int x, int y);
+    // A press on a marker: opens the colour dialog on its point and, confirmed or cancelled,
+    // marks the table and the point drawing for rebuilding; true then. False on a miss.
+    bool editFarbe(int x, int y);
+    // The dialog editFarbe opens; without one a hit counts as cancelled.
+    void setFarbeChooser(FarbeChooser chooser) { farbeChooser = chooser; }
 
     // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
     // each) and the int32 density, little-endian. A file the function cannot use is refused
@@ -46,6 +63,9 @@ public:
     int alfaToY(int alfa) const;
     // Strictly inside the rectangle less f times each margin.
     bool isInside(int x, int y, float f) const;
+    // Whether the plot area is at least one pixel wide and high: the editor shows and edits
+    // points only then.
+    bool hasPlotArea() const { return plotWidth() > 0 && plotHeight() > 0; }
 
     const std::list<TransferFunktionPunkt>& getPunkte() const { return punkte; }
     std::int32_t getMaxDichte() const { return maxDichte; }
@@ -78,4 +98,5 @@ private:
     bool punkteDirty;                        // the point list must be recompiled
     bool histogramDirty;                     // the histogram list must be recompiled
     int lookupTableVersion = 0;              // tables built so far
+    FarbeChooser farbeChooser = nullptr;     // the colour dialog of editFarbe
 };

@@ -1,7 +1,11 @@
 // The colour dialog, answered from inside GTK's loop while it runs.
+#include "../../core/AppState.h"
 #include "../../platform/ColourDialog.h"
 #include "GlEnvironment.h"
 
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@ struct Answer {
     GdkRGBA picked;
     GdkRGBA shown;
     bool seen;
+    Window owner; // the X window the dialog is transient for
 };
 
 gboolean answerDialog(gpointer data)
@@ -27,6 +32,8 @@ gboolean answerDialog(gpointer data)
             continue;
         GtkColorChooser* chooser = GTK_COLOR_CHOOSER(w->data);
         gtk_color_chooser_get_rgba(chooser, &answer.shown);
+        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(w->data));
+        XGetTransientForHint(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &answer.owner);
         if (answer.pick)
             gtk_color_chooser_set_rgba(chooser, &answer.picked);
         answer.seen = true;
@@ -36,11 +43,15 @@ gboolean answerDialog(gpointer data)
     return answer.seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
+// The dialog belongs to the main window: it is transient for the main window's X window.
 bool runDialog(Farbe& farbe, Answer& answer)
 {
+    glutSetWindow(mainWindow);
+    const Window mainXWindow = glXGetCurrentDrawable();
     g_timeout_add(100, answerDialog, &answer);
-    const bool confirmed = chooseFarbe(farbe);
+    const bool confirmed = chooseFarbe(farbe, mainWindow);
     EXPECT_TRUE(answer.seen);
+    EXPECT_EQ(answer.owner, mainXWindow);
     return confirmed;
 }
 
@@ -49,7 +60,7 @@ bool runDialog(Farbe& farbe, Answer& answer)
 TEST(ColourDialog, StartsAtTheColourAndKeepsTheOpacity)
 {
     Farbe farbe(200, 40, 40, 77);
-    Answer cancel = {GTK_RESPONSE_CANCEL, true, {0.0, 1.0, 0.0, 1.0}, {}, false};
+    Answer cancel = {GTK_RESPONSE_CANCEL, true, {0.0, 1.0, 0.0, 1.0}, {}, false, None};
     EXPECT_FALSE(runDialog(farbe, cancel));
     EXPECT_NEAR(cancel.shown.red, 200 / 255.0, 1e-6);
     EXPECT_NEAR(cancel.shown.green, 40 / 255.0, 1e-6);
@@ -57,7 +68,7 @@ TEST(ColourDialog, StartsAtTheColourAndKeepsTheOpacity)
     EXPECT_EQ(farbe.green, 40);
     EXPECT_EQ(farbe.blue, 40);
 
-    Answer confirm = {GTK_RESPONSE_OK, true, {0.0, 128 / 255.0, 1.0, 1.0}, {}, false};
+    Answer confirm = {GTK_RESPONSE_OK, true, {0.0, 128 / 255.0, 1.0, 1.0}, {}, false, None};
     EXPECT_TRUE(runDialog(farbe, confirm));
     EXPECT_EQ(farbe.red, 0);
     EXPECT_EQ(farbe.green, 128);
@@ -65,7 +76,7 @@ TEST(ColourDialog, StartsAtTheColourAndKeepsTheOpacity)
     EXPECT_EQ(farbe.alfa, 77);
 
     // Confirming without a change keeps the colour.
-    Answer keep = {GTK_RESPONSE_OK, false, {}, {}, false};
+    Answer keep = {GTK_RESPONSE_OK, false, {}, {}, false, None};
     EXPECT_TRUE(runDialog(farbe, keep));
     EXPECT_EQ(farbe.green, 128);
     EXPECT_EQ(farbe.alfa, 77);

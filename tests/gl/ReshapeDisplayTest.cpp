@@ -49,6 +49,9 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
 
 TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
 {
+    // The whole drawing area into 64 x 64 pixels; no ray-cast pass, which would set the
+    // drawing area's viewport again.
+    renderRequested = false;
     OffscreenTarget target(64, 64);
     glViewport(0, 0, 64, 64);
     std::ostringstream out;
