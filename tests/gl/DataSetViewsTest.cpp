@@ -33,6 +33,7 @@ protected:
     {
         delete currentVolume;
         currentVolume = new Volume();
+        transferFunction->setHistogram(nullptr); // it was the deleted volume's
         topMaximised = volumeMaximised = sideMaximised = frontMaximised = false;
         sliceX = sliceY = sliceZ = 0.5f;
         fitViewsToVolume(1, 1, 1);

@@ -112,6 +112,40 @@ TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, viewportHeight + 200);
 }
 
+namespace {
+int dialogsOpened = 0;
+bool pickBlue(Farbe& farbe)
+{
+    ++dialogsOpened;
+    farbe.red = farbe.green = 0;
+    farbe.blue = 255;
+    return true;
+}
+} // namespace
+
+TEST_F(PointerHandlers, RightPressOnAMarkerOpensTheColourDialog)
+{
+    transferFunction->setFarbeChooser(pickBlue);
+    const TransferFunktionPunkt& first = transferFunction->getPunkte().front();
+    dialogsOpened = 0;
+
+    // A miss in the plot area opens nothing and asks for no pass.
+    renderRequested = false;
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(2048), 690);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, transferFunction->dichteToX(2048), 690);
+    EXPECT_EQ(dialogsOpened, 0);
+    EXPECT_FALSE(renderRequested);
+
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(0) + 4,
+                transferFunction->alfaToY(0) - 4);
+    EXPECT_EQ(dialogsOpened, 1);
+    EXPECT_EQ(first.farbe.blue, 255);
+    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(refinementCounter, REFINE_WHILE_MOVING + 10.0f); // the redraw ran the first pass
+    EXPECT_FALSE(rightDragActive);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 0, 0);
+}
+
 TEST_F(PointerHandlers, WheelStepsTheSliceUnderThePointerOrZooms)
 {
     // The start volume has one sample per axis: the wheel leaves the slice alone.

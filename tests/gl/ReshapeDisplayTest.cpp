@@ -61,7 +61,8 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
     std::cout.rdbuf(saved);
 
     const float grey[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
-    EXPECT_TRUE(probeRgba(0, 0, grey));
+    // The view area's corners: no data set, so nothing is drawn over the background.
+    EXPECT_TRUE(probeRgba(0, 63, grey));
     EXPECT_TRUE(probeRgba(63, 63, grey));
     EXPECT_THAT(out.str(), ::testing::MatchesRegex("(- [0-9]{3,}\\.[0-9]{2} frames/second \r){2}"));
 }

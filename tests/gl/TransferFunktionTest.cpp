@@ -170,3 +170,85 @@ TEST(TransferFunktion, InteriorPointReordersAndLeavesWhenDraggedFarOut)
     EXPECT_EQ(editor.tf.movePunkt(b, 598 + 100, 700), nullptr);
     EXPECT_EQ(editor.order().size(), 2u);
 }
+
+TEST(TransferFunktion, PressesHitTheMarkerDiamondAndTheLowerDensityWins)
+{
+    Editor editor;
+    TransferFunktionPunkt* punkt = editor.tf.addPunkt(300, 690);
+    ASSERT_NE(punkt, nullptr);
+    const int px = editor.tf.dichteToX(punkt->dichte), py = editor.tf.alfaToY(punkt->farbe.alfa);
+    struct Row {
+        int dx, dy;
+        bool hit;
+    };
+    const Row rows[] = {{-10, 0, true}, {-11, 0, false}, {5, 5, true}, {6, 5, false},
+                        {0, -10, true}, {0, 11, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "press at " << r.dx << ", " << r.dy);
+        EXPECT_EQ(editor.tf.findPunkt(px + r.dx, py + r.dy), r.hit ? punkt : nullptr);
+    }
+    // A second marker 6 pixels to the right: between the two, the lower density is taken.
+    TransferFunktionPunkt* right = editor.tf.addPunkt(px + 6, py);
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(editor.tf.findPunkt(px + 3, py), punkt);
+    EXPECT_EQ(editor.tf.findPunkt(px + 12, py), right);
+}
+
+namespace {
+// Stand-ins for the colour dialog: one that picks red, one that is cancelled.
+bool pickRed(Farbe& farbe)
+{
+    farbe.red = 255;
+    farbe.green = farbe.blue = 0;
+    return true;
+}
+bool cancel(Farbe&)
+{
+    return false;
+}
+} // namespace
+
+TEST(TransferFunktion, ColourDialogOnAMarkerConfirmedOrCancelledRebuilds)
+{
+    Editor editor;
+    const TransferFunktionPunkt* first = editor.order().front();
+    const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+
+    editor.tf.setFarbeChooser(cancel);
+    editor.lookupTable();
+    EXPECT_TRUE(editor.tf.editFarbe(x + 3, y));
+    EXPECT_EQ(first->farbe.red, 0);
+    EXPECT_TRUE(editor.rebuilds()); // marked even when cancelled
+
+    editor.tf.setFarbeChooser(pickRed);
+    EXPECT_TRUE(editor.tf.editFarbe(x, y - 4));
+    EXPECT_EQ(first->farbe.red, 255);
+    EXPECT_EQ(first->farbe.alfa, 0); // the opacity stays
+    EXPECT_FLOAT_EQ(editor.lookupTable()[0], 1.0f); // the table starts at the new colour
+
+    // A miss opens nothing and changes nothing.
+    EXPECT_FALSE(editor.tf.editFarbe(300, 690));
+    EXPECT_FALSE(editor.rebuilds());
+}
+
+TEST(TransferFunktion, WithoutAPlotAreaNothingIsAddedMovedOrHit)
+{
+    // Narrower and lower than the margins: no plot width or no plot height.
+    const int sizes[][2] = {{20, 153}, {15, 153}, {598, 20}, {598, 5}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << "editor " << size[0] << " x " << size[1]);
+        Editor editor;
+        editor.tf.setFarbeChooser(pickRed);
+        editor.tf.setSize(size[0], size[1]);
+        TransferFunktionPunkt* first = const_cast<TransferFunktionPunkt*>(editor.order().front());
+        const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+        EXPECT_EQ(editor.tf.findPunkt(x, y), nullptr);
+        EXPECT_FALSE(editor.tf.editFarbe(x, y));
+        for (int px = 0; px < size[0]; ++px)
+            EXPECT_EQ(editor.tf.addPunkt(px, 614 + size[1] / 2), nullptr);
+        EXPECT_EQ(editor.tf.movePunkt(first, 300, 600), first);
+        EXPECT_EQ(first->farbe.alfa, 0);
+        EXPECT_EQ(first->farbe.red, 0);
+        EXPECT_EQ(editor.order().size(), 2u);
+    }
+}

@@ -1,0 +1,228 @@
+// The editor strip as the display draws it, probed in the drawing area of the 768 x 768 test
+// window (528 x 768): strip y 614..766, plot area x 10..518, y 624..757 (opacity 255..0).
+#include "../../app/OpenDataSet.h"
+#include "../../core/AppState.h"
+#include "../../render/Display.h"
+#include "../../render/GpuResources.h"
+#include "../../render/RayCast.h"
+#include "../../render/ViewLayout.h"
+#include "../../tools/Phantom.h"
+#include "../../transfer/HistogramColumns.h"
+#include "../../transfer/TransferFunktion.h"
+#include "../../volume/Volume.h"
+#include "GlEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const int W = 768 - PANEL_WIDTH;
+const int H = 768;
+const int PLOT_TOP = 624, PLOT_BOTTOM = 757; // opacity 255 and 0
+const float TOLERANCE = 4.0f / 255.0f;       // RGBA8, and the band's interpolated alpha
+const float BACKGROUND = 200.0f / 255.0f;
+
+bool paintWhite(Farbe& farbe)
+{
+    farbe.red = farbe.green = farbe.blue = 255;
+    return true;
+}
+
+bool paintRed(Farbe& farbe)
+{
+    farbe.red = 255;
+    farbe.green = farbe.blue = 0;
+    return true;
+}
+
+// The band's opacity at the centre of pixel row y: 1 at the plot's top, 0 at its bottom.
+float bandAlpha(int y)
+{
+    return (PLOT_BOTTOM - (y + 0.5f)) / float(PLOT_BOTTOM - PLOT_TOP);
+}
+
+::testing::AssertionResult near(const Rgba& got, float r, float g, float b)
+{
+    if (std::fabs(got.r - r) > TOLERANCE || std::fabs(got.g - g) > TOLERANCE ||
+        std::fabs(got.b - b) > TOLERANCE)
+        return ::testing::AssertionFailure()
+               << "want " << r << ' ' << g << ' ' << b << " got " << got.r << ' ' << got.g << ' '
+               << got.b;
+    return ::testing::AssertionSuccess();
+}
+
+class EditorStrip : public ::testing::Test {
+protected:
+    void SetUp() override { reshape(768, 768); }
+    void TearDown() override
+    {
+        delete transferFunction;
+        transferFunction = new TransferFunktion();
+        delete currentVolume;
+        currentVolume = new Volume();
+        renderRequested = false;
+        reshape(768, 768);
+    }
+
+    // The strip alone over a black drawing area, read back whole.
+    void draw()
+    {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawEditorStrip();
+        strip.resize(std::size_t(W) * H);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, strip.data());
+    }
+
+    // The colour at a pixel of the drawing area, y down, from the last read of the strip.
+    Rgba at(int x, int y) const { return strip[std::size_t(H - 1 - y) * W + x]; }
+
+    // Recolours the marker at the given density and opacity through the colour dialog.
+    void paint(int dichte, int alfa, FarbeChooser chooser)
+    {
+        transferFunction->setFarbeChooser(chooser);
+        ASSERT_TRUE(transferFunction->editFarbe(transferFunction->dichteToX(dichte),
+                                                transferFunction->alfaToY(alfa)));
+    }
+
+    OffscreenTarget target{W, H};
+    std::vector<Rgba> strip;
+};
+
+} // namespace
+
+TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
+{
+    paint(0, 0, paintWhite); // a white band: the plot area shows as it is
+    glUniform1i(useLUTLocation, 1);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    draw();
+
+    for (int x : {2, 300, 525})
+        for (int y : {616, 690, 765})
+            if (x < 10 || x > 519 || y > 759)
+                EXPECT_TRUE(near(at(x, y), BACKGROUND, BACKGROUND, BACKGROUND)) << x << ", " << y;
+    // No bars: all of the plot area away from the two markers and the opacity curve (the
+    // diagonal from the first marker to the last) is white; the curve is black.
+    int notWhite = 0, curve = 0;
+    for (int y = PLOT_TOP + 1; y < PLOT_BOTTOM; ++y)
+        for (int x = 30; x < 495; ++x) {
+            const float curveY = PLOT_BOTTOM - (x - 10) * float(PLOT_BOTTOM - PLOT_TOP) / (W - 20);
+            if (std::fabs(y + 0.5f - curveY) < 2.0f)
+                curve += near(at(x, y), 0, 0, 0);
+            else
+                notWhite += !near(at(x, y), 1.0f, 1.0f, 1.0f);
+        }
+    EXPECT_EQ(notWhite, 0);
+    EXPECT_GE(curve, 495 - 30);
+    // The frame's bottom and right edges, one pixel outside the plot area.
+    for (int x : {100, 300})
+        EXPECT_TRUE(near(at(x, 757), 0, 0, 0) || near(at(x, 758), 0, 0, 0)) << x;
+    for (int y : {650, 700})
+        EXPECT_TRUE(near(at(518, y), 0, 0, 0) || near(at(519, y), 0, 0, 0)) << y;
+
+    // The step leaves the state it found.
+    GLint useLUT = 0, rayCast = 1, unit = 0, bound = 0;
+    glGetUniformiv(shaderProgram, useLUTLocation, &useLUT);
+    glGetUniformiv(shaderProgram, rayCastLocation, &rayCast);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    EXPECT_EQ(useLUT, 1);
+    EXPECT_EQ(rayCast, 0);
+    EXPECT_EQ(unit, GL_TEXTURE0 + LUT_UNIT);
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(GLuint(bound), patternTexture);
+}
+
+TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
+{
+    // 1000 samples of 0 and 10 of 1001: the second column holds a hundredth of the fullest.
+    std::vector<std::uint16_t> samples(1000, 0);
+    samples.insert(samples.end(), 10, 1001);
+    const std::string path = ::testing::TempDir() + "strip.dat";
+    ASSERT_TRUE(writeDatFile(path, 101, 10, 1, samples));
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
+    openDataFile(path);
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
+    paint(0, 0, paintWhite);
+    draw();
+
+    const HistogramColumns columns =
+        histogramColumns(*currentVolume->getHistogram(), 4096, W - 20);
+    const auto column = std::find(columns.sums.begin(), columns.sums.end(), 10);
+    ASSERT_NE(column, columns.sums.end());
+    const int x = 10 + int(column - columns.sums.begin());
+    const int linearTop = transferFunction->alfaToY(linearHeight(10, columns.max));
+    const int L = logarithmicHeight(10, columns.max);
+    const int logMiddle = transferFunction->alfaToY(L - 5);
+    ASSERT_LT(logMiddle + 10, linearTop);
+
+    // The bar is one pixel wide, on one side of its x.
+    const int bar = near(at(x, logMiddle), 1, 1, 1) ? x - 1 : x;
+    const float a = bandAlpha(logMiddle), b = bandAlpha(PLOT_BOTTOM - 1);
+    EXPECT_TRUE(near(at(bar, logMiddle), 0.4f + 0.6f * a, 0.4f + 0.6f * a, 0.4f + 0.6f * a));
+    EXPECT_TRUE(near(at(bar, PLOT_BOTTOM - 1), 0.2f + 0.8f * b, 0.2f + 0.8f * b, 0.2f + 0.8f * b));
+    EXPECT_TRUE(near(at(bar, (logMiddle + linearTop) / 2), 1, 1, 1)); // between the two bars
+    EXPECT_TRUE(near(at(bar, transferFunction->alfaToY(L + 3)), 1, 1, 1)); // above the log top
+    for (int beside : {bar - 1, bar + 1})
+        EXPECT_TRUE(near(at(beside, logMiddle), 1, 1, 1)) << beside;
+}
+
+TEST_F(EditorStrip, BandFadesToTheBottomAndMarkersShowTheirPointsColour)
+{
+    paint(0, 0, paintRed);
+    transferFunction->setFarbeChooser(paintRed);
+    TransferFunktionPunkt* red = transferFunction->addPunkt(264, 690);
+    ASSERT_NE(red, nullptr);
+    const int px = transferFunction->dichteToX(red->dichte);
+    const int py = transferFunction->alfaToY(red->farbe.alfa);
+    paint(red->dichte, red->farbe.alfa, paintRed);
+    draw();
+
+    // Left of the red point the band is red, opaque at the top, fading out to the bottom.
+    for (int y : {PLOT_TOP + 2, 720, PLOT_BOTTOM - 1}) {
+        const float a = bandAlpha(y);
+        EXPECT_TRUE(near(at(px - 40, y), 1.0f, 1.0f - a, 1.0f - a)) << y;
+    }
+    // The marker's upper left quarter: its colour at 0.7 over the band.
+    const float a = bandAlpha(py - 3);
+    EXPECT_TRUE(near(at(px - 3, py - 3), 1.0f, 0.3f * (1.0f - a), 0.3f * (1.0f - a)));
+    // Its outline in the complementary colour, cyan, along the upper left edge.
+    int cyan = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            cyan += near(at(px - 5 + dx, py - 5 + dy), 0.0f, 1.0f, 1.0f);
+    EXPECT_GT(cyan, 0);
+}
+
+TEST_F(EditorStrip, WithoutAPlotAreaOnlyTheBackground)
+{
+    const int sizes[][2] = {{15, 153}, {W, 18}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << "editor " << size[0] << " x " << size[1]);
+        transferFunction->setSize(size[0], size[1]);
+        draw();
+        int background = 0, other = 0;
+        for (int y = 614; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const bool inside = x < size[0] && y < 614 + size[1];
+                const Rgba c = at(x, y);
+                if (inside)
+                    background += near(c, BACKGROUND, BACKGROUND, BACKGROUND);
+                else
+                    other += !near(c, 0, 0, 0);
+            }
+        EXPECT_EQ(background, size[0] * size[1]);
+        EXPECT_EQ(other, 0);
+    }
+}
