@@ -6,6 +6,7 @@
 #include "../app/OpenDataSet.h"
 #include "../core/AppState.h"
 #include "../render/Display.h"
+#include "../render/EditorStrip.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
 #include "../render/ViewLayout.h"
@@ -136,12 +137,21 @@ void benchmarkFrames(const std::string& datPath)
     openDataFile(datPath);
     display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
+    const double strip = medianRate([] { drawEditorStrip(); });
+    const double stripLists = medianRate([] { drawEditorStripDirectly(); });
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glutSwapBuffers();
     });
     std::printf("idle frame, 256^3 volume, 768 x 768 window, median: %.1f frames/second\n", idle);
+    // The frame without the editor strip: the idle frame less the strip step timed alone.
+    const double stripShare = idle / strip;
+    std::printf("editor strip alone, median: %.2f ms, %.1f %% of the idle frame; idle frame "
+                "without it: %.1f frames/second\n",
+                1e3 / strip, 1e2 * stripShare, idle / (1.0 - stripShare));
+    std::printf("editor strip replayed from its display lists, median: %.2f ms\n",
+                1e3 / stripLists);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
     benchmarkPasses();
 }

@@ -34,6 +34,8 @@ public:
     unsigned int drawHistogram();
     // The point list: the colour band, the markers and the opacity curve.
     unsigned int drawPunkte();
+    // Whether either list is to be compiled again: what they draw has changed.
+    bool editorChanged() const { return histogramDirty || punkteDirty; }
 
     // Adds a point at a click inside the plot area, coloured as the function is there; null
     // when nothing is added.
@@ -68,6 +70,11 @@ public:
     bool hasPlotArea() const { return plotWidth() > 0 && plotHeight() > 0; }
 
     const std::list<TransferFunktionPunkt>& getPunkte() const { return punkte; }
+    // The editor rectangle, which the lists cover and never leave.
+    std::int32_t getPosX() const { return posX; }
+    std::int32_t getPosY() const { return posY; }
+    std::int32_t getWidth() const { return width; }
+    std::int32_t getHeight() const { return height; }
     std::int32_t getMaxDichte() const { return maxDichte; }
     const std::vector<std::int32_t>* getHistogram() const { return histogram; }
     // Counts the lookup tables built, so users of a table can tell a new one.

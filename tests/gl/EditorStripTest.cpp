@@ -2,7 +2,7 @@
 // window (528 x 768): strip y 614..766, plot area x 10..518, y 624..757 (opacity 255..0).
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
-#include "../../render/Display.h"
+#include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
@@ -225,4 +225,42 @@ TEST_F(EditorStrip, WithoutAPlotAreaOnlyTheBackground)
         EXPECT_EQ(background, size[0] * size[1]);
         EXPECT_EQ(other, 0);
     }
+}
+
+TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
+{
+    const auto compare = [&](const char* state) {
+        SCOPED_TRACE(state);
+        draw(); // first: it sees the change and draws its image anew
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawEditorStripDirectly();
+        std::vector<Rgba> direct(std::size_t(W) * H);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, direct.data());
+        int differing = 0;
+        for (std::size_t i = 0; i < direct.size(); ++i)
+            differing += direct[i].r != strip[i].r || direct[i].g != strip[i].g ||
+                         direct[i].b != strip[i].b || direct[i].a != strip[i].a;
+        EXPECT_EQ(differing, 0);
+    };
+    compare("start");
+    transferFunction->setFarbeChooser(paintRed);
+    TransferFunktionPunkt* punkt = transferFunction->addPunkt(200, 700);
+    ASSERT_NE(punkt, nullptr);
+    compare("a point added");
+    transferFunction->movePunkt(punkt, 320, 650);
+    compare("the point moved");
+    paint(punkt->dichte, punkt->farbe.alfa, paintRed);
+    compare("the point recoloured");
+    std::vector<std::uint16_t> samples(500, 0);
+    samples.insert(samples.end(), 300, 2000);
+    samples.insert(samples.end(), 200, 3900);
+    const std::string path = ::testing::TempDir() + "kept.dat";
+    ASSERT_TRUE(writeDatFile(path, 10, 10, 10, samples));
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    openDataFile(path);
+    std::cout.rdbuf(out);
+    compare("a data set opened");
+    transferFunction->setSize(W, 60);
+    compare("a lower editor");
 }

@@ -1,0 +1,101 @@
+// The editor strip step and its kept image; see EditorStrip.h.
+#include "EditorStrip.h"
+
+#include "../core/AppState.h"
+#include "../transfer/TransferFunktion.h"
+#include "GpuResources.h"
+#include "ViewLayout.h"
+
+#include <GL/glew.h>
+
+namespace {
+
+GLuint stripFramebuffer = 0;  // holds the strip's last image
+GLuint stripRenderbuffer = 0; // its colour, RGBA8, the editor rectangle's size
+int imageWidth = 0, imageHeight = 0;
+
+void callEditorLists()
+{
+    GLint program = 0, useLUT = 0, rayCast = 0, activeUnit = 0, boundTexture = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetUniformiv(GLuint(program), useLUTLocation, &useLUT);
+    glGetUniformiv(GLuint(program), rayCastLocation, &rayCast);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1i(useLUTLocation, 0);
+    glUniform1i(rayCastLocation, 0);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glCallList(transferFunction->drawHistogram());
+    glCallList(transferFunction->drawPunkte());
+
+    glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
+    glActiveTexture(GLenum(activeUnit));
+    glUniform1i(useLUTLocation, useLUT);
+    glUniform1i(rayCastLocation, rayCast);
+    if (!blending)
+        glDisable(GL_BLEND);
+}
+
+// Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the
+// frame's own projection, so that every primitive lands on the same pixels as in the frame.
+// Only the editor rectangle is ever copied out: the lists' opaque background fills it first.
+void renderImage(GLint drawFramebuffer)
+{
+    if (stripFramebuffer == 0) {
+        glGenFramebuffersEXT(1, &stripFramebuffer);
+        glGenRenderbuffersEXT(1, &stripRenderbuffer);
+    }
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, stripFramebuffer);
+    if (viewportWidth != imageWidth || viewportHeight != imageHeight) {
+        glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, stripRenderbuffer);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, viewportWidth, viewportHeight);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                     GL_RENDERBUFFER_EXT, stripRenderbuffer);
+        imageWidth = viewportWidth;
+        imageHeight = viewportHeight;
+    }
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(0, 0, viewportWidth, viewportHeight);
+    callEditorLists();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(drawFramebuffer));
+}
+
+} // namespace
+
+void drawEditorStripDirectly()
+{
+    callEditorLists();
+}
+
+void drawEditorStrip()
+{
+    if (!GLEW_EXT_framebuffer_blit) {
+        callEditorLists();
+        return;
+    }
+    const int x = transferFunction->getPosX(), y = transferFunction->getPosY();
+    const int width = transferFunction->getWidth(), height = transferFunction->getHeight();
+    if (width <= 0 || height <= 0 || viewportWidth <= 0 || viewportHeight <= 0)
+        return;
+    GLint drawFramebuffer = 0, readFramebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
+    if (transferFunction->editorChanged() || viewportWidth != imageWidth ||
+        viewportHeight != imageHeight)
+        renderImage(drawFramebuffer);
+
+    // The editor rectangle, drawing-area pixels with y down, as framebuffer rows with y up.
+    const int bottom = viewportHeight - (y + height);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, stripFramebuffer);
+    glBlitFramebufferEXT(x, bottom, x + width, bottom + height, viewportX + x, viewportY + bottom,
+                         viewportX + x + width, viewportY + bottom + height, GL_COLOR_BUFFER_BIT,
+                         GL_NEAREST);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(readFramebuffer));
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The transfer-function editor strip, a step of every frame: the transfer function's two
+// display lists, drawn blended in plain mode with the white texture on unit 2, in the pixel
+// projection. Replaying them costs a large share of a frame without a GPU, so their image is
+// kept in an off-screen target, drawn again only when the lists change, and copied into the
+// frame otherwise. Both functions leave blending, the shader mode, the texture units, the
+// framebuffer and the matrices as they found them.
+
+// The strip from its kept image, or straight from the lists where the GL cannot copy between
+// framebuffers.
+void drawEditorStrip();
+
+// The strip straight from the lists: the path the kept image must match.
+void drawEditorStripDirectly();
