@@ -56,8 +56,9 @@ TEST(DataSet, SliceViewsAndTitleAfterOpening)
         for (int x = 2; x < 30 && !yellow; ++x)
             yellow = nimbara.pixel(window, x, y) == 0xFFFF00;
     EXPECT_TRUE(yellow);
-    // The editor strip below the views stays background.
-    EXPECT_EQ(nimbara.pixel(window, 300, 700), BACKGROUND);
+    // The editor strip below the views: its plot area inside the background's margin.
+    EXPECT_NE(nimbara.pixel(window, 300, 700), BACKGROUND);
+    EXPECT_EQ(nimbara.pixel(window, 4, 700), BACKGROUND);
 
     ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
     EXPECT_EQ(nimbara.waitForExit(), 0);

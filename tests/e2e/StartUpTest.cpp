@@ -97,7 +97,8 @@ TEST(StartUp, PanelFollowsAResize)
         usleep(50000);
     }
     EXPECT_TRUE(docked);
-    EXPECT_EQ(nimbara.pixel(window, 890 - PANEL_WIDTH, 590), BACKGROUND);
+    // The drawing area reaches the panel: the editor strip's margin at its lower right.
+    EXPECT_EQ(nimbara.pixel(window, 898 - PANEL_WIDTH, 595), BACKGROUND);
     ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
     EXPECT_EQ(nimbara.waitForExit(), 0);
 }
