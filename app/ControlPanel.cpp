@@ -7,6 +7,7 @@
 #include "../render/RayCast.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
+#include "Screenshot.h"
 #include "TffFileCallback.h"
 
 #include <GL/freeglut.h>
@@ -370,6 +371,9 @@ void ControlCallback(int id)
         break;
     case 1:
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
+        break;
+    case 2:
+        takeScreenshot();
         break;
     case 3:
         requestPanelRedraw();

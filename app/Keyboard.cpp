@@ -2,18 +2,46 @@
 #include "Keyboard.h"
 
 #include "../core/AppState.h"
+#include "../render/ClipPlane.h"
+#include "../render/RayCast.h"
+#include "../render/ViewLayout.h"
+#include "ControlPanel.h"
 
 #include <GL/freeglut.h>
 
 #include <cctype>
 
 namespace {
+const int KEY_CTRL_G = 7; // GLUT delivers CTRL+letter as 1..26
 const int KEY_ESCAPE = 27;
-}
+} // namespace
 
 void KeyboardHandler(unsigned char key, int, int)
 {
+    if (key == KEY_CTRL_G && (glutGetModifiers() & GLUT_ACTIVE_CTRL)) {
+        ControlCallback(2); // the screenshot, as the button takes it
+        return;
+    }
     const int k = std::tolower(key);
-    if (k == KEY_ESCAPE)
+    if (k == KEY_ESCAPE) {
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
+    } else if (k == ' ') {
+        const MaximiseToggle toggle = toggleMaximised(
+            {topMaximised, volumeMaximised, sideMaximised, frontMaximised}, viewUnderPointer);
+        topMaximised = toggle.views.top;
+        volumeMaximised = toggle.views.volume;
+        sideMaximised = toggle.views.side;
+        frontMaximised = toggle.views.front;
+        if (toggle.rerender)
+            requestRender(REFINE_ONCE);
+    } else if (k == 'a') {
+        // Starts placing a clipping plane, or ends clipping; the panel is left as it is.
+        if (clipState == 0) {
+            clipState = 1;
+        } else {
+            clipState = 0;
+            clipView = 0;
+            requestRender(REFINE_ONCE);
+        }
+    }
 }

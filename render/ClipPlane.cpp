@@ -1,6 +1,272 @@
-// The clipping plane's state; see ClipPlane.h.
+// The clipping plane's state and its computations; see ClipPlane.h.
 #include "ClipPlane.h"
+
+#include "ViewLayout.h"
 
 int clipView = 0;
 Vector3* clipPointA = new Vector3();
 Vector3* clipPointB = new Vector3();
+
+namespace {
+
+const float YELLOW[3] = {1.0f, 1.0f, 0.0f};
+const float GREEN[3] = {0.0f, 1.0f, 0.0f};
+const float SMALL_POINT = 3.0f, LARGE_POINT = 5.0f; // pixels
+
+bool isSliceView(int view)
+{
+    return view == TopView || view == SideView || view == FrontView;
+}
+
+// Fraction of a value along a range.
+float along(float value, float low, float high)
+{
+    return (value - low) / (high - low);
+}
+
+// The marker scales: w2 from the integer half of W, h2 and h/2 in floating point.
+struct Scales {
+    float half, w2, h2, lower; // lower: the top edge of the lower views, h/2 + 2
+};
+Scales scalesOf(const SliceGeometry& g)
+{
+    const int half = g.width / 2;
+    return {float(half), float(half - 2), g.height / 2.0f - 2.0f, g.height / 2.0f + 2.0f};
+}
+
+class OverlayBuilder {
+public:
+    explicit OverlayBuilder(ClipOverlay& overlay) : m_overlay(overlay) {}
+    void begin(bool lines, float size, const float (&colour)[3])
+    {
+        OverlayPrimitive& p = m_overlay.primitives[m_overlay.count++];
+        p.lines = lines;
+        p.size = size;
+        p.colour[0] = colour[0];
+        p.colour[1] = colour[1];
+        p.colour[2] = colour[2];
+        p.count = 0;
+    }
+    void add(PixelPoint point)
+    {
+        OverlayPrimitive& p = m_overlay.primitives[m_overlay.count - 1];
+        p.vertices[p.count++] = point;
+    }
+    void line(PixelPoint from, PixelPoint to)
+    {
+        add(from);
+        add(to);
+    }
+
+private:
+    ClipOverlay& m_overlay;
+};
+
+// The two guide lines of a half-done point, by the view of its first pick.
+void guideLines(OverlayBuilder& out, int firstView, const Vector3& p, const SliceGeometry& g)
+{
+    const Scales s = scalesOf(g);
+    switch (firstView) {
+    case TopView: { // z is missing: verticals through SideView and FrontView
+        const PixelPoint side = clipMarker(SideView, p, g), front = clipMarker(FrontView, p, g);
+        out.line({side.x, s.lower}, {side.x, g.height});
+        out.line({front.x, s.lower}, {front.x, g.height});
+        break;
+    }
+    case SideView: { // x is missing: horizontals through TopView and FrontView
+        const PixelPoint top = clipMarker(TopView, p, g), front = clipMarker(FrontView, p, g);
+        out.line({0.0f, top.y}, {s.w2, top.y});
+        out.line({s.half + 2.0f, front.y}, {float(g.width), front.y});
+        break;
+    }
+    default: { // FrontView, y is missing: a vertical in TopView, a horizontal in SideView
+        const PixelPoint top = clipMarker(TopView, p, g), side = clipMarker(SideView, p, g);
+        out.line({top.x, 0.0f}, {top.x, s.h2});
+        out.line({0.0f, side.y}, {s.w2, side.y});
+        break;
+    }
+    }
+}
+
+// The views that show a half-done point's guide lines, by the view of its first pick.
+void guideViews(int firstView, int (&views)[2])
+{
+    views[0] = firstView == TopView ? SideView : TopView;
+    views[1] = firstView == FrontView ? SideView : FrontView;
+}
+
+// Where the half-done point would land in its two guide views if the pointer supplied the
+// missing coordinate; false when the pointer is over no view that can.
+bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, float py,
+                   const SliceGeometry& g, PixelPoint (&preview)[2])
+{
+    const Scales s = scalesOf(g);
+    const PixelPoint top = clipMarker(TopView, p, g), side = clipMarker(SideView, p, g),
+                     front = clipMarker(FrontView, p, g);
+    if (firstView == TopView && (pointerView == SideView || pointerView == FrontView)) {
+        preview[0] = {side.x, py};
+        preview[1] = {front.x, py};
+    } else if (firstView == SideView && pointerView == TopView) {
+        preview[0] = {px, top.y};
+        preview[1] = {px + s.half + 2.0f, front.y};
+    } else if (firstView == SideView && pointerView == FrontView) {
+        preview[0] = {px - s.half - 2.0f, top.y};
+        preview[1] = {px, front.y};
+    } else if (firstView == FrontView && pointerView == TopView) {
+        // TopView's vertical axis and SideView's horizontal one both carry y.
+        preview[0] = {top.x, py};
+        preview[1] = {s.w2 * py / s.h2, side.y};
+    } else if (firstView == FrontView && pointerView == SideView) {
+        preview[0] = {top.x, px * s.h2 / s.w2};
+        preview[1] = {px, side.y};
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void markersOf(OverlayBuilder& out, const Vector3& p, const SliceGeometry& g)
+{
+    for (int view : {TopView, SideView, FrontView})
+        out.add(clipMarker(view, p, g));
+}
+
+} // namespace
+
+unsigned axesOfView(int view)
+{
+    switch (view) {
+    case TopView:
+        return AXIS_X | AXIS_Y;
+    case SideView:
+        return AXIS_Y | AXIS_Z;
+    case FrontView:
+        return AXIS_X | AXIS_Z;
+    default:
+        return 0;
+    }
+}
+
+Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
+{
+    const float halfWidth = g.width / 2.0f - 2.0f, halfHeight = g.height / 2.0f - 2.0f;
+    const float lowerY = (py - g.height / 2.0f - 2.0f) / halfHeight;
+    const SliceRange &T = g.top, &S = g.side, &F = g.front;
+    switch (view) {
+    case TopView:
+        return Vector3(T.hMin + px / halfWidth * (T.hMax - T.hMin),
+                       T.vMin + (1.0f - py / halfHeight) * (T.vMax - T.vMin), 0.0f);
+    case SideView:
+        return Vector3(0.0f, S.hMin + (1.0f - px / halfWidth) * (S.hMax - S.hMin),
+                       S.vMin + lowerY * (S.vMax - S.vMin));
+    case FrontView:
+        return Vector3(F.hMin + (px - g.width / 2.0f - 2.0f) / halfWidth * (F.hMax - F.hMin), 0.0f,
+                       F.vMin + lowerY * (F.vMax - F.vMin));
+    default:
+        return Vector3();
+    }
+}
+
+PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g)
+{
+    const Scales s = scalesOf(g);
+    const SliceRange &T = g.top, &S = g.side, &F = g.front;
+    switch (view) {
+    case SideView:
+        return {(1.0f - along(p.getY(), S.hMin, S.hMax)) * s.w2,
+                along(p.getZ(), S.vMin, S.vMax) * s.h2 + s.lower};
+    case FrontView:
+        return {along(p.getX(), F.hMin, F.hMax) * s.w2 + s.half + 2.0f,
+                along(p.getZ(), F.vMin, F.vMax) * s.h2 + s.lower};
+    default: // TopView
+        return {along(p.getX(), T.hMin, T.hMax) * s.w2,
+                (1.0f - along(p.getY(), T.vMin, T.vMax)) * s.h2};
+    }
+}
+
+ClipPick clipPick(int clipState, int clipView, int view, bool volumeTexture)
+{
+    const ClipPick unchanged = {clipState, clipView, 0};
+    const unsigned supplied = axesOfView(view);
+    if (supplied == 0)
+        return unchanged;
+    if (clipState == 1 || clipState == 3) {
+        if (clipState == 1 && !volumeTexture)
+            return unchanged;
+        return {clipState + 1, view, supplied};
+    }
+    if ((clipState == 2 || clipState == 4) && isSliceView(clipView) && view != clipView)
+        // The one coordinate the first view lacked; every other view supplies it.
+        return {clipState + 1, 0, (AXIS_X | AXIS_Y | AXIS_Z) & ~axesOfView(clipView)};
+    return unchanged;
+}
+
+ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vector3& b,
+                        int viewUnderPointer, float px, float py, const SliceGeometry& g)
+{
+    ClipOverlay overlay;
+    OverlayBuilder out(overlay);
+    const bool overSlice = isSliceView(viewUnderPointer);
+    const PixelPoint pointer = {px, py};
+    PixelPoint preview[2];
+    int guides[2];
+    switch (clipState) {
+    case 1:
+        if (overSlice) {
+            out.begin(false, SMALL_POINT, YELLOW);
+            out.add(pointer);
+        }
+        break;
+    case 2:
+        out.begin(false, LARGE_POINT, YELLOW);
+        out.add(clipMarker(clipView, a, g));
+        out.begin(true, 1.0f, YELLOW);
+        guideLines(out, clipView, a, g);
+        if (previewPoints(clipView, a, viewUnderPointer, px, py, g, preview)) {
+            out.begin(false, LARGE_POINT, YELLOW);
+            out.add(preview[0]);
+            out.add(preview[1]);
+        }
+        break;
+    case 3:
+        if (overSlice) {
+            out.begin(true, 1.0f, YELLOW);
+            out.line(pointer, clipMarker(viewUnderPointer, a, g));
+        }
+        out.begin(false, LARGE_POINT, GREEN);
+        markersOf(out, a, g);
+        if (overSlice) {
+            out.begin(false, SMALL_POINT, YELLOW);
+            out.add(pointer);
+        }
+        break;
+    case 4: {
+        out.begin(false, LARGE_POINT, YELLOW);
+        out.add(clipMarker(clipView, b, g));
+        out.begin(true, 1.0f, YELLOW);
+        out.line(clipMarker(clipView, b, g), clipMarker(clipView, a, g));
+        guideLines(out, clipView, b, g);
+        const bool previewing = previewPoints(clipView, b, viewUnderPointer, px, py, g, preview);
+        if (previewing) {
+            guideViews(clipView, guides);
+            out.line(clipMarker(guides[0], a, g), preview[0]);
+            out.line(clipMarker(guides[1], a, g), preview[1]);
+            out.begin(false, LARGE_POINT, YELLOW);
+            out.add(preview[0]);
+            out.add(preview[1]);
+        }
+        out.begin(false, LARGE_POINT, GREEN);
+        markersOf(out, a, g);
+        break;
+    }
+    case 5:
+        out.begin(false, LARGE_POINT, GREEN);
+        markersOf(out, a, g);
+        markersOf(out, b, g);
+        overlay.complete = true;
+        break;
+    default:
+        break;
+    }
+    return overlay;
+}

@@ -1,8 +1,68 @@
 #pragma once
-// The clipping plane's state: the view its points are picked in and the two points, in the
-// volume's texture coordinates.
+// The clipping plane: its two points, picked in the slice views two picks each, and the
+// overlay that guides the picks. The computations take values and return values; no GL here.
+// The GL side is ClipPlaneDraw.cpp.
+#include "SliceRange.h"
 #include "Vector3.h"
 
-extern int clipView;         // view the plane is being placed in; 0 none
-extern Vector3* clipPointA;  // picked first
+extern int clipView;         // slice view of the first pick of the half-done point; 0 none
+extern Vector3* clipPointA;  // picked first, texture coordinates
 extern Vector3* clipPointB;  // picked second; the half on its side is cut away
+
+// Coordinates a slice view supplies, as bits.
+const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
+unsigned axesOfView(int view);
+
+// What the slice views show: the drawing area's width W, the four-view area's height
+// h = H * 4 / 5 in floating point, and the three texture ranges.
+struct SliceGeometry {
+    int width;
+    float height;
+    SliceRange top, side, front;
+};
+
+// A position in drawing-area pixels, y down.
+struct PixelPoint {
+    float x, y;
+};
+
+// The texture coordinates that a pick at (px, py) in a slice view supplies (the inverse of the
+// slice quads); the coordinate the view does not show is 0.
+Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g);
+
+// Where a point lies in a slice view.
+PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g);
+
+// One left release during the construction: the new state and clipView, and the coordinates
+// the release sets on the point under construction (none when nothing changes).
+struct ClipPick {
+    int state;
+    int view;
+    unsigned axes;
+};
+ClipPick clipPick(int clipState, int clipView, int view, bool volumeTexture);
+
+// The overlay of a construction state: points and lines, in drawing order.
+struct OverlayPrimitive {
+    bool lines;          // GL_LINES, vertices in pairs; otherwise GL_POINTS
+    float size;          // of the points, pixels
+    float colour[3];
+    int count;
+    PixelPoint vertices[10];
+};
+struct ClipOverlay {
+    int count = 0;
+    OverlayPrimitive primitives[6];
+    bool complete = false; // state 5: both points are shown, clipping begins
+};
+ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vector3& b,
+                        int viewUnderPointer, float px, float py, const SliceGeometry& g);
+
+// GL side (ClipPlaneDraw.cpp):
+// The slice geometry of the present layout.
+SliceGeometry currentSliceGeometry();
+// The pick step of a left release, at the pointer's last position.
+void pickClipPoint();
+// The overlay step of the frame; in state 5 it completes the plane and asks for a pass.
+// Leaves the GL state it found.
+void drawClipOverlay();

@@ -141,6 +141,8 @@ void drawViews(int W, int H)
     glDisable(GL_TEXTURE_3D);
     glUniform1i(useLUTLocation, 0);
 
+    if (clipState > 0 && maximised == NoView)
+        drawClipOverlay();
     drawLabels(maximised, W, H);
 
     // The pixel projection again, ready for the next frame.
@@ -151,13 +153,12 @@ void drawViews(int W, int H)
     glUniform1i(useLUTLocation, 1);
 }
 
+float* lookupTable = nullptr; // the last table built, handed back to the transfer function
+
 } // namespace
 
-void display()
+void drawFrame(bool runPendingPass)
 {
-    static FrameTimer frameTimer; // started by the first frame
-    static float* lookupTable = nullptr; // handed back to the transfer function every frame
-
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Every frame starts in plain mode.
@@ -170,12 +171,17 @@ void display()
     uploadLookupTable(lookupTable);
     refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
 
-    if (rayCastPassDue(topMaximised || sideMaximised || frontMaximised))
+    if (runPendingPass && rayCastPassDue(topMaximised || sideMaximised || frontMaximised))
         runRayCastPass();
 
     if (viewsDrawable())
         drawViews(viewportWidth, viewportHeight);
+}
 
+void display()
+{
+    static FrameTimer frameTimer; // started by the first frame
+    drawFrame(true);
     glutSwapBuffers();
 
     const double dt = frameTimer.elapsed();

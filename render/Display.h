@@ -2,3 +2,7 @@
 // The display callback of the main window: one frame per call.
 
 void display();
+
+// Everything of a frame but the swap and the frame rate, into the bound framebuffer; without
+// runPendingPass a pending ray-cast pass waits, so the frame is the one last shown.
+void drawFrame(bool runPendingPass);

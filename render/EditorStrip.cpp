@@ -16,27 +16,12 @@ int imageWidth = 0, imageHeight = 0;
 
 void callEditorLists()
 {
-    GLint program = 0, useLUT = 0, rayCast = 0, activeUnit = 0, boundTexture = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetUniformiv(GLuint(program), useLUTLocation, &useLUT);
-    glGetUniformiv(GLuint(program), rayCastLocation, &rayCast);
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &activeUnit);
+    const PlainColours plain;
     const GLboolean blending = glIsEnabled(GL_BLEND);
-
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUniform1i(useLUTLocation, 0);
-    glUniform1i(rayCastLocation, 0);
-    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
     glCallList(transferFunction->drawHistogram());
     glCallList(transferFunction->drawPunkte());
-
-    glBindTexture(GL_TEXTURE_2D, GLuint(boundTexture));
-    glActiveTexture(GLenum(activeUnit));
-    glUniform1i(useLUTLocation, useLUT);
-    glUniform1i(rayCastLocation, rayCast);
     if (!blending)
         glDisable(GL_BLEND);
 }

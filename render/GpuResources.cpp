@@ -180,6 +180,29 @@ void setUpTextures()
 
 } // namespace
 
+PlainColours::PlainColours()
+{
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetUniformiv(GLuint(program), useLUTLocation, &m_useLUT);
+    glGetUniformiv(GLuint(program), rayCastLocation, &m_rayCast);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeUnit);
+    glUniform1i(useLUTLocation, 0);
+    glUniform1i(rayCastLocation, 0);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+}
+
+PlainColours::~PlainColours()
+{
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
+    glActiveTexture(GLenum(m_activeUnit));
+    glUniform1i(useLUTLocation, m_useLUT);
+    glUniform1i(rayCastLocation, m_rayCast);
+}
+
 void activateProgram(GLuint program)
 {
     glUseProgram(program);

@@ -47,6 +47,20 @@ bool checkGl(const char* what);
 // sampleRate and mode, and looks up the uniform locations above.
 void activateProgram(GLuint program);
 
+// Plain colours for one drawing step: plain mode with whiteTexture on unit 2, so primitives
+// show their own colours whatever their texture coordinates. Puts back the shader mode, the
+// active unit and unit 2's texture it found.
+class PlainColours {
+public:
+    PlainColours();
+    ~PlainColours();
+    PlainColours(const PlainColours&) = delete;
+    PlainColours& operator=(const PlainColours&) = delete;
+
+private:
+    GLint m_useLUT = 0, m_rayCast = 0, m_activeUnit = 0, m_texture = 0;
+};
+
 // Takes the first layout of the drawing area, builds the shader program from "vertex.sh" and
 // "fragment.sh" in the working directory, creates the textures and framebuffers, then clears
 // the window.

@@ -4,6 +4,7 @@
 
 #include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
+#include "ClipPlane.h"
 #include "../volume/Volume.h"
 #include "Display.h"
 #include "RayCast.h"
@@ -67,6 +68,9 @@ void mouseButton(int button, int state, int x, int y)
     // Any press keeps a running drag; any release ends both.
     leftDragActive = down && (leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
     rightDragActive = down && (rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
+
+    if (button == GLUT_LEFT_BUTTON && !down)
+        pickClipPoint();
 
     if (button == GLUT_LEFT_BUTTON && down) {
         draggedPunkt = transferFunction->findPunkt(x, y);

@@ -68,6 +68,19 @@ StripRect editorStrip(int width, int height)
     return {0, height * 4 / 5, width, height / 5};
 }
 
+MaximiseToggle toggleMaximised(MaximisedViews views, int viewUnderPointer)
+{
+    if (views.top)
+        return {{false, false, false, false}, true};
+    if (views.volume)
+        return {{false, false, false, false}, false};
+    if (views.side || views.front)
+        return {{false, false, false, false}, true};
+    return {{viewUnderPointer == TopView, viewUnderPointer == VolumeView,
+             viewUnderPointer == SideView, viewUnderPointer == FrontView},
+            false};
+}
+
 std::string viewLabel(ViewId view, float slice)
 {
     const char* name = view == TopView ? "TOP" : view == SideView ? "SIDE" : "FRONT";

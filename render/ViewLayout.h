@@ -65,6 +65,18 @@ ViewRect viewRect(ViewId view, bool maximised, int width, int height);
 // The editor strip below the four-view area (integer division).
 StripRect editorStrip(int width, int height);
 
+// The enlarged views, at most one set, and the blank key's rules for them: an enlarged view
+// is restored (a slice view with a re-render request, the 3D view without); with none
+// enlarged, the view under the pointer is (without a request), none when it is over no view.
+struct MaximisedViews {
+    bool top, volume, side, front;
+};
+struct MaximiseToggle {
+    MaximisedViews views;
+    bool rerender;
+};
+MaximiseToggle toggleMaximised(MaximisedViews views, int viewUnderPointer);
+
 // A view's label: its name and, for a slice view, the slice position on a second line with
 // two decimals ("TOP\n0.50").
 std::string viewLabel(ViewId view, float slice);

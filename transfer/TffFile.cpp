@@ -2,6 +2,7 @@
 #include "TffFile.h"
 
 #include "../core/Console.h"
+#include "../core/SafeFile.h"
 #include "TransferFunktion.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <iostream>
 #include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -29,28 +29,6 @@ std::int32_t get32(const std::uint8_t* bytes)
                                      std::uint32_t(bytes[3]) << 24);
 }
 
-// Writes all bytes to a new file beside the target, then renames it over the target, so a
-// failure half-way leaves the old file as it was.
-bool replaceFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes)
-{
-    std::string tempName = fileName + ".XXXXXX";
-    const int fd = mkstemp(&tempName[0]);
-    if (fd < 0)
-        return false;
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        std::remove(tempName.c_str());
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(tempName.c_str(), fileName.c_str()) != 0) {
-        std::remove(tempName.c_str());
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -105,7 +83,12 @@ bool decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
 void TransferFunktion::save(const std::string& fileName)
 {
     logProgress("Saving file '" + fileName + "' ... ");
-    if (punkte.size() > TFF_MAX_POINTS || !replaceFile(fileName, encodeTff(punkte))) {
+    const std::vector<std::uint8_t> bytes = encodeTff(punkte);
+    // A failure half-way leaves the old file as it was.
+    if (punkte.size() > TFF_MAX_POINTS ||
+        !writeFileSafely(fileName, true, [&bytes](std::FILE* file) {
+            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        })) {
         logFileError("Error saving file.");
         return;
     }

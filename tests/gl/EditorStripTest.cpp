@@ -104,10 +104,10 @@ TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     draw();
 
-    for (int x : {2, 300, 525})
-        for (int y : {616, 690, 765})
-            if (x < 10 || x > 519 || y > 759)
-                EXPECT_TRUE(near(at(x, y), BACKGROUND, BACKGROUND, BACKGROUND)) << x << ", " << y;
+    // The background's margin around the plot area.
+    const int margin[][2] = {{2, 690}, {525, 690}, {300, 616}, {300, 765}, {2, 616}};
+    for (const auto& p : margin)
+        EXPECT_TRUE(near(at(p[0], p[1]), BACKGROUND, BACKGROUND, BACKGROUND)) << p[0] << ", " << p[1];
     // No bars: all of the plot area away from the two markers and the opacity curve (the
     // diagonal from the first marker to the last) is white; the curve is black.
     int notWhite = 0, curve = 0;

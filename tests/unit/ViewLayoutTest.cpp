@@ -2,7 +2,7 @@
 #include "../../render/ViewLayout.h"
 #include "../../render/VolumeGeometry.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -149,4 +149,36 @@ TEST(ViewLabel, NameAndSlicePositionOnTheNextLine)
     EXPECT_EQ(viewLabel(FrontView, 0.0f), "FRONT\n0.00");
     EXPECT_EQ(viewLabel(FrontView, 0.126f), "FRONT\n0.13");
     EXPECT_EQ(viewLabel(VolumeView, 0.7f), "3D VIEW");
+}
+
+TEST(MaximisedViews, TheBlankKeyRestoresOrEnlargesTheViewUnderThePointer)
+{
+    const MaximisedViews none = {false, false, false, false};
+    struct Row {
+        MaximisedViews views;
+        int pointer;
+        MaximisedViews want;
+        bool rerender;
+    };
+    const Row rows[] = {
+        {{true, false, false, false}, VolumeView, none, true},  // a slice view: re-render
+        {{false, true, false, false}, TopView, none, false},    // the 3D view: none
+        {{false, false, true, false}, NoView, none, true},
+        {{false, false, false, true}, SideView, none, true},
+        {none, SideView, {false, false, true, false}, false},
+        {none, TopView, {true, false, false, false}, false},
+        {none, FrontView, {false, false, false, true}, false},
+        {none, VolumeView, {false, true, false, false}, false},
+        {none, NoView, none, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "enlarged " << r.views.top << r.views.volume
+                                          << r.views.side << r.views.front << ", pointer over "
+                                          << r.pointer);
+        const MaximiseToggle got = toggleMaximised(r.views, r.pointer);
+        const bool flags[4] = {got.views.top, got.views.volume, got.views.side, got.views.front};
+        const bool want[4] = {r.want.top, r.want.volume, r.want.side, r.want.front};
+        EXPECT_THAT(flags, ::testing::ElementsAreArray(want));
+        EXPECT_EQ(got.rerender, r.rerender);
+    }
 }

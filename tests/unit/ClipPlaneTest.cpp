@@ -1,0 +1,152 @@
+// The clipping plane's picks, markers, pick table and overlay, without a window.
+#include "../../render/ClipPlane.h"
+#include "../../render/ViewLayout.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+// A 528 x 768 drawing area (four-view area 614.4 high) whose views show more than the data
+// across (TopView, FrontView) and down (SideView).
+SliceGeometry geometry()
+{
+    SliceGeometry g;
+    g.width = 528;
+    g.height = 768 * 4.0f / 5.0f;
+    g.top.hMin = -0.2f;
+    g.top.hMax = 1.2f;
+    g.side.vMin = -0.1f;
+    g.side.vMax = 1.1f;
+    g.front.hMin = -0.3f;
+    g.front.hMax = 1.3f;
+    return g;
+}
+
+} // namespace
+
+TEST(ClipPlane, APickLandsOnItsOwnMarker)
+{
+    const SliceGeometry g = geometry();
+    struct Row {
+        int view;
+        float px, py;
+    };
+    const Row rows[] = {{TopView, 10, 20},   {TopView, 250, 290},   {SideView, 5, 320},
+                        {SideView, 200, 600}, {FrontView, 270, 311}, {FrontView, 520, 500}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "view " << r.view << " at " << r.px << ", " << r.py);
+        const PixelPoint marker = clipMarker(r.view, pickedCoordinates(r.view, r.px, r.py, g), g);
+        EXPECT_NEAR(marker.x, r.px, 1e-3);
+        EXPECT_NEAR(marker.y, r.py, 1e-3);
+    }
+    // The view's corners are the ends of its ranges: TopView's top left is (hMin, vMax).
+    const Vector3 corner = pickedCoordinates(TopView, 0, 0, g);
+    EXPECT_FLOAT_EQ(corner.getX(), -0.2f);
+    EXPECT_FLOAT_EQ(corner.getY(), 1.0f);
+    // SideView shows y to the left: its right edge is hMin.
+    EXPECT_NEAR(pickedCoordinates(SideView, 262, 400, g).getY(), 0.0f, 1e-6);
+}
+
+TEST(ClipPlane, PickTable)
+{
+    const unsigned X = AXIS_X, Y = AXIS_Y, Z = AXIS_Z;
+    struct Row {
+        int state, clipView, view;
+        bool texture;
+        ClipPick want;
+    };
+    const Row rows[] = {
+        // First picks of A and B: the view's two coordinates.
+        {1, 0, TopView, true, {2, TopView, X | Y}},
+        {1, 0, SideView, true, {2, SideView, Y | Z}},
+        {3, 0, FrontView, false, {4, FrontView, X | Z}}, // B needs no texture check
+        {1, 0, FrontView, false, {1, 0, 0}},             // A's first pick needs a volume
+        // Second picks: only the missing coordinate.
+        {2, SideView, TopView, true, {3, 0, X}},
+        {2, FrontView, TopView, true, {3, 0, Y}},
+        {4, TopView, SideView, true, {5, 0, Z}},
+        {4, FrontView, SideView, true, {5, 0, Y}},
+        {2, TopView, FrontView, true, {3, 0, Z}},
+        {4, SideView, FrontView, true, {5, 0, X}},
+        // Nothing changes: the first pick's view again, the 3D view, no view, other states.
+        {2, TopView, TopView, true, {2, TopView, 0}},
+        {1, 0, VolumeView, true, {1, 0, 0}},
+        {3, 0, NoView, true, {3, 0, 0}},
+        {0, 0, TopView, true, {0, 0, 0}},
+        {5, 0, TopView, true, {5, 0, 0}},
+        {6, 0, SideView, true, {6, 0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(::testing::Message() << "state " << r.state << ", first view " << r.clipView
+                                          << ", pick in " << r.view);
+        const ClipPick got = clipPick(r.state, r.clipView, r.view, r.texture);
+        EXPECT_EQ(got.state, r.want.state);
+        EXPECT_EQ(got.view, r.want.view);
+        EXPECT_EQ(got.axes, r.want.axes);
+    }
+}
+
+TEST(ClipPlane, OverlayOfEachState)
+{
+    const SliceGeometry g = geometry();
+    const Vector3 a(0.5f, 0.4f, 0.3f), b(0.2f, 0.6f, 0.9f);
+
+    // State 1: a small point under the pointer over a slice view, nothing elsewhere.
+    EXPECT_EQ(clipOverlay(1, 0, a, b, VolumeView, 400, 100, g).count, 0);
+    ClipOverlay o = clipOverlay(1, 0, a, b, SideView, 50, 400, g);
+    ASSERT_EQ(o.count, 1);
+    EXPECT_FALSE(o.primitives[0].lines);
+    EXPECT_EQ(o.primitives[0].size, 3.0f);
+    EXPECT_EQ(o.primitives[0].vertices[0].x, 50.0f);
+
+    // State 2 after a TopView pick: A's marker there, verticals through SideView and FrontView
+    // from the lower views' top edge down, previews at the pointer's height.
+    o = clipOverlay(2, TopView, a, b, FrontView, 300, 500, g);
+    ASSERT_EQ(o.count, 3);
+    const PixelPoint aTop = clipMarker(TopView, a, g), aSide = clipMarker(SideView, a, g),
+                     aFront = clipMarker(FrontView, a, g);
+    EXPECT_EQ(o.primitives[0].vertices[0].x, aTop.x);
+    ASSERT_EQ(o.primitives[1].count, 4);
+    EXPECT_EQ(o.primitives[1].vertices[0].x, aSide.x);
+    EXPECT_FLOAT_EQ(o.primitives[1].vertices[0].y, g.height / 2 + 2);
+    EXPECT_FLOAT_EQ(o.primitives[1].vertices[1].y, g.height);
+    EXPECT_EQ(o.primitives[1].vertices[2].x, aFront.x);
+    EXPECT_EQ(o.primitives[2].vertices[0].x, aSide.x);
+    EXPECT_EQ(o.primitives[2].vertices[0].y, 500.0f);
+
+    // State 2 after a FrontView pick: across SideView from left to right, the TopView preview
+    // runs from TopView's top to its bottom in proportion.
+    const float w2 = 264 - 2, h2 = g.height / 2 - 2;
+    for (float px : {0.0f, w2 / 2, w2}) {
+        o = clipOverlay(2, FrontView, a, b, SideView, px, 400, g);
+        ASSERT_EQ(o.count, 3);
+        EXPECT_FLOAT_EQ(o.primitives[2].vertices[0].y, px * h2 / w2);
+    }
+
+    // State 3: a line from the pointer to A in the view under it, A green in all three.
+    o = clipOverlay(3, 0, a, b, FrontView, 400, 450, g);
+    ASSERT_EQ(o.count, 3);
+    EXPECT_TRUE(o.primitives[0].lines);
+    EXPECT_EQ(o.primitives[0].vertices[1].x, aFront.x);
+    EXPECT_EQ(o.primitives[1].colour[0], 0.0f);
+    EXPECT_EQ(o.primitives[1].count, 3);
+    EXPECT_FALSE(o.complete);
+
+    // State 4 after a SideView pick of B over TopView: B's line to A in SideView, its two
+    // guides, and lines from A to the previews in TopView and FrontView.
+    o = clipOverlay(4, SideView, a, b, TopView, 100, 50, g);
+    ASSERT_EQ(o.count, 4);
+    ASSERT_EQ(o.primitives[1].count, 10);
+    EXPECT_EQ(o.primitives[1].vertices[1].x, aSide.x);
+    EXPECT_EQ(o.primitives[1].vertices[6].x, aTop.x);
+    EXPECT_EQ(o.primitives[1].vertices[7].x, 100.0f);
+    EXPECT_EQ(o.primitives[1].vertices[8].x, aFront.x);
+    EXPECT_EQ(o.primitives[3].count, 3); // A, green
+
+    // State 5 shows both points and completes; state 6 draws nothing.
+    o = clipOverlay(5, 0, a, b, NoView, 0, 0, g);
+    ASSERT_EQ(o.count, 1);
+    EXPECT_EQ(o.primitives[0].count, 6);
+    EXPECT_TRUE(o.complete);
+    EXPECT_EQ(clipOverlay(6, 0, a, b, TopView, 10, 10, g).count, 0);
+}
