@@ -4,6 +4,7 @@
 
 #include "../app/ControlPanel.h"
 #include "../app/OpenDataSet.h"
+#include "../app/Screenshot.h"
 #include "../core/AppState.h"
 #include "../render/Display.h"
 #include "../render/EditorStrip.h"
@@ -15,10 +16,12 @@
 #include "ShaderVariant.h"
 
 #include <GL/freeglut.h>
+#include <IL/il.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -69,6 +72,30 @@ double medianPass(float refinement)
         glFinish();
         times.push_back(secondsSince(start));
     }
+    std::sort(times.begin(), times.end());
+    return times[PASS_RUNS / 2];
+}
+
+// Median seconds of a screenshot of the window, taken in a scratch folder that is removed after.
+double medianScreenshot()
+{
+    ilInit();
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    char vcFolder[] = "/tmp/nimbara-bench-XXXXXX";
+    if (!mkdtemp(vcFolder))
+        return 0.0;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(vcFolder);
+    std::vector<double> times;
+    for (int i = 0; i < PASS_RUNS; ++i) {
+        glFinish();
+        const auto start = Clock::now();
+        takeScreenshot();
+        times.push_back(secondsSince(start));
+    }
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(vcFolder);
     std::sort(times.begin(), times.end());
     return times[PASS_RUNS / 2];
 }
@@ -139,6 +166,11 @@ void benchmarkFrames(const std::string& datPath)
     const double idle = medianRate([] { display(); });
     const double strip = medianRate([] { drawEditorStrip(); });
     const double stripLists = medianRate([] { drawEditorStripDirectly(); });
+    const double screenshot = medianScreenshot();
+    // A complete clipping plane: the overlay step runs and draws nothing.
+    clipState = 6;
+    const double clipped = medianRate([] { display(); });
+    clipState = 0;
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -153,5 +185,9 @@ void benchmarkFrames(const std::string& datPath)
     std::printf("editor strip replayed from its display lists, median: %.2f ms\n",
                 1e3 / stripLists);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
+    std::printf("idle frame with a clipping plane complete, median: %.1f frames/second\n",
+                clipped);
+    std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
+                screenshot * 1e3, 1e3 / idle);
     benchmarkPasses();
 }

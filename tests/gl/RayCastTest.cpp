@@ -2,11 +2,13 @@
 // an axis, front-to-back compositing of a uniform slab, the black around the cube, clipping,
 // coarse against fine passes, and empty-space skipping against taking every sample.
 #include "../../app/ControlPanel.h"
+#include "../../app/Keyboard.h"
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/ClipPlane.h"
 #include "../../render/Display.h"
 #include "../../render/GpuResources.h"
+#include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
@@ -16,6 +18,8 @@
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
 #include "GlEnvironment.h"
+
+#include <GL/freeglut.h>
 
 #include <cmath>
 #include <algorithm>
@@ -37,6 +41,8 @@ protected:
         currentVolume = new Volume();
         fitViewsToVolume(1, 1, 1);
         clipState = 0;
+        clipView = 0;
+        viewUnderPointer = NoView;
         projectionMode = 0;
         ControlCallback(3);
         delete transferFunction;
@@ -204,6 +210,48 @@ TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
         EXPECT_TRUE(near(at(image, row.s, row.t), {v, v, v, v}, TOLERANCE))
             << "at " << row.s << ", " << row.t;
     }
+}
+
+TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
+{
+    open(16, 16, 16, std::vector<std::uint16_t>(16 * 16 * 16, 2000));
+    faintWhite();
+    renderRequested = false; // the picks' own frames need no pass
+    const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
+    // A at the centre, B right of it along x: each picked first in TopView, then its depth
+    // in SideView or FrontView, with a press and a release where the marker would be.
+    const Vector3 a(0.5f, 0.5f, 0.5f), b(0.75f, 0.5f, 0.5f);
+    const auto pick = [](int view, const Vector3& p) {
+        const PixelPoint at = clipMarker(view, p, currentSliceGeometry());
+        const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
+        quietly([&] {
+            pointerMotion(x, y);
+            mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        });
+    };
+    KeyboardHandler('a', 0, 0);
+    ASSERT_EQ(clipState, 1);
+    pick(TopView, a);
+    pick(SideView, a);
+    pick(TopView, b);
+    pick(FrontView, b);
+    // The release's own frame found state 5, showed both points and completed the plane.
+    EXPECT_EQ(clipState, 6);
+    EXPECT_NEAR(clipPointA->getX(), 0.5f, 0.01f);
+    EXPECT_NEAR(clipPointA->getZ(), 0.5f, 0.01f);
+    EXPECT_NEAR(clipPointB->getX(), 0.75f, 0.01f);
+
+    std::vector<Rgba> image = cast(REFINE_ONCE);
+    EXPECT_TRUE(near(at(image, 0.25f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
+    EXPECT_TRUE(near(at(image, 0.75f, 0.5f), {0, 0, 0, 0}, TOLERANCE));
+
+    // 'a' ends clipping and asks for a pass: the whole volume again.
+    KeyboardHandler('A', 0, 0);
+    EXPECT_EQ(clipState, 0);
+    EXPECT_TRUE(renderRequested);
+    image = cast(REFINE_ONCE);
+    EXPECT_TRUE(near(at(image, 0.75f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
 }
 
 TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
