@@ -76,11 +76,15 @@ void drawEditorStrip()
         viewportHeight != imageHeight)
         renderImage(drawFramebuffer);
 
-    // The editor rectangle, drawing-area pixels with y down, as framebuffer rows with y up.
+    // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
+    // where the pixel projection and the viewport put it.
     const int bottom = viewportHeight - (y + height);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const auto across = [&](int v) { return viewport[0] + v * viewport[2] / viewportWidth; };
+    const auto up = [&](int v) { return viewport[1] + v * viewport[3] / viewportHeight; };
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, stripFramebuffer);
-    glBlitFramebufferEXT(x, bottom, x + width, bottom + height, viewportX + x, viewportY + bottom,
-                         viewportX + x + width, viewportY + bottom + height, GL_COLOR_BUFFER_BIT,
-                         GL_NEAREST);
+    glBlitFramebufferEXT(x, bottom, x + width, bottom + height, across(x), up(bottom),
+                         across(x + width), up(bottom + height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(readFramebuffer));
 }
