@@ -44,10 +44,21 @@ void renderImage(GLint drawFramebuffer)
         imageWidth = viewportWidth;
         imageHeight = viewportHeight;
     }
-    GLint viewport[4] = {};
+    GLint viewport[4] = {}, matrixMode = 0;
     glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
     glViewport(0, 0, viewportWidth, viewportHeight);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    setPixelProjection(viewportWidth, viewportHeight);
     callEditorLists();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GLenum(matrixMode));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(drawFramebuffer));
 }

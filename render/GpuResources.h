@@ -32,7 +32,7 @@ extern GLint modeLocation;       // int: projectionMode
 extern GLint vecALocation;       // vec3: first clipping point, texture coordinates
 extern GLint vecBLocation;       // vec3: second clipping point
 extern GLint clippingLocation;   // int: 1 while the clipping plane is complete
-extern GLint baseSampleRateLocation; // float: 1 / samplesPerUnit, the distance the table's opacity is for
+extern GLint baseSampleRateLocation; // float: 1 / REFERENCE_SAMPLES_PER_UNIT, the distance the table's opacity is for
 extern GLint maxDensityLocation;     // float: largest density of the volume
 extern GLint blockCountLocation;     // vec3: blocks of occupancyTexture along s, t, r
 

@@ -21,6 +21,11 @@ float startRayCastPass(int samplesPerUnit)
     return PASS_STEP / std::max(refinementCounter, 1.0f) / float(samplesPerUnit);
 }
 
+bool coarseRayCastPass()
+{
+    return refinementCounter < PASS_STEP;
+}
+
 void finishRayCastPass()
 {
     if (refinementCounter >= PASS_STEP)

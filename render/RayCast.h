@@ -8,6 +8,14 @@ extern float refinementCounter;  // below 10 while passes are due, see requestRe
 const float REFINE_ONCE = 9.0f;           // one pass at a fine sampling distance
 const float REFINE_WHILE_MOVING = -50.0f; // five coarse passes, then one at the base distance
 
+// The table's opacities hold for this many samples per texture unit, whatever the panel's
+// sample rate: each sample's opacity is corrected from 1/200 to its own distance, so the rate
+// changes the image's quality, not its brightness.
+const int REFERENCE_SAMPLES_PER_UNIT = 200;
+// Coarse passes cast a part of the target this many times narrower and lower: a sixteenth of
+// the rays, shown stretched while the user moves the view.
+const int COARSE_TARGET_DIVISOR = 4;
+
 inline void requestRender(float refinement)
 {
     renderRequested = true;
@@ -20,10 +28,13 @@ bool rayCastPassDue(bool sliceViewMaximised);
 // Advances the counter for a pass and returns its distance between samples, texture units:
 // 10 / max(counter, 1) / samplesPerUnit.
 float startRayCastPass(int samplesPerUnit);
+// Whether the pass just started is a coarse one of an interaction (the counter still below 10).
+bool coarseRayCastPass();
 // Ends the request once the counter has reached 10.
 void finishRayCastPass();
 
 // GL side (RayCastPass.cpp):
+extern float rayCastImageFraction; // part of the target's width and height the last pass filled
 // The pass: the volume cube's back faces into the back-face target, then its front faces cast
 // into the ray-cast target. Leaves the pixel projection, an identity modelview (selected), the
 // drawing area's viewport, rayCast 0 and useLUT 1.

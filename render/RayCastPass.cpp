@@ -7,6 +7,8 @@
 #include "ViewLayout.h"
 #include "VolumeGeometry.h"
 
+float rayCastImageFraction = 1.0f;
+
 namespace {
 
 const float DEPTH_RANGE = 500.0f; // the pass's orthographic near and far planes
@@ -60,10 +62,13 @@ void runRayCastPass()
     glUniform1i(useLUTLocation, 0);
 
     glUniform1f(sampleRateLocation, startRayCastPass(samplesPerUnit));
-    glUniform1f(baseSampleRateLocation, 1.0f / samplesPerUnit);
+    glUniform1f(baseSampleRateLocation, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
+    const int size = coarseRayCastPass() ? RAYCAST_TARGET_SIZE / COARSE_TARGET_DIVISOR
+                                         : RAYCAST_TARGET_SIZE;
+    rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
 
     glLoadIdentity();
-    glViewport(0, 0, RAYCAST_TARGET_SIZE, RAYCAST_TARGET_SIZE);
+    glViewport(0, 0, size, size);
     glOrtho(volumeViewExtents.left, volumeViewExtents.right, volumeViewExtents.bottom,
             volumeViewExtents.top, -DEPTH_RANGE, DEPTH_RANGE);
     glMultMatrixf(rotationMatrix);
@@ -100,15 +105,19 @@ void drawVolumeImage(const ViewRect& rect)
     glBindTexture(GL_TEXTURE_2D, rayCastTexture);
     glUniform1i(useLUTLocation, 0);
     glColor3f(1.0f, 1.0f, 1.0f);
+    // The part of the target the last pass filled; a coarse image keeps half a texel inside
+    // its edge, so that the linear filter never blends in the older image around it.
+    const float inset = rayCastImageFraction < 1.0f ? 0.5f / RAYCAST_TARGET_SIZE : 0.0f;
+    const float low = inset, high = rayCastImageFraction - inset;
     // t = 0 at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);
-    glTexCoord2f(1.0f, 1.0f);
+    glTexCoord2f(high, high);
     glVertex2f(rect.right, rect.bottom);
-    glTexCoord2f(1.0f, 0.0f);
+    glTexCoord2f(high, low);
     glVertex2f(rect.right, rect.top);
-    glTexCoord2f(0.0f, 0.0f);
+    glTexCoord2f(low, low);
     glVertex2f(rect.left, rect.top);
-    glTexCoord2f(0.0f, 1.0f);
+    glTexCoord2f(low, high);
     glVertex2f(rect.left, rect.bottom);
     glEnd();
     glBindTexture(GL_TEXTURE_2D, patternTexture);

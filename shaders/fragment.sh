@@ -18,7 +18,7 @@ uniform int useLUT;                // 1: classify through the lookup table
 uniform int rayCast;               // 1: the volume cube's faces are drawn
 uniform int mode;                  // 0 additive, 1 maximum intensity
 uniform float sampleRate;          // distance between samples, texture units
-uniform float baseSampleRate;      // distance whose opacity the table gives (1 / samples per unit)
+uniform float baseSampleRate;      // distance whose opacity the table gives, texture units
 uniform float maxDensity;          // largest density of the volume
 uniform vec3 blockCount;           // blocks of occupancy3DTex along s, t, r
 uniform int clipping;              // 1: leave out the samples on vecB's side of the plane
@@ -70,8 +70,17 @@ float blockExit(vec3 start, vec3 dir, float t)
 }
 
 // ---- The ray ---------------------------------------------------------------------------
-// Samples at (k + 0.5) * step along the ray, k = 0, 1, ...; skipped samples are exactly those
-// that could not change the result.
+// A fraction 0..1 of a step, fixed per pixel: where the pixel's ray takes its first sample.
+// Rays of neighbouring pixels sample at different depths, so smooth surfaces show fine noise
+// instead of rings; every pass of the same distance samples the same positions.
+float firstSampleOffset()
+{
+    return fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453);
+}
+
+// Samples at (k + offset) * step along the ray, k = 0, 1, ...; the occupancy is looked up once
+// per block the ray enters. Skipped samples are exactly those that could not change the
+// result.
 vec4 castRay(vec3 entry, vec3 exitPoint)
 {
     vec3 ray = exitPoint - entry;
@@ -80,20 +89,25 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         return vec4(0.0);
     vec3 dir = ray / len;
     float stepLength = max(sampleRate, MIN_STEP);
+    float offset = firstSampleOffset();
     vec4 sum = vec4(0.0);
     float best = 0.0;
     float k = 0.0;
+    float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
     for (int i = 0; i < MAX_STEPS; ++i) {
-        float t = (k + 0.5) * stepLength;
+        float t = (k + offset) * stepLength;
         if (t >= len)
             break;
         vec3 p = entry + t * dir;
 #ifndef NO_ACCELERATION
-        vec4 block = texture3D(occupancy3DTex, p);
-        bool empty = mode == 0 ? block.r < 0.5 : block.a <= best;
-        if (empty) {
-            k = max(k + 1.0, floor(blockExit(entry, dir, t) / stepLength - 0.5) + 1.0);
-            continue;
+        if (t >= blockEnd) {
+            vec4 block = texture3D(occupancy3DTex, p);
+            blockEnd = blockExit(entry, dir, t);
+            bool empty = mode == 0 ? block.r < 0.5 : block.a <= best;
+            if (empty) {
+                k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
+                continue;
+            }
         }
 #endif
         k += 1.0;

@@ -42,6 +42,7 @@ protected:
         fitViewsToVolume(1, 1, 1);
         clipState = 0;
         clipView = 0;
+        samplesPerUnit = 200;
         viewUnderPointer = NoView;
         projectionMode = 0;
         ControlCallback(3);
@@ -80,14 +81,22 @@ protected:
         ControlCallback(3);
     }
 
-    // Runs the next frame (with its pass, if one is due) and reads the ray-cast image.
+    // Runs the next frame (with its pass, if one is due) and reads the ray-cast image: the
+    // square of the target that the pass filled.
     std::vector<Rgba> cast(float refinement)
     {
         requestRender(refinement);
+        return nextFrame();
+    }
+
+    // Runs the next frame and reads the ray-cast image as cast() does.
+    std::vector<Rgba> nextFrame()
+    {
         quietly([] { display(); });
-        std::vector<Rgba> image(std::size_t(SIZE) * SIZE);
+        const int n = int(rayCastImageFraction * SIZE);
+        std::vector<Rgba> image(std::size_t(n) * n);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
-        glReadPixels(0, 0, SIZE, SIZE, GL_RGBA, GL_FLOAT, image.data());
+        glReadPixels(0, 0, n, n, GL_RGBA, GL_FLOAT, image.data());
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
         return image;
     }
@@ -95,10 +104,11 @@ protected:
     // The pixel whose ray runs through texture coordinates (s, t), with the extents -1..1.
     static const Rgba& at(const std::vector<Rgba>& image, float s, float t)
     {
+        const int n = int(std::lround(std::sqrt(double(image.size()))));
         const float x = (2.0f * s - 1.0f) * boxHalfExtents.getX();
         const float y = (2.0f * t - 1.0f) * boxHalfExtents.getY();
-        const int i = int((x + 1.0f) / 2.0f * SIZE), j = int((y + 1.0f) / 2.0f * SIZE);
-        return image[std::size_t(j) * SIZE + i];
+        const int i = int((x + 1.0f) / 2.0f * n), j = int((y + 1.0f) / 2.0f * n);
+        return image[std::size_t(j) * n + i];
     }
 
     template <typename F> static void quietly(F f)
@@ -269,9 +279,45 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     open(n, n, n, blob);
     resetVolumeOrientation();
     const float fine = meanBrightness(cast(REFINE_ONCE));
-    const float coarse = meanBrightness(cast(REFINE_WHILE_MOVING));
+    // The first pass of an interaction: a quarter of the target's width and height.
+    const std::vector<Rgba> coarse = cast(REFINE_WHILE_MOVING);
+    EXPECT_EQ(coarse.size(), std::size_t(SIZE / 4) * (SIZE / 4));
     ASSERT_GT(fine, 0.05f);
-    EXPECT_NEAR(coarse / fine, 1.0f, 0.03f);
+    EXPECT_NEAR(meanBrightness(coarse) / fine, 1.0f, 0.03f);
+
+    // Four more coarse passes, then the settled one: the whole target again, as bright as a
+    // single request's pass.
+    for (int frame = 0; frame < 4; ++frame)
+        nextFrame();
+    const std::vector<Rgba> settled = nextFrame();
+    EXPECT_FALSE(renderRequested);
+    EXPECT_EQ(settled.size(), std::size_t(SIZE) * SIZE);
+    EXPECT_NEAR(meanBrightness(settled) / fine, 1.0f, 0.01f);
+}
+
+TEST_F(RayCast, BrightnessDoesNotFollowTheSampleRate)
+{
+    // A slab across the middle quarter of the depth, faintly white; the zeros around it are
+    // transparent. Small in the target, so that 1000 samples a unit stay quick.
+    std::vector<std::uint16_t> slab(16 * 16 * 16, 0);
+    std::fill(slab.begin() + 6 * 256, slab.begin() + 10 * 256, 2000);
+    open(16, 16, 16, slab);
+    const std::string path = ::testing::TempDir() + "slab.tff";
+    const unsigned char bytes[] = {2, 0, 0, 255, 255, 255, 232, 3, 0, 0,
+                                   2, 255, 255, 255, 233, 3, 0, 0};
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    quietly([&] { transferFunction->load(path); });
+    volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
+    float means[3] = {};
+    const int rates[3] = {20, 200, 1000};
+    for (int i = 0; i < 3; ++i) {
+        samplesPerUnit = rates[i];
+        ControlCallback(3);
+        means[i] = meanBrightness(cast(REFINE_ONCE));
+    }
+    ASSERT_GT(means[1], 0.001f);
+    EXPECT_NEAR(means[0] / means[1], 1.0f, 0.05f);
+    EXPECT_NEAR(means[2] / means[1], 1.0f, 0.05f);
 }
 
 TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)

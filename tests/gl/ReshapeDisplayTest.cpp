@@ -51,6 +51,7 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
 {
     // The whole drawing area into 64 x 64 pixels; no ray-cast pass, which would set the
     // drawing area's viewport again.
+    reshape(768, 768);
     renderRequested = false;
     OffscreenTarget target(64, 64);
     glViewport(0, 0, 64, 64);

@@ -7,12 +7,15 @@
 
 namespace {
 
-// The sampling distances of the passes that the request runs, frame by frame.
-std::vector<float> passes(bool sliceViewMaximised = false)
+// The sampling distances of the passes that the request runs, frame by frame, and which of
+// them are coarse.
+std::vector<float> passes(bool sliceViewMaximised = false, std::vector<bool>* coarse = nullptr)
 {
     std::vector<float> distances;
     for (int frame = 0; frame < 20 && rayCastPassDue(sliceViewMaximised); ++frame) {
         distances.push_back(startRayCastPass(200));
+        if (coarse)
+            coarse->push_back(coarseRayCastPass());
         finishRayCastPass();
     }
     return distances;
@@ -25,14 +28,18 @@ TEST(RayCastRequest, WhileMovingFiveCoarsePassesThenOneAtTheBaseDistance)
     requestRender(REFINE_WHILE_MOVING);
     const std::vector<float> want = {10.0f / 200, 10.0f / 200, 10.0f / 200, 10.0f / 200,
                                      10.0f / 200, 1.0f / 200};
-    EXPECT_EQ(passes(), want);
+    std::vector<bool> coarse;
+    EXPECT_EQ(passes(false, &coarse), want);
+    EXPECT_EQ(coarse, (std::vector<bool>{true, true, true, true, true, false}));
     EXPECT_FALSE(renderRequested);
 }
 
 TEST(RayCastRequest, OnceAtAFineDistance)
 {
     requestRender(REFINE_ONCE);
-    EXPECT_EQ(passes(), std::vector<float>{10.0f / 19.0f / 200});
+    std::vector<bool> coarse;
+    EXPECT_EQ(passes(false, &coarse), std::vector<float>{10.0f / 19.0f / 200});
+    EXPECT_EQ(coarse, std::vector<bool>{false});
     EXPECT_FALSE(renderRequested);
     EXPECT_TRUE(passes().empty());
 }
