@@ -5,6 +5,7 @@
 #include "../core/AppState.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
+#include "../render/ShaderProgram.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
@@ -377,8 +378,8 @@ void ControlCallback(int id)
         break;
     case 3:
         requestPanelRedraw();
-        glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
-        glUniform1i(modeLocation, projectionMode);
+        setUniform(SampleRateUniform, 1.0f / samplesPerUnit);
+        setUniform(ModeUniform, projectionMode);
         requestRender(REFINE_ONCE);
         break;
     default:

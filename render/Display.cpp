@@ -11,6 +11,7 @@
 #include "EmptySpace.h"
 #include "GpuResources.h"
 #include "RayCast.h"
+#include "ShaderProgram.h"
 #include "SliceViews.h"
 #include "ViewLayout.h"
 
@@ -30,17 +31,17 @@ void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 void setClippingUniforms()
 {
     const bool complete = clipState == 6;
-    glUniform1i(clippingLocation, complete ? 1 : 0);
+    setUniform(ClippingUniform, complete ? 1 : 0);
     if (complete) {
-        glUniform3f(vecALocation, clipPointA->getX(), clipPointA->getY(), clipPointA->getZ());
-        glUniform3f(vecBLocation, clipPointB->getX(), clipPointB->getY(), clipPointB->getZ());
+        setUniform(VecAUniform, clipPointA->getX(), clipPointA->getY(), clipPointA->getZ());
+        setUniform(VecBUniform, clipPointB->getX(), clipPointB->getY(), clipPointB->getZ());
     }
 }
 
 // Uploads the first 4096 entries of the table into lutTexture on its unit; leaves lookup mode.
 void uploadLookupTable(const float* table)
 {
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
     glEnable(GL_TEXTURE_1D);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table);
@@ -69,7 +70,7 @@ void drawFrames(int W, int H)
     glBindTexture(GL_TEXTURE_2D, patternTexture);
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
     glTexCoord2f(WHITE_TEXCOORD, WHITE_TEXCOORD);
-    glUniform1i(useLUTLocation, 0);
+    useShaderMode(PlainMode);
     for (ViewId view : {TopView, VolumeView, SideView, FrontView}) {
         const ViewRect rect = viewRect(view, false, W, H);
         glBegin(GL_LINE_LOOP);
@@ -79,7 +80,7 @@ void drawFrames(int W, int H)
         glVertex2f(rect.left, rect.bottom);
         glEnd();
     }
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
 }
 
 void drawLabel(ViewId view, float slice, float x, float y)
@@ -139,7 +140,7 @@ void drawViews(int W, int H)
     }
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     glDisable(GL_TEXTURE_3D);
-    glUniform1i(useLUTLocation, 0);
+    useShaderMode(PlainMode);
 
     if (clipState > 0 && maximised == NoView)
         drawClipOverlay();
@@ -150,7 +151,7 @@ void drawViews(int W, int H)
     glRasterPos2f(0.0f, 0.0f);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glEnable(GL_TEXTURE_3D);
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
 }
 
 float* lookupTable = nullptr; // the last table built, handed back to the transfer function
@@ -162,8 +163,7 @@ void drawFrame(bool runPendingPass)
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // Every frame starts in plain mode.
-    glUniform1i(useLUTLocation, 0);
-    glUniform1i(rayCastLocation, 0);
+    useShaderMode(PlainMode);
     setClippingUniforms();
     drawEditorStrip();
 

@@ -32,7 +32,5 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
 // Computes blockGrid for a newly opened volume and hands its size and largest density to the
 // shader program; the occupancy follows with the next refreshEmptySpace().
 void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D);
-// Hands blockGrid's size and largest density to the current shader program.
-void setEmptySpaceUniforms();
 // Uploads the occupancy of the blocks under the table when the table or the volume changed.
 void refreshEmptySpace(const float* table, int tableVersion);

@@ -3,10 +3,21 @@
 #include "EmptySpace.h"
 
 #include "GpuResources.h"
+#include "ShaderProgram.h"
 
 namespace {
+
 bool occupancyStale = true; // the volume changed since the last upload
 int uploadedVersion = -1;   // version of the table the occupancy was made for
+
+// Hands blockGrid's size and largest density to the shader programs.
+void setEmptySpaceUniforms()
+{
+    setUniform(MaxDensityUniform, blockGrid.maxDensity);
+    setUniform(BlockCountUniform, float(blockGrid.count[0]), float(blockGrid.count[1]),
+               float(blockGrid.count[2]));
+}
+
 } // namespace
 
 void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D)
@@ -14,13 +25,6 @@ void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D)
     blockGrid = computeBlockGrid(volume, W, H, D);
     setEmptySpaceUniforms();
     occupancyStale = true;
-}
-
-void setEmptySpaceUniforms()
-{
-    glUniform1f(maxDensityLocation, blockGrid.maxDensity);
-    glUniform3f(blockCountLocation, float(blockGrid.count[0]), float(blockGrid.count[1]),
-                float(blockGrid.count[2]));
 }
 
 void refreshEmptySpace(const float* table, int tableVersion)

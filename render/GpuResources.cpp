@@ -4,6 +4,7 @@
 #include "../core/AppState.h"
 #include "../core/Console.h"
 #include "EmptySpace.h"
+#include "ShaderProgram.h"
 #include "ViewLayout.h"
 
 #include <GL/freeglut.h>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <iostream>
 
-GLuint shaderProgram = 0;
 GLuint lutTexture = 0;
 GLuint patternTexture = 0;
 GLuint whiteTexture = 0;
@@ -21,20 +21,9 @@ GLuint backFaceTexture = 0;
 GLuint rayCastTexture = 0;
 GLuint backFaceFramebuffer = 0;
 GLuint rayCastFramebuffer = 0;
-GLint useLUTLocation = -1;
-GLint rayCastLocation = -1;
-GLint sampleRateLocation = -1;
-GLint modeLocation = -1;
-GLint vecALocation = -1;
-GLint vecBLocation = -1;
-GLint clippingLocation = -1;
-GLint baseSampleRateLocation = -1;
-GLint maxDensityLocation = -1;
-GLint blockCountLocation = -1;
 
 namespace {
 
-const int LOG_SIZE = 2000; // characters of an info log that are printed
 const int PATTERN_SIZE = 64;
 
 // Checkerboard of 32 x 32 squares: white where the square indices add up even, 0.9 grey
@@ -51,42 +40,10 @@ void fillPattern()
         }
 }
 
-// Prints "." followed by the info log, even an empty one.
-void printLog(void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint object)
-{
-    char* vpLog = new char[LOG_SIZE + 1]();
-    getLog(object, LOG_SIZE, nullptr, vpLog);
-    std::cout << "." << vpLog << std::endl;
-    delete[] vpLog;
-}
-
-// A missing source compiles as an empty text: the log then tells what is wrong.
-GLuint compileShader(GLenum type, const char* source)
-{
-    const GLuint shader = glCreateShader(type);
-    const char* text = source ? source : "";
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 void setUpShaderProgram()
 {
-    char* vertexText = readTextFile("vertex.sh");
-    char* fragmentText = readTextFile("fragment.sh");
-
-    const GLuint fragmentShader = compileShader(GL_FRAGMENT_SHADER, fragmentText);
-    printLog(glGetShaderInfoLog, fragmentShader);
-    const GLuint vertexShader = compileShader(GL_VERTEX_SHADER, vertexText);
-    delete[] vertexText;
-    delete[] fragmentText;
-
-    shaderProgram = glCreateProgram();
-    glAttachShader(shaderProgram, fragmentShader);
-    glAttachShader(shaderProgram, vertexShader);
-    glLinkProgram(shaderProgram);
-    printLog(glGetProgramInfoLog, shaderProgram);
-    activateProgram(shaderProgram);
+    shaderPrograms = buildProgramSet("", true);
+    activateProgramSet(shaderPrograms);
 }
 
 // An RGBA8 colour target of the ray caster, bound on the active unit.
@@ -180,15 +137,10 @@ void setUpTextures()
 
 } // namespace
 
-PlainColours::PlainColours()
+PlainColours::PlainColours() : m_mode(currentShaderMode())
 {
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    glGetUniformiv(GLuint(program), useLUTLocation, &m_useLUT);
-    glGetUniformiv(GLuint(program), rayCastLocation, &m_rayCast);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeUnit);
-    glUniform1i(useLUTLocation, 0);
-    glUniform1i(rayCastLocation, 0);
+    useShaderMode(PlainMode);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -199,31 +151,7 @@ PlainColours::~PlainColours()
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
     glActiveTexture(GLenum(m_activeUnit));
-    glUniform1i(useLUTLocation, m_useLUT);
-    glUniform1i(rayCastLocation, m_rayCast);
-}
-
-void activateProgram(GLuint program)
-{
-    glUseProgram(program);
-    glUniform1i(glGetUniformLocation(program, "trasferfunktion"), LUT_UNIT);
-    glUniform1i(glGetUniformLocation(program, "normal3DTex"), VOLUME_UNIT);
-    glUniform1i(glGetUniformLocation(program, "normal2DTex"), PATTERN_UNIT);
-    glUniform1i(glGetUniformLocation(program, "back2DTex"), BACKFACE_UNIT);
-    glUniform1i(glGetUniformLocation(program, "occupancy3DTex"), EMPTY_SPACE_UNIT);
-    useLUTLocation = glGetUniformLocation(program, "useLUT");
-    rayCastLocation = glGetUniformLocation(program, "rayCast");
-    sampleRateLocation = glGetUniformLocation(program, "sampleRate");
-    glUniform1f(sampleRateLocation, 1.0f / samplesPerUnit);
-    modeLocation = glGetUniformLocation(program, "mode");
-    glUniform1i(modeLocation, 0);
-    vecALocation = glGetUniformLocation(program, "vecA");
-    vecBLocation = glGetUniformLocation(program, "vecB");
-    clippingLocation = glGetUniformLocation(program, "clipping");
-    baseSampleRateLocation = glGetUniformLocation(program, "baseSampleRate");
-    maxDensityLocation = glGetUniformLocation(program, "maxDensity");
-    blockCountLocation = glGetUniformLocation(program, "blockCount");
-    setEmptySpaceUniforms();
+    useShaderMode(ShaderMode(m_mode));
 }
 
 char* readTextFile(const char* name)

@@ -12,7 +12,6 @@ const int BACKFACE_UNIT = 5; // GL_TEXTURE_2D backFaceTexture
 
 const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
 
-extern GLuint shaderProgram;       // current for all drawing in the main window
 extern GLuint lutTexture;          // lookup table, respecified every frame
 extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
 extern GLuint whiteTexture;        // 1 x 1 opaque white: on unit 2 while the editor strip is
@@ -24,28 +23,12 @@ extern GLuint rayCastTexture;      // the 3D view's image
 extern GLuint backFaceFramebuffer; // renders into backFaceTexture
 extern GLuint rayCastFramebuffer;  // renders into rayCastTexture
 
-// Uniform locations: modes and ray-casting parameters.
-extern GLint useLUTLocation;     // int: 1 classifies through the lookup table
-extern GLint rayCastLocation;    // int: 1 draws the volume cube's faces
-extern GLint sampleRateLocation; // float: distance between ray samples, texture units
-extern GLint modeLocation;       // int: projectionMode
-extern GLint vecALocation;       // vec3: first clipping point, texture coordinates
-extern GLint vecBLocation;       // vec3: second clipping point
-extern GLint clippingLocation;   // int: 1 while the clipping plane is complete
-extern GLint baseSampleRateLocation; // float: 1 / REFERENCE_SAMPLES_PER_UNIT, the distance the table's opacity is for
-extern GLint maxDensityLocation;     // float: largest density of the volume
-extern GLint blockCountLocation;     // vec3: blocks of occupancyTexture along s, t, r
-
 // The whole text of a file as a new NUL-terminated buffer the caller frees with delete[];
 // null, after "Cannot load <name>" on standard output, when it cannot be read.
 char* readTextFile(const char* name);
 
 // Reports a pending GL error as `what` + the GLU error text on standard error; false then.
 bool checkGl(const char* what);
-
-// Makes a linked program current, sets its samplers to their units and the start values of
-// sampleRate and mode, and looks up the uniform locations above.
-void activateProgram(GLuint program);
 
 // Plain colours for one drawing step: plain mode with whiteTexture on unit 2, so primitives
 // show their own colours whatever their texture coordinates. Puts back the shader mode, the
@@ -58,10 +41,11 @@ public:
     PlainColours& operator=(const PlainColours&) = delete;
 
 private:
-    GLint m_useLUT = 0, m_rayCast = 0, m_activeUnit = 0, m_texture = 0;
+    int m_mode = 0;
+    GLint m_activeUnit = 0, m_texture = 0;
 };
 
-// Takes the first layout of the drawing area, builds the shader program from "vertex.sh" and
-// "fragment.sh" in the working directory, creates the textures and framebuffers, then clears
+// Takes the first layout of the drawing area, builds the shader programs from "vertex.sh" and
+// "fragment.sh" in the working directory (ShaderProgram.h), creates the textures and framebuffers, then clears
 // the window.
 void setUpGpuResources();

@@ -4,6 +4,7 @@
 #include "../core/AppState.h"
 #include "GpuResources.h"
 #include "Rotation.h"
+#include "ShaderProgram.h"
 #include "ViewLayout.h"
 #include "VolumeGeometry.h"
 
@@ -58,11 +59,9 @@ void runRayCastPass()
     glMatrixMode(GL_PROJECTION);
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
-    glUniform1i(rayCastLocation, 1);
-    glUniform1i(useLUTLocation, 0);
-
-    glUniform1f(sampleRateLocation, startRayCastPass(samplesPerUnit));
-    glUniform1f(baseSampleRateLocation, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
+    setUniform(SampleRateUniform, startRayCastPass(samplesPerUnit));
+    setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
+    useShaderMode(BackFaceMode);
     const int size = coarseRayCastPass() ? RAYCAST_TARGET_SIZE / COARSE_TARGET_DIVISOR
                                          : RAYCAST_TARGET_SIZE;
     rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
@@ -85,12 +84,11 @@ void runRayCastPass()
     glCullFace(GL_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(RayCastMode);
     drawColorCube();
 
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    glUniform1i(rayCastLocation, 0);
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     setPixelProjection(viewportWidth, viewportHeight);
@@ -103,7 +101,7 @@ void drawVolumeImage(const ViewRect& rect)
 {
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, rayCastTexture);
-    glUniform1i(useLUTLocation, 0);
+    useShaderMode(PlainMode);
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the target the last pass filled; a coarse image keeps half a texel inside
     // its edge, so that the linear filter never blends in the older image around it.
@@ -121,5 +119,5 @@ void drawVolumeImage(const ViewRect& rect)
     glVertex2f(rect.left, rect.bottom);
     glEnd();
     glBindTexture(GL_TEXTURE_2D, patternTexture);
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
 }

@@ -4,6 +4,9 @@
 //   lookup    (1, 0): density of the volume at the 3D texture coordinate, classified
 //   back-face (0, 1): interpolated colour, the ray's exit point
 //   ray-cast  (1, 1): a ray from the entry point (the colour) to the exit point (unit 5)
+// The program builds one program per mode by defining PLAIN_MODE, LOOKUP_MODE, BACK_FACE_MODE
+// or RAY_CAST_MODE, and for ray casting ADDITIVE_PROJECTION or MAXIMUM_INTENSITY_PROJECTION,
+// so that no fragment runs another mode's code; without them the mode uniforms choose.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
 // early termination (a reference for tests and the benchmark).
 
@@ -33,6 +36,14 @@ const float OPAQUE = 0.99;           // nothing behind shows any more
 // The table's texture repeats: keep density 1.0 on its last entry instead of wrapping to 0.
 const float LAST_ENTRY = 4095.5 / 4096.0;
 const float TARGET_SIZE = 1024.0;    // pixels of the back-face target
+
+#if defined(ADDITIVE_PROJECTION)
+#define ADDITIVE true
+#elif defined(MAXIMUM_INTENSITY_PROJECTION)
+#define ADDITIVE false
+#else
+#define ADDITIVE (mode == 0)
+#endif
 
 // ---- Classification and compositing --------------------------------------------------------
 vec4 classify(float density)
@@ -103,7 +114,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         if (t >= blockEnd) {
             vec4 block = texture3D(occupancy3DTex, p);
             blockEnd = blockExit(entry, dir, t);
-            bool empty = mode == 0 ? block.r < 0.5 : block.a <= best;
+            bool empty = ADDITIVE ? block.r < 0.5 : block.a <= best;
             if (empty) {
                 k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
                 continue;
@@ -114,7 +125,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         if (clipped(p))
             continue;
         float density = texture3D(normal3DTex, p).r;
-        if (mode == 0) {
+        if (ADDITIVE) {
             sum = addSample(sum, classify(density), stepLength);
 #ifndef NO_ACCELERATION
             if (sum.a > OPAQUE)
@@ -128,7 +139,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
 #endif
         }
     }
-    return mode == 0 ? sum : classify(best);
+    return ADDITIVE ? sum : classify(best);
 }
 
 // ---- Modes ---------------------------------------------------------------------------------
@@ -142,14 +153,29 @@ vec4 sliceColour()
     return classify(texture3D(normal3DTex, gl_TexCoord[0].stp).r);
 }
 
+vec4 rayColour()
+{
+    return castRay(gl_Color.rgb, texture2D(back2DTex, gl_FragCoord.xy / TARGET_SIZE).rgb);
+}
+
 void main()
 {
+#if defined(PLAIN_MODE)
+    gl_FragColor = plainColour();
+#elif defined(LOOKUP_MODE)
+    gl_FragColor = sliceColour();
+#elif defined(BACK_FACE_MODE)
+    gl_FragColor = gl_Color;
+#elif defined(RAY_CAST_MODE)
+    gl_FragColor = rayColour();
+#else
     if (rayCast == 1 && useLUT == 1)
-        gl_FragColor = castRay(gl_Color.rgb, texture2D(back2DTex, gl_FragCoord.xy / TARGET_SIZE).rgb);
+        gl_FragColor = rayColour();
     else if (rayCast == 1)
         gl_FragColor = gl_Color;
     else if (useLUT == 1)
         gl_FragColor = sliceColour();
     else
         gl_FragColor = plainColour();
+#endif
 }

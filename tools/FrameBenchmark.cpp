@@ -10,10 +10,10 @@
 #include "../render/EditorStrip.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
+#include "../render/ShaderProgram.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
-#include "ShaderVariant.h"
 
 #include <GL/freeglut.h>
 #include <IL/il.h>
@@ -103,34 +103,54 @@ double medianScreenshot()
 void setMode(int mode)
 {
     projectionMode = mode;
-    glUniform1i(modeLocation, mode);
+    setUniform(ModeUniform, mode);
 }
 
-// Fine (counter 9) and coarse (counter -50) passes in both modes, each against the same pass
-// with every sample taken.
-void benchmarkPasses()
+// The shader pair as it stood before each mode had a program of its own, run as one program
+// for every mode.
+ProgramSet onePrograms()
 {
-    const GLuint everySample = buildShaderVariant("#define NO_ACCELERATION");
-    if (everySample == 0) {
-        std::fprintf(stderr, "the shader pair without acceleration does not build\n");
+    char* vertex = readTextFile("vertex.sh");
+    char* fragment = readTextFile("reference-fragment.sh");
+    const GLuint program = buildProgram(vertex ? vertex : "", fragment ? fragment : "", "", false);
+    delete[] vertex;
+    delete[] fragment;
+    return singleProgramSet(program);
+}
+
+// Fine (counter 9) and coarse (counter -50) passes in both modes, against the same passes of
+// the one program and the fine pass with every sample taken.
+void benchmarkPasses(const ProgramSet& one)
+{
+    const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
+    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0) {
+        std::fprintf(stderr, "the reference shaders do not build\n");
         return;
     }
     const char* names[2] = {"additive", "maximum intensity"};
+    double fineAdditive = 0.0;
     for (int mode = 0; mode < 2; ++mode) {
-        activateProgram(shaderProgram);
+        activateProgramSet(shaderPrograms);
         setMode(mode);
         const double fine = medianPass(REFINE_ONCE), coarse = medianPass(REFINE_WHILE_MOVING);
-        activateProgram(everySample);
+        if (mode == 0)
+            fineAdditive = fine;
+        activateProgramSet(one);
+        setMode(mode);
+        const double oneFine = medianPass(REFINE_ONCE);
+        activateProgramSet(everySample);
         setMode(mode);
         const double fineFloor = medianPass(REFINE_ONCE);
-        std::printf("%s: fine pass %.1f ms, floor %.1f ms, fine / floor %.2f\n", names[mode],
-                    fine * 1e3, fineFloor * 1e3, fine / fineFloor);
-        std::printf("%s: coarse pass %.1f ms, coarse / fine %.3f\n", names[mode], coarse * 1e3,
-                    coarse / fine);
+        std::printf("%s: fine pass %.1f ms, one program %.1f ms, fine / one program %.2f, "
+                    "every sample %.1f ms, fine / every sample %.2f\n",
+                    names[mode], fine * 1e3, oneFine * 1e3, fine / oneFine, fineFloor * 1e3,
+                    fine / fineFloor);
+        std::printf("%s: coarse pass %.1f ms, coarse / fine additive %.3f\n", names[mode],
+                    coarse * 1e3, coarse / fineAdditive);
     }
-    activateProgram(shaderProgram);
+    activateProgramSet(shaderPrograms);
     setMode(0);
-    glDeleteProgram(everySample);
+    deleteProgramSet(everySample);
 }
 
 } // namespace
@@ -164,6 +184,11 @@ void benchmarkFrames(const std::string& datPath)
     openDataFile(datPath);
     display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
+    const ProgramSet one = onePrograms();
+    activateProgramSet(one);
+    display();
+    const double idleOne = medianRate([] { display(); });
+    activateProgramSet(shaderPrograms);
     const double strip = medianRate([] { drawEditorStrip(); });
     const double stripLists = medianRate([] { drawEditorStripDirectly(); });
     const double screenshot = medianScreenshot();
@@ -176,7 +201,9 @@ void benchmarkFrames(const std::string& datPath)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glutSwapBuffers();
     });
-    std::printf("idle frame, 256^3 volume, 768 x 768 window, median: %.1f frames/second\n", idle);
+    std::printf("idle frame, 256^3 volume, 768 x 768 window, median: %.1f frames/second; one "
+                "program: %.1f frames/second; ratio %.2f\n",
+                idle, idleOne, idle / idleOne);
     // The frame without the editor strip: the idle frame less the strip step timed alone.
     const double stripShare = idle / strip;
     std::printf("editor strip alone, median: %.2f ms, %.1f %% of the idle frame; idle frame "
@@ -189,5 +216,6 @@ void benchmarkFrames(const std::string& datPath)
                 clipped);
     std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
                 screenshot * 1e3, 1e3 / idle);
-    benchmarkPasses();
+    benchmarkPasses(one);
+    deleteProgramSet(one);
 }

@@ -6,6 +6,7 @@
 #include "../../render/Display.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCast.h"
+#include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
 #include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
@@ -216,8 +217,7 @@ TEST_F(DataSetViews, DensitiesOneStepApartReachDifferentTableEntries)
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, 4096, 0, GL_RGBA, GL_FLOAT, table.data());
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glUniform1i(useLUTLocation, 1);
-    glUniform1i(rayCastLocation, 0);
+    useShaderMode(LookupMode);
     glEnable(GL_TEXTURE_3D);
     // Two quads at the centres of the two texel columns.
     for (int x = 0; x < 2; ++x) {

@@ -4,6 +4,7 @@
 #include "../../core/AppState.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
+#include "../../render/ShaderProgram.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
 #include "../../tools/Phantom.h"
@@ -100,7 +101,7 @@ protected:
 TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
 {
     paint(0, 0, paintWhite); // a white band: the plot area shows as it is
-    glUniform1i(useLUTLocation, 1);
+    useShaderMode(LookupMode);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     draw();
 
@@ -128,12 +129,11 @@ TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
         EXPECT_TRUE(near(at(518, y), 0, 0, 0) || near(at(519, y), 0, 0, 0)) << y;
 
     // The step leaves the state it found.
-    GLint useLUT = 0, rayCast = 1, unit = 0, bound = 0;
-    glGetUniformiv(shaderProgram, useLUTLocation, &useLUT);
-    glGetUniformiv(shaderProgram, rayCastLocation, &rayCast);
+    GLint program = 0, unit = 0, bound = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-    EXPECT_EQ(useLUT, 1);
-    EXPECT_EQ(rayCast, 0);
+    EXPECT_EQ(currentShaderMode(), LookupMode);
+    EXPECT_EQ(GLuint(program), programOfMode(LookupMode));
     EXPECT_EQ(unit, GL_TEXTURE0 + LUT_UNIT);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);

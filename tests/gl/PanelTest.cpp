@@ -5,6 +5,7 @@
 #include "../../platform/Gtk.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCast.h"
+#include "../../render/ShaderProgram.h"
 #include "GlEnvironment.h"
 
 #include <gtk/gtk.h>
@@ -18,11 +19,13 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     renderRequested = false;
     refinementCounter = 10.0f;
     ControlCallback(3);
-    GLint mode = -1;
+    // The maximum-intensity ray caster has the sample rate as soon as it is used.
+    useShaderMode(RayCastMode);
+    const GLuint rayCaster = programOfMode(RayCastMode);
+    useShaderMode(LookupMode);
+    EXPECT_EQ(rayCaster, shaderPrograms.programs[MaximumIntensityProgram]);
     GLfloat sampleRate = 0.0f;
-    glGetUniformiv(shaderProgram, modeLocation, &mode);
-    glGetUniformfv(shaderProgram, sampleRateLocation, &sampleRate);
-    EXPECT_EQ(mode, 1);
+    glGetUniformfv(rayCaster, uniformLocation(rayCaster, SampleRateUniform), &sampleRate);
     EXPECT_FLOAT_EQ(sampleRate, 0.1f);
     EXPECT_TRUE(renderRequested);
     EXPECT_EQ(refinementCounter, REFINE_ONCE);
@@ -33,8 +36,7 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     renderRequested = false;
     for (int id : {0, 7}) {
         ControlCallback(id);
-        glGetUniformiv(shaderProgram, modeLocation, &mode);
-        EXPECT_EQ(mode, 1);
+        EXPECT_EQ(programOfMode(RayCastMode), rayCaster);
         EXPECT_FALSE(renderRequested);
     }
     ControlCallback(3);

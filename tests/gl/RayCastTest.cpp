@@ -11,10 +11,10 @@
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
+#include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
 #include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
-#include "../../tools/ShaderVariant.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
 #include "GlEnvironment.h"
@@ -48,7 +48,7 @@ protected:
         ControlCallback(3);
         delete transferFunction;
         transferFunction = new TransferFunktion();
-        activateProgram(shaderProgram);
+        activateProgramSet(shaderPrograms);
         renderRequested = false;
         refinementCounter = 10.0f;
     }
@@ -325,16 +325,16 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
     open(64, 64, 64, makePhantom(64));
     resetVolumeOrientation();
     volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
-    const GLuint everySample = buildShaderVariant("#define NO_ACCELERATION");
-    ASSERT_NE(everySample, 0u);
+    const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
+    ASSERT_NE(everySample.programs[AdditiveProgram], 0u);
     // Additive stops at 99 % opacity: what is left out is at most 1 %.
     const float tolerances[2] = {TOLERANCE + 0.01f, TOLERANCE};
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode == 0 ? "additive" : "maximum intensity");
-        activateProgram(shaderProgram);
+        activateProgramSet(shaderPrograms);
         setMode(mode);
         const std::vector<Rgba> fast = cast(REFINE_ONCE);
-        activateProgram(everySample);
+        activateProgramSet(everySample);
         setMode(mode);
         const std::vector<Rgba> full = cast(REFINE_ONCE);
         float worst = 0.0f;
@@ -344,5 +344,6 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
         EXPECT_LE(worst, tolerances[mode]);
         EXPECT_GT(meanBrightness(full), 0.01f);
     }
-    glDeleteProgram(everySample);
+    activateProgramSet(shaderPrograms);
+    deleteProgramSet(everySample);
 }

@@ -1,6 +1,7 @@
 // The start-up GPU set-up: shader logs on the console, reading the shader sources, the fixed
 // texture units.
 #include "../../render/GpuResources.h"
+#include "../../render/ShaderProgram.h"
 #include "GlEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -11,14 +12,17 @@
 
 TEST(ShaderSetUp, LogsPrintAsDotLinesThenAnEmptyLine)
 {
-    // The shader pair compiles and links without a word: both logs are empty.
+    // The shader pair compiles and links without a word: both logs are empty, printed once for
+    // all the programs built from it.
     EXPECT_EQ(gpuSetUpOutput, ".\n.\n\n");
-    GLint linked = GL_FALSE;
-    glGetProgramiv(shaderProgram, GL_LINK_STATUS, &linked);
-    EXPECT_EQ(linked, GL_TRUE);
+    for (GLuint program : shaderPrograms.programs) {
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+    }
     GLint current = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &current);
-    EXPECT_EQ(GLuint(current), shaderProgram);
+    EXPECT_EQ(GLuint(current), programOfMode(currentShaderMode()));
 }
 
 TEST(ShaderSetUp, ReadTextFileWholeOrCannotLoad)

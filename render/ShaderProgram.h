@@ -1,0 +1,74 @@
+#pragma once
+// The program's side of the shader contract: the four drawing modes, the uniforms by name with
+// the values the program has given them, and the programs built from the one shader pair.
+// Each mode, and each projection of the ray-cast mode, has a program of its own, compiled from
+// "vertex.sh" and "fragment.sh" with a #define naming it, so that no fragment runs the code of
+// another mode. Every uniform keeps its value on every program that has it: a program that
+// becomes current is handed the values set while another one was.
+#include <GL/glew.h>
+
+#include <string>
+
+enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode };
+
+enum Uniform {
+    UseLutUniform,         // int "useLUT": 1 in the lookup and ray-cast modes
+    RayCastUniform,        // int "rayCast": 1 in the back-face and ray-cast modes
+    ModeUniform,           // int "mode": projectionMode, 0 additive, 1 maximum intensity
+    SampleRateUniform,     // float "sampleRate": distance between ray samples, texture units
+    BaseSampleRateUniform, // float "baseSampleRate": the distance the table's opacity is for
+    ClippingUniform,       // int "clipping": 1 while the clipping plane is complete
+    VecAUniform,           // vec3 "vecA": first clipping point, texture coordinates
+    VecBUniform,           // vec3 "vecB": second clipping point
+    MaxDensityUniform,     // float "maxDensity": largest density of the volume
+    BlockCountUniform,     // vec3 "blockCount": blocks of the occupancy texture along s, t, r
+    UNIFORMS
+};
+
+// The programs drawing uses: one per mode, two for ray casting.
+enum ProgramVariant {
+    PlainProgram,
+    LookupProgram,
+    BackFaceProgram,
+    AdditiveProgram,
+    MaximumIntensityProgram,
+    PROGRAM_VARIANTS
+};
+
+struct ProgramSet {
+    GLuint programs[PROGRAM_VARIANTS] = {};
+};
+
+extern ProgramSet shaderPrograms; // built from the pair at start-up, kept until exit
+
+// The fragment shader with `defines` inserted after its #version line, compiled and linked with
+// the vertex shader. With printLogs, "." and the fragment shader's log, then "." and the
+// program's log, each on a line of its own. 0 when it does not compile or link.
+GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
+                    const std::string& defines, bool printLogs);
+
+// Every variant from "vertex.sh" and "fragment.sh" in the working directory, each compiled
+// with `extraDefines` as well; with printLogs the logs of one of them are printed.
+ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs);
+
+// One program for every mode: the pair as it is read, choosing its mode by the uniforms.
+ProgramSet singleProgramSet(GLuint program);
+
+void deleteProgramSet(const ProgramSet& set);
+
+// Makes a set the one drawing uses: its samplers to their units, the uniforms' values handed
+// over; the mode in force stays in force.
+void activateProgramSet(const ProgramSet& set);
+
+// Makes the mode's program current (for RayCastMode the one of the projection mode).
+void useShaderMode(ShaderMode mode);
+ShaderMode currentShaderMode();
+// The program drawing in a mode uses now, for tests that read what reached it.
+GLuint programOfMode(ShaderMode mode);
+// The location of a uniform in a program; -1 where it has none.
+GLint uniformLocation(GLuint program, Uniform uniform);
+
+// A uniform's new value, for every program that has it.
+void setUniform(Uniform uniform, int value);
+void setUniform(Uniform uniform, float value);
+void setUniform(Uniform uniform, float x, float y, float z);
