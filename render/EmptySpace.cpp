@@ -37,30 +37,45 @@ AxisBlocks axisBlocks(int own, int size)
     return blocks;
 }
 
-// Reduces one axis of a (n0 x n1 x n2, axis 0 fastest) min/max field to blocks along the
-// given axis, moving that axis to the end: the result is laid out with the remaining two axes
-// first, in order, so three calls turn texels into blocks with s fastest.
-void reduceAxis(const float* low, const float* high, const int n[3], const AxisBlocks& blocks,
-                std::vector<float>& outLow, std::vector<float>& outHigh)
+// lo = min(lo, inLow) and hi = max(hi, inHigh), element by element: the inputs never overlap
+// the outputs, which lets the compiler take many elements at a time.
+void minMaxInto(std::uint16_t* __restrict lo, std::uint16_t* __restrict hi,
+                const std::uint16_t* __restrict inLow, const std::uint16_t* __restrict inHigh,
+                std::size_t count)
 {
-    const int count = int(blocks.first.size());
-    outLow.assign(std::size_t(n[1]) * n[2] * count, 0.0f);
-    outHigh.assign(outLow.size(), 0.0f);
-    for (int c = 0; c < n[2]; ++c)
-        for (int b = 0; b < n[1]; ++b) {
-            const std::size_t row = (std::size_t(c) * n[1] + b) * n[0];
-            for (int i = 0; i < count; ++i) {
-                float lo = blocks.outside[i] ? 0.0f : 1.0f;
-                float hi = 0.0f;
-                for (int a = blocks.first[i]; a <= blocks.last[i]; ++a) {
-                    lo = std::min(lo, low[row + a]);
-                    hi = std::max(hi, high[row + a]);
-                }
-                const std::size_t out = (std::size_t(i) * n[2] + c) * n[1] + b;
-                outLow[out] = lo;
-                outHigh[out] = hi;
-            }
+    for (std::size_t k = 0; k < count; ++k) {
+        lo[k] = std::min(lo[k], inLow[k]);
+        hi[k] = std::max(hi[k], inHigh[k]);
+    }
+}
+
+// Reduces the slowest-but-`inner` axis of a min/max field: the field is `outer` x `n` x `inner`
+// values (inner fastest), and each block of the axis takes the elementwise minimum and maximum
+// of its runs of `inner` values. Those runs are contiguous, so the loops run over whole rows and
+// slices at a time; the first call reads the samples once, x stays fastest throughout.
+void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t outer, int n,
+                std::size_t inner, const AxisBlocks& blocks, std::vector<std::uint16_t>& outLow,
+                std::vector<std::uint16_t>& outHigh)
+{
+    const std::size_t count = blocks.first.size();
+    outLow.resize(outer * count * inner);
+    outHigh.resize(outLow.size());
+    for (std::size_t o = 0; o < outer; ++o)
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint16_t* lo = outLow.data() + (o * count + i) * inner;
+            std::uint16_t* hi = outHigh.data() + (o * count + i) * inner;
+            std::fill(lo, lo + inner, blocks.outside[i] ? 0 : Volume::MAX_SAMPLE);
+            std::fill(hi, hi + inner, 0);
+            for (int a = blocks.first[i]; a <= blocks.last[i]; ++a)
+                minMaxInto(lo, hi, low + (o * n + a) * inner, high + (o * n + a) * inner, inner);
         }
+}
+
+float densityOf(std::uint16_t sample)
+{
+    Volume::Voxel voxel;
+    voxel.sample = sample;
+    return voxel.density();
 }
 
 } // namespace
@@ -73,26 +88,24 @@ BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
     for (int a = 0; a < 3; ++a)
         axes[a] = axisBlocks(own[a], size[a]);
 
-    // x, then y, then z: each pass reduces the fastest axis and rotates it to the back. The
-    // voxels are plain floats.
-    const float* densities = reinterpret_cast<const float*>(volume.getVoxels());
-    int n[3] = {own[0], own[1], own[2]};
-    std::vector<float> low, high, nextLow, nextHigh;
-    for (int a = 0; a < 3; ++a) {
-        reduceAxis(a == 0 ? densities : low.data(), a == 0 ? densities : high.data(), n, axes[a],
-                   nextLow, nextHigh);
-        low.swap(nextLow);
-        high.swap(nextHigh);
-        n[0] = n[1];
-        n[1] = n[2];
-        n[2] = int(axes[a].first.size());
-    }
+    // z, then y, then x: each pass reduces one axis and keeps the others in place. The voxels
+    // are plain 16-bit samples.
+    const std::uint16_t* samples = reinterpret_cast<const std::uint16_t*>(volume.getVoxels());
+    const std::size_t cz = axes[2].first.size(), cy = axes[1].first.size();
+    std::vector<std::uint16_t> lowZ, highZ, lowY, highY, low, high;
+    reduceAxis(samples, samples, 1, own[2], std::size_t(own[0]) * own[1], axes[2], lowZ, highZ);
+    reduceAxis(lowZ.data(), highZ.data(), cz, own[1], own[0], axes[1], lowY, highY);
+    lowZ = std::vector<std::uint16_t>();
+    highZ = std::vector<std::uint16_t>();
+    reduceAxis(lowY.data(), highY.data(), cz * cy, own[0], 1, axes[0], low, high);
 
     BlockGrid grid;
     for (int a = 0; a < 3; ++a)
         grid.count[a] = int(axes[a].first.size());
-    grid.low.swap(low);
-    grid.high.swap(high);
+    grid.low.resize(low.size());
+    grid.high.resize(high.size());
+    std::transform(low.begin(), low.end(), grid.low.begin(), densityOf);
+    std::transform(high.begin(), high.end(), grid.high.begin(), densityOf);
     grid.maxDensity = *std::max_element(grid.high.begin(), grid.high.end());
     return grid;
 }

@@ -13,7 +13,7 @@
 // ---- Inputs: names fixed by the program --------------------------------------------------
 uniform sampler1D trasferfunktion; // unit 1: lookup table, 4096 entries over density 0..1
 uniform sampler2D normal2DTex;     // unit 2: checkerboard pattern, or the 3D view's image
-uniform sampler3D normal3DTex;     // unit 3: densities 0..1
+uniform sampler3D normal3DTex;     // unit 3: the samples, sample / 65535
 uniform sampler3D occupancy3DTex;  // unit 4: per block: r 1 where the table makes anything
                                    //   visible, a the block's largest density (rounded up)
 uniform sampler2D back2DTex;       // unit 5: exit points, 1024 x 1024
@@ -44,6 +44,15 @@ const float TARGET_SIZE = 1024.0;    // pixels of the back-face target
 #else
 #define ADDITIVE (mode == 0)
 #endif
+
+// The volume texture holds the 12-bit samples as 16-bit texels (sample / 65535); a density is
+// sample / 4095.
+const float DENSITY_SCALE = 65535.0 / 4095.0;
+
+float densityAt(vec3 p)
+{
+    return texture3D(normal3DTex, p).r * DENSITY_SCALE;
+}
 
 // ---- Classification and compositing --------------------------------------------------------
 vec4 classify(float density)
@@ -124,7 +133,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         k += 1.0;
         if (clipped(p))
             continue;
-        float density = texture3D(normal3DTex, p).r;
+        float density = densityAt(p);
         if (ADDITIVE) {
             sum = addSample(sum, classify(density), stepLength);
 #ifndef NO_ACCELERATION
@@ -150,7 +159,7 @@ vec4 plainColour()
 
 vec4 sliceColour()
 {
-    return classify(texture3D(normal3DTex, gl_TexCoord[0].stp).r);
+    return classify(densityAt(gl_TexCoord[0].stp));
 }
 
 vec4 rayColour()

@@ -1,5 +1,5 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
-// file plus a bare convert-and-count loop, then (on an X display, e.g. under xvfb-run) the
+// file plus a bare clamp-and-count loop, then (on an X display, e.g. under xvfb-run) the
 // frame rate of the program's display with that phantom open. Prints medians; asserts nothing.
 #include "../volume/Volume.h"
 #include "FrameBenchmark.h"
@@ -46,11 +46,11 @@ void loadVolume(const std::string& path)
     std::cerr.rdbuf(err);
 }
 
-// One fread of the whole file into uninitialised memory, then densities and counts.
+// One fread of the whole file into uninitialised memory, then the samples brought to 12 bits
+// and counted, as the volume holds them.
 void readAndConvert(const std::string& path, std::size_t count)
 {
     std::unique_ptr<std::uint16_t[]> samples(new std::uint16_t[count + 3]);
-    std::unique_ptr<float[]> densities(new float[count]);
     std::vector<int> histogram(4096, 0);
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file || std::fread(samples.get(), 2, count + 3, file) != count + 3) {
@@ -58,14 +58,14 @@ void readAndConvert(const std::string& path, std::size_t count)
         std::exit(1);
     }
     std::fclose(file);
-    const std::uint16_t* data = samples.get() + 3;
+    std::uint16_t* data = samples.get() + 3;
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned v = std::min<unsigned>(data[i], 4095);
-        densities[i] = static_cast<float>(v / 4095.0);
+        const std::uint16_t v = std::min<std::uint16_t>(data[i], 4095);
+        data[i] = v;
         ++histogram[v];
     }
     // Keep the loop's results alive.
-    if (histogram[0] < 0 || densities[count / 2] < 0.0f)
+    if (histogram[0] < 0 || data[count / 2] > 4095)
         std::puts("");
 }
 
@@ -92,7 +92,7 @@ int main()
     const double floor = medianSeconds([&] { readAndConvert(path, count); });
 
     std::printf("Volume::load, %d^3 phantom, median of %d: %.1f ms\n", SIZE, RUNS, load * 1e3);
-    std::printf("floor (fread + convert-and-count), median of %d: %.1f ms\n", RUNS, floor * 1e3);
+    std::printf("floor (fread + clamp-and-count), median of %d: %.1f ms\n", RUNS, floor * 1e3);
     std::printf("load / floor = %.2f\n", load / floor);
     std::fflush(stdout);
 

@@ -8,10 +8,12 @@
 #include "../core/AppState.h"
 #include "../render/Display.h"
 #include "../render/EditorStrip.h"
+#include "../render/EmptySpace.h"
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
 #include "../render/ShaderProgram.h"
 #include "../render/ViewLayout.h"
+#include "../render/VolumeTexture.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 
@@ -22,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -74,6 +77,32 @@ double medianPass(float refinement)
     }
     std::sort(times.begin(), times.end());
     return times[PASS_RUNS / 2];
+}
+
+// Peak resident memory of this process, kB (VmHWM); resetPeakMemory() starts it afresh.
+long peakMemory()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Seconds of one call, ended with glFinish.
+template <typename F> double secondsOf(F f)
+{
+    glFinish();
+    const auto start = Clock::now();
+    f();
+    glFinish();
+    return secondsSince(start);
 }
 
 // Median seconds of a screenshot of the window, taken in a scratch folder that is removed after.
@@ -181,7 +210,16 @@ void benchmarkFrames(const std::string& datPath)
     setUpGpuResources();
     transferFunction = new TransferFunktion();
     reshape(768, 768);
-    openDataFile(datPath);
+    display();
+    resetPeakMemory();
+    const long memoryWithout = peakMemory();
+    const double opening = secondsOf([&] { openDataFile(datPath); });
+    const long memoryAfter = peakMemory();
+    const int W = currentVolume->getWidth(), H = currentVolume->getHeight(),
+              D = currentVolume->getDepth();
+    const double upload = secondsOf([&] { uploadVolumeTexture(*currentVolume, W, H, D); });
+    const double blocks = secondsOf([&] { fitEmptySpaceToVolume(*currentVolume, W, H, D); });
+    const double sampleKb = 2.0 * W * H * D / 1024.0;
     display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
     const ProgramSet one = onePrograms();
@@ -201,6 +239,12 @@ void benchmarkFrames(const std::string& datPath)
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glutSwapBuffers();
     });
+    std::printf("opening the data set: %.1f ms in all; its upload %.1f ms, its block grid %.1f "
+                "ms\n",
+                opening * 1e3, upload * 1e3, blocks * 1e3);
+    std::printf("peak resident memory: %ld kB without a data set, %ld kB after opening it "
+                "(samples %.0f kB): (after - without) / samples = %.2f\n",
+                memoryWithout, memoryAfter, sampleKb, (memoryAfter - memoryWithout) / sampleKb);
     std::printf("idle frame, 256^3 volume, 768 x 768 window, median: %.1f frames/second; one "
                 "program: %.1f frames/second; ratio %.2f\n",
                 idle, idleOne, idle / idleOne);

@@ -1,4 +1,6 @@
 #version 120
+// The benchmark's reference: the fragment shader as it stood when one program served every
+// mode, changed only to read the 16-bit samples as densities.
 // Fragment stage. The program picks one of four modes with useLUT and rayCast:
 //   plain     (0, 0): current colour times the 2D texture on unit 2
 //   lookup    (1, 0): density of the volume at the 3D texture coordinate, classified
@@ -10,7 +12,7 @@
 // ---- Inputs: names fixed by the program --------------------------------------------------
 uniform sampler1D trasferfunktion; // unit 1: lookup table, 4096 entries over density 0..1
 uniform sampler2D normal2DTex;     // unit 2: checkerboard pattern, or the 3D view's image
-uniform sampler3D normal3DTex;     // unit 3: densities 0..1
+uniform sampler3D normal3DTex;     // unit 3: the samples, sample / 65535
 uniform sampler3D occupancy3DTex;  // unit 4: per block: r 1 where the table makes anything
                                    //   visible, a the block's largest density (rounded up)
 uniform sampler2D back2DTex;       // unit 5: exit points, 1024 x 1024
@@ -33,6 +35,15 @@ const float OPAQUE = 0.99;           // nothing behind shows any more
 // The table's texture repeats: keep density 1.0 on its last entry instead of wrapping to 0.
 const float LAST_ENTRY = 4095.5 / 4096.0;
 const float TARGET_SIZE = 1024.0;    // pixels of the back-face target
+
+// The volume texture holds the 12-bit samples as 16-bit texels (sample / 65535); a density is
+// sample / 4095.
+const float DENSITY_SCALE = 65535.0 / 4095.0;
+
+float densityAt(vec3 p)
+{
+    return texture3D(normal3DTex, p).r * DENSITY_SCALE;
+}
 
 // ---- Classification and compositing --------------------------------------------------------
 vec4 classify(float density)
@@ -99,7 +110,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         k += 1.0;
         if (clipped(p))
             continue;
-        float density = texture3D(normal3DTex, p).r;
+        float density = densityAt(p);
         if (mode == 0) {
             sum = addSample(sum, classify(density), stepLength);
 #ifndef NO_ACCELERATION
@@ -125,7 +136,7 @@ vec4 plainColour()
 
 vec4 sliceColour()
 {
-    return classify(texture3D(normal3DTex, gl_TexCoord[0].stp).r);
+    return classify(densityAt(gl_TexCoord[0].stp));
 }
 
 void main()

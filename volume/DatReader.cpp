@@ -54,12 +54,12 @@ std::string refuseSampleCount(std::uint64_t count)
     return reason.str();
 }
 
-void readDatSamples(std::istream& in, std::vector<std::uint16_t>& vecData)
+void readDatSamples(std::istream& in, std::uint16_t* samples, std::size_t count)
 {
-    in.read(reinterpret_cast<char*>(vecData.data()),
-            static_cast<std::streamsize>(vecData.size() * sizeof(std::uint16_t)));
+    in.read(reinterpret_cast<char*>(samples),
+            static_cast<std::streamsize>(count * sizeof(std::uint16_t)));
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    for (std::uint16_t& sample : vecData)
-        sample = static_cast<std::uint16_t>((sample >> 8) | (sample << 8));
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<std::uint16_t>((samples[i] >> 8) | (samples[i] << 8));
 #endif
 }

@@ -18,6 +18,6 @@ std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth)
 // a one-line reason for refusing the file.
 std::string refuseSampleCount(std::uint64_t count);
 
-// One bulk read into vecData, which the caller has sized and zero-filled; a file cut short
-// leaves the missing samples 0.
-void readDatSamples(std::istream& in, std::vector<std::uint16_t>& vecData);
+// One bulk read of `count` samples; the caller has zero-filled them, so a file cut short leaves
+// the missing samples 0.
+void readDatSamples(std::istream& in, std::uint16_t* samples, std::size_t count);

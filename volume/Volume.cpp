@@ -12,14 +12,12 @@ Volume::Volume() : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM
 
 namespace {
 
-// Sizes both buffers for `count` samples; false when the memory cannot be had. This is the one
-// place that catches: a header may announce any count, and that must never end the program.
-bool allocateSamples(std::uint64_t count, std::vector<Volume::Voxel>& vecVoxels,
-                     std::vector<std::uint16_t>& vecData)
+// Sizes the buffer for `count` samples, all 0; false when the memory cannot be had. This is the
+// one place that catches: a header may announce any count, and that must never end the program.
+bool allocateSamples(std::uint64_t count, std::vector<Volume::Voxel>& vecVoxels)
 {
     try {
         vecVoxels.resize(count);
-        vecData.assign(count, 0);
     } catch (const std::bad_alloc&) {
         return false;
     } catch (const std::length_error&) {
@@ -49,15 +47,15 @@ void Volume::load(const std::string& path)
     const std::uint64_t count = datSampleCount(uWidth, uHeight, uDepth);
     std::string reason = refuseSampleCount(count);
     std::vector<Voxel> vecVoxels;
-    std::vector<std::uint16_t> vecData;
-    if (reason.empty() && !allocateSamples(count, vecVoxels, vecData))
+    if (reason.empty() && !allocateSamples(count, vecVoxels))
         reason = "Not enough memory for the " + std::to_string(count) + " samples it announces.";
     if (!reason.empty()) {
         logFileError("Error loading file.", reason);
         return;
     }
 
-    readDatSamples(file, vecData);
+    // The samples are read straight into the voxels: one buffer, two bytes a grid point.
+    readDatSamples(file, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
     file.close();
     logProgress("File loaded.");
 
@@ -66,5 +64,5 @@ void Volume::load(const std::string& path)
     height = static_cast<int32_t>(uHeight);
     depth = static_cast<int32_t>(uDepth);
     spacing = readSpacing(companionIniPath(path));
-    prepare(vecData);
+    prepare();
 }

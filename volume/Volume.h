@@ -1,6 +1,7 @@
 #pragma once
-// The data set in memory: sample counts, one density per grid point (x fastest, then y, then z)
-// and a histogram of the raw 12-bit sample values. Filled once by load().
+// The data set in memory: sample counts, one 12-bit sample per grid point (x fastest, then y,
+// then z), its density being sample / 4095, and a histogram of the samples. Filled once by
+// load().
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,14 +10,18 @@
 
 class Volume {
 public:
-    // One density; exactly one float so that the voxel array is a plain float array for GL.
-    struct Voxel {
-        Voxel() : value(0.0f) {}
-        explicit Voxel(float density) : value(density) {}
-        float value; // density 0..1
-    };
-
     static const int HISTOGRAM_BINS = 4096; // one bin per raw sample value 0..4095
+    static const unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
+
+    // One sample; exactly 16 bits, so that the voxel array is a plain array of unsigned shorts
+    // for GL, two bytes a grid point.
+    struct Voxel {
+        Voxel() : sample(0) {}
+        // 0..1: the sample divided by 4095 in double, then rounded to float.
+        float density() const { return float(sample / double(MAX_SAMPLE)); }
+        std::uint16_t sample; // 0..4095; larger values of the file are held as 4095
+    };
+    static_assert(sizeof(Voxel) == sizeof(std::uint16_t), "voxels are read and uploaded as shorts");
 
     Volume();
 
@@ -32,10 +37,10 @@ public:
     const Spacing& getSpacing() const { return spacing; }
 
 private:
-    // Turns raw samples into densities and histogram counts, reporting each z slice.
-    void prepare(const std::vector<uint16_t>& vecData);
+    // Brings the raw samples read into voxels to 0..4095 and counts them, reporting each z slice.
+    void prepare();
 
-    std::vector<Voxel> voxels;      // width * height * depth densities, x fastest
+    std::vector<Voxel> voxels;      // width * height * depth samples, x fastest
     int32_t width;                  // samples along x
     int32_t height;                 // samples along y
     int32_t depth;                  // samples along z

@@ -34,7 +34,7 @@ std::vector<float> densities(const Volume& volume)
     const Volume::Voxel* voxels = volume.getVoxels();
     std::vector<float> values;
     for (std::size_t i = 0; i < n; ++i)
-        values.push_back(voxels[i].value);
+        values.push_back(voxels[i].density());
     return values;
 }
 
