@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -169,6 +170,67 @@ TEST_F(RayCast, MaximumIntensityAlongZMatchesTheCpu)
             EXPECT_TRUE(near(at(image, s, t), {grey, grey, grey, grey}, TOLERANCE + 1.0f / 255))
                 << "at s " << s << " t " << t;
         }
+}
+
+TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
+{
+    // A uniform volume at 2048 under a faint white table: entry 2048 is (1, 1, 1, 2/255).
+    open(2, 2, 2, std::vector<std::uint16_t>(8, 2048));
+    faintWhite();
+    volumeViewExtents = {-8.0f, 8.0f, -8.0f, 8.0f}; // a small cube: few rays, its centre the same
+    quietly([] { display(); }); // the table and the opening's pass
+    const float faint = 2.0f / 255.0f;
+    const float opacity = float(1.0 - std::pow(1.0 - faint, 200.0)); // a depth of 1
+    struct Row {
+        const char* name;
+        ShaderMode mode;
+        int projection;
+        float s; // texture coordinate across: 0.25 in a white square of the pattern, 0.75 grey
+        Rgba want;
+    };
+    const Row rows[] = {
+        {"plain: the colour times the white of the pattern", PlainMode, 0, 0.25f, {0.2f, 0.4f, 0.6f, 1.0f}},
+        {"lookup: the table at the density", LookupMode, 0, 0.25f, {1.0f, 1.0f, 1.0f, faint}},
+        {"back-face: the colour, no texture", BackFaceMode, 0, 0.75f, {0.3f, 0.6f, 0.9f, 1.0f}},
+        {"ray-cast, additive: the slab composed", RayCastMode, 0, 0.0f, {opacity, opacity, opacity, opacity}},
+        {"ray-cast, maximum intensity: the table at the largest density", RayCastMode, 1, 0.0f,
+         {1.0f, 1.0f, 1.0f, faint}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        setMode(row.projection);
+        if (row.mode == RayCastMode) {
+            EXPECT_TRUE(near(at(cast(REFINE_ONCE), 0.5f, 0.5f), row.want, TOLERANCE));
+            continue;
+        }
+        // One quad over a small target, in the row's mode.
+        OffscreenTarget target(8, 8);
+        glViewport(0, 0, 8, 8);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        useShaderMode(row.mode);
+        glEnable(GL_TEXTURE_3D);
+        glColor4f(row.want.r, row.want.g, row.want.b, 1.0f);
+        glBegin(GL_QUADS);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& corner : corners) {
+            glTexCoord3f(row.s, 0.25f, 0.5f);
+            glVertex2f(corner[0], corner[1]);
+        }
+        glEnd();
+        glDisable(GL_TEXTURE_3D);
+        EXPECT_TRUE(near(readRgba(4, 4), row.want, TOLERANCE));
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    useShaderMode(LookupMode);
+    reshape(768, 768);
 }
 
 TEST_F(RayCast, AdditiveSlabComposesFrontToBackAtAnyDistance)
