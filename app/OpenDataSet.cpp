@@ -20,7 +20,7 @@
 void openDataSet(int)
 {
     std::string path;
-    if (chooseFileToOpen({{"Data", "*.DAT"}, {"All", "*.*"}}, path))
+    if (chooseFileToOpen({{"Data", "*.DAT"}, {"All", "*.*"}}, path, mainWindow))
         openDataFile(path);
 }
 

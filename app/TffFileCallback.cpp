@@ -22,13 +22,13 @@ void TransferFunktionFileCallback(int id)
 {
     std::string fileName;
     if (id == 0) {
-        if (chooseFileToOpen(TFF_FILTERS, fileName)) {
+        if (chooseFileToOpen(TFF_FILTERS, fileName, mainWindow)) {
             transferFunction->load(fileName);
             // Loading replaces every point: no drag may hold on to one.
             draggedPunkt = nullptr;
         }
         requestRender(REFINE_ONCE);
-    } else if (chooseFileToSave(TFF_FILTERS, fileName)) {
+    } else if (chooseFileToSave(TFF_FILTERS, fileName, mainWindow)) {
         transferFunction->save(tffSaveName(fileName));
     }
 }

@@ -10,7 +10,7 @@
 namespace {
 
 bool runFileDialog(GtkFileChooserAction action, const char* title, const char* accept,
-                   const std::vector<FileFilter>& filters, std::string& path)
+                   const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
     if (!startGtk())
         return false;
@@ -32,6 +32,7 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
     gtk_file_chooser_set_current_folder(chooser, folder);
     g_free(folder);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    setDialogOwner(dialog, owner);
 
     const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
     if (confirmed) {
@@ -61,12 +62,12 @@ std::string filterGlob(const char* pattern)
     return glob;
 }
 
-bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path)
+bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
-    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filters, path);
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filters, path, owner);
 }
 
-bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path)
+bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
-    return runFileDialog(GTK_FILE_CHOOSER_ACTION_SAVE, "Save", "_Save", filters, path);
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_SAVE, "Save", "_Save", filters, path, owner);
 }

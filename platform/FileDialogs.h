@@ -1,6 +1,7 @@
 #pragma once
-// Modal file dialogs (GTK 3), starting in the working directory. When GTK cannot start, the
-// dialog counts as cancelled.
+// Modal file dialogs (GTK 3), starting in the working directory and belonging to the GLUT
+// window `owner`, so that they open above it. When GTK cannot start, the dialog counts as
+// cancelled.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ std::string filterGlob(const char* pattern);
 
 // An open dialog that accepts existing files only; the first filter is selected. True, with
 // the chosen path, when confirmed.
-bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path);
+bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner);
 
 // A save dialog that asks before replacing an existing file; the first filter is selected.
-bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path);
+bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner);

@@ -6,6 +6,9 @@
 #include "../../transfer/TransferFunktion.h"
 #include "GlEnvironment.h"
 
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <gtest/gtest.h>
@@ -21,6 +24,7 @@ namespace {
 struct Choice {
     std::string path;
     bool seen = false;
+    Window owner = None; // the X window the dialog is transient for
 };
 
 // Answers every 100 ms while the dialog shows: GTK may take a moment (loading the folder)
@@ -33,6 +37,8 @@ gboolean answerFileDialog(gpointer data)
         if (!GTK_IS_FILE_CHOOSER_DIALOG(w->data) || !gtk_widget_get_visible(GTK_WIDGET(w->data)))
             continue;
         choice.seen = true;
+        GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(w->data));
+        XGetTransientForHint(GDK_WINDOW_XDISPLAY(window), GDK_WINDOW_XID(window), &choice.owner);
         GtkFileChooser* chooser = GTK_FILE_CHOOSER(w->data);
         if (choice.path.empty()) {
             gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
@@ -51,14 +57,19 @@ gboolean answerFileDialog(gpointer data)
     return G_SOURCE_CONTINUE;
 }
 
+// Presses the button with the main window current, as the panel does; the dialog belongs to
+// the main window.
 void press(int id, Choice& choice)
 {
+    glutSetWindow(mainWindow);
+    const Window mainXWindow = glXGetCurrentDrawable();
     const guint answering = g_timeout_add(100, answerFileDialog, &choice);
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
     TransferFunktionFileCallback(id);
     std::cout.rdbuf(out);
     EXPECT_TRUE(choice.seen);
+    EXPECT_EQ(choice.owner, mainXWindow);
     g_source_remove(answering);
 }
 
