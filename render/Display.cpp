@@ -23,9 +23,6 @@ namespace {
 
 const float BACKGROUND_GREY = 200.0f / 255.0f;
 const int LUT_ENTRIES = 4096;           // entries of the table that are uploaded
-// A texture coordinate inside a white square of the pattern: primitives without a texture of
-// their own show their plain colour in plain mode.
-const float WHITE_TEXCOORD = 0.25f;
 void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 
 void setClippingUniforms()
@@ -66,11 +63,8 @@ ViewId maximisedView()
 
 void drawFrames(int W, int H)
 {
-    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    const PlainColours plain;
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glTexCoord2f(WHITE_TEXCOORD, WHITE_TEXCOORD);
-    useShaderMode(PlainMode);
     for (ViewId view : {TopView, VolumeView, SideView, FrontView}) {
         const ViewRect rect = viewRect(view, false, W, H);
         glBegin(GL_LINE_LOOP);
@@ -80,7 +74,6 @@ void drawFrames(int W, int H)
         glVertex2f(rect.left, rect.bottom);
         glEnd();
     }
-    useShaderMode(LookupMode);
 }
 
 void drawLabel(ViewId view, float slice, float x, float y)
@@ -94,8 +87,8 @@ void drawLabel(ViewId view, float slice, float x, float y)
 // the 2 x 2 layout one at the top left of each quadrant.
 void drawLabels(ViewId maximised, int W, int H)
 {
+    const PlainColours plain;
     glColor3f(1.0f, 1.0f, 0.0f);
-    glTexCoord2f(WHITE_TEXCOORD, WHITE_TEXCOORD);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const int fh = glutBitmapHeight(LABEL_FONT);
@@ -140,8 +133,8 @@ void drawViews(int W, int H)
     }
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     glDisable(GL_TEXTURE_3D);
-    useShaderMode(PlainMode);
 
+    // Both draw in plain colours of their own.
     if (clipState > 0 && maximised == NoView)
         drawClipOverlay();
     drawLabels(maximised, W, H);

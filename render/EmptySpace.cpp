@@ -71,13 +71,6 @@ void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t
         }
 }
 
-float densityOf(std::uint16_t sample)
-{
-    Volume::Voxel voxel;
-    voxel.sample = sample;
-    return voxel.density();
-}
-
 } // namespace
 
 BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
@@ -104,8 +97,8 @@ BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
         grid.count[a] = int(axes[a].first.size());
     grid.low.resize(low.size());
     grid.high.resize(high.size());
-    std::transform(low.begin(), low.end(), grid.low.begin(), densityOf);
-    std::transform(high.begin(), high.end(), grid.high.begin(), densityOf);
+    std::transform(low.begin(), low.end(), grid.low.begin(), Volume::densityOf);
+    std::transform(high.begin(), high.end(), grid.high.begin(), Volume::densityOf);
     grid.maxDensity = *std::max_element(grid.high.begin(), grid.high.end());
     return grid;
 }

@@ -151,7 +151,7 @@ PlainColours::~PlainColours()
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
     glActiveTexture(GLenum(m_activeUnit));
-    useShaderMode(ShaderMode(m_mode));
+    useShaderMode(m_mode);
 }
 
 char* readTextFile(const char* name)

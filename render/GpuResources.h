@@ -1,6 +1,8 @@
 #pragma once
 // The shader program and every GPU object, created once at start-up and kept until exit, and
 // the program's side of the shader contract.
+#include "ShaderProgram.h"
+
 #include <GL/glew.h>
 
 // Texture units, fixed for the whole run.
@@ -41,11 +43,11 @@ public:
     PlainColours& operator=(const PlainColours&) = delete;
 
 private:
-    int m_mode = 0;
+    ShaderMode m_mode;
     GLint m_activeUnit = 0, m_texture = 0;
 };
 
 // Takes the first layout of the drawing area, builds the shader programs from "vertex.sh" and
-// "fragment.sh" in the working directory (ShaderProgram.h), creates the textures and framebuffers, then clears
-// the window.
+// "fragment.sh" in the working directory (ShaderProgram.h), creates the textures and
+// framebuffers, then clears the window.
 void setUpGpuResources();

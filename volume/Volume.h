@@ -13,12 +13,14 @@ public:
     static const int HISTOGRAM_BINS = 4096; // one bin per raw sample value 0..4095
     static const unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
 
+    // 0..1: a sample 0..4095 divided by 4095 in double, then rounded to float.
+    static float densityOf(std::uint16_t sample) { return float(sample / double(MAX_SAMPLE)); }
+
     // One sample; exactly 16 bits, so that the voxel array is a plain array of unsigned shorts
     // for GL, two bytes a grid point.
     struct Voxel {
         Voxel() : sample(0) {}
-        // 0..1: the sample divided by 4095 in double, then rounded to float.
-        float density() const { return float(sample / double(MAX_SAMPLE)); }
+        float density() const { return densityOf(sample); }
         std::uint16_t sample; // 0..4095; larger values of the file are held as 4095
     };
     static_assert(sizeof(Voxel) == sizeof(std::uint16_t), "voxels are read and uploaded as shorts");
