@@ -49,6 +49,11 @@ GLenum readFrame(int W, int H, int Hv, std::vector<unsigned char>& vecImage)
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(framebuffer));
     glDeleteFramebuffersEXT(1, &target);
     glDeleteRenderbuffersEXT(1, &colour);
+    // The frame's alpha is the views' opacity, which the window does not show: the image is
+    // made opaque, as it looks on the screen (a viewer would otherwise let its own background
+    // through where the data is transparent).
+    for (std::size_t i = 3; i < vecImage.size(); i += 4)
+        vecImage[i] = 255;
     return error;
 }
 

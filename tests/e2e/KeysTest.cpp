@@ -17,8 +17,10 @@ bool exists(const std::string& path)
     return std::ifstream(path).good();
 }
 
-// The PNG's pixels as 0xRRGGBB, top row first; empty when it cannot be read.
-std::vector<unsigned long> readPng(const std::string& path, int& width, int& height)
+// The PNG's pixels as 0xRRGGBB, top row first, and how many are not opaque; empty when it
+// cannot be read.
+std::vector<unsigned long> readPng(const std::string& path, int& width, int& height,
+                                   int& translucent)
 {
     static const bool started = [] {
         ilInit();
@@ -31,12 +33,15 @@ std::vector<unsigned long> readPng(const std::string& path, int& width, int& hei
     ILuint image = 0;
     ilGenImages(1, &image);
     ilBindImage(image);
-    if (ilLoadImage(path.c_str()) && ilConvertImage(IL_RGB, IL_UNSIGNED_BYTE)) {
+    translucent = 0;
+    if (ilLoadImage(path.c_str()) && ilConvertImage(IL_RGBA, IL_UNSIGNED_BYTE)) {
         width = ilGetInteger(IL_IMAGE_WIDTH);
         height = ilGetInteger(IL_IMAGE_HEIGHT);
         const ILubyte* data = ilGetData();
-        for (int i = 0; i < width * height; ++i)
-            pixels.push_back(data[3 * i] << 16 | data[3 * i + 1] << 8 | data[3 * i + 2]);
+        for (int i = 0; i < width * height; ++i) {
+            pixels.push_back(data[4 * i] << 16 | data[4 * i + 1] << 8 | data[4 * i + 2]);
+            translucent += data[4 * i + 3] != 255;
+        }
     }
     ilDeleteImages(1, &image);
     return pixels;
@@ -86,9 +91,10 @@ TEST(Keys, ScreenshotsOfTheFourViewsNumberedWithGapsFilled)
     EXPECT_FALSE(exists(dir + "Nimbara0002.png"));
 
     // The image is the four-view area as the window shows it, upright.
-    int width = 0, height = 0;
-    const auto png = readPng(dir + "Nimbara0000.png", width, height);
+    int width = 0, height = 0, translucent = -1;
+    const auto png = readPng(dir + "Nimbara0000.png", width, height, translucent);
     ASSERT_FALSE(png.empty());
+    EXPECT_EQ(translucent, 0); // opaque, as the window shows it
     EXPECT_EQ(width, DRAWING_WIDTH);
     EXPECT_EQ(height, VIEWS_HEIGHT);
     const auto screen =
