@@ -114,6 +114,9 @@ void drawLabels(ViewId maximised, int W, int H)
         drawLabel(SideView, sliceX, left, middle);
         drawLabel(FrontView, sliceY, centre, middle);
     }
+    // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
+    // while the plain colours are in force.
+    glFlush();
 }
 
 void drawViews(int W, int H)

@@ -175,6 +175,9 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     EXPECT_GT(yellowPixels(W / 2, 0, W / 2 + 70, 40), 20); // 3D VIEW
     EXPECT_GT(yellowPixels(0, 307, 60, 347), 20);         // SIDE / 0.50
     EXPECT_GT(yellowPixels(W / 2, 307, W / 2 + 60, 347), 20);
+    // The slice positions on the second lines, the last label's too.
+    EXPECT_GT(yellowPixels(0, 324, 60, 347), 5);
+    EXPECT_GT(yellowPixels(W / 2, 324, W / 2 + 60, 347), 5);
 
     topMaximised = true;
     sliceZ = 0.75f;
