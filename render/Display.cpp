@@ -158,8 +158,6 @@ void drawFrame(bool runPendingPass)
 {
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // Every frame starts in plain mode.
-    useShaderMode(PlainMode);
     setClippingUniforms();
     drawEditorStrip();
 
