@@ -14,6 +14,7 @@ const int TABLE_ENTRIES = 4096;
 // How far a sampled density may stray from the densities it is made of: two steps of the
 // 16-bit texture.
 const float SAMPLE_SLACK = 2.0f / 65535.0f;
+const std::uint8_t MAX_REACH = 254; // rings of empty blocks the occupancy texture can tell
 
 // The texels a trilinear sample inside each block of one axis reads: the block's own texels
 // and one more on each side.
@@ -71,6 +72,64 @@ void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t
         }
 }
 
+// Per block (s fastest) of a grid of count blocks: 0 for a visible block, else its Chebyshev
+// distance to the nearest visible block less one, capped at MAX_REACH; the blocks within that
+// many rings around an empty block are all empty. A breadth-first walk over the 26 neighbours
+// from every visible block at once.
+std::vector<std::uint8_t> emptyReach(const int count[3], const std::vector<bool>& visible)
+{
+    const std::size_t n = visible.size();
+    std::vector<std::uint8_t> reach(n, MAX_REACH);
+    std::vector<int> distance(n, -1);
+    std::vector<std::size_t> queue;
+    queue.reserve(n);
+    for (std::size_t b = 0; b < n; ++b)
+        if (visible[b]) {
+            distance[b] = 0;
+            queue.push_back(b);
+        }
+    const std::size_t row = std::size_t(count[0]), slice = row * std::size_t(count[1]);
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::size_t b = queue[head];
+        const int x = int(b % row), y = int(b / row % count[1]), z = int(b / slice);
+        reach[b] = std::uint8_t(std::min(std::max(distance[b] - 1, 0), int(MAX_REACH)));
+        for (int dz = std::max(z - 1, 0); dz <= std::min(z + 1, count[2] - 1); ++dz)
+            for (int dy = std::max(y - 1, 0); dy <= std::min(y + 1, count[1] - 1); ++dy)
+                for (int dx = std::max(x - 1, 0); dx <= std::min(x + 1, count[0] - 1); ++dx) {
+                    const std::size_t next = dx + dy * row + dz * slice;
+                    if (distance[next] < 0) {
+                        distance[next] = distance[b] + 1;
+                        queue.push_back(next);
+                    }
+                }
+    }
+    return reach;
+}
+
+// Per block: the largest of `high` over the block and the ring of blocks around it.
+std::vector<float> highestWithRing(const int count[3], const std::vector<float>& high)
+{
+    std::vector<float> ring(high.size());
+    const int row = count[0], slice = count[0] * count[1];
+    for (int z = 0; z < count[2]; ++z)
+        for (int y = 0; y < count[1]; ++y)
+            for (int x = 0; x < count[0]; ++x) {
+                float largest = 0.0f;
+                for (int dz = std::max(z - 1, 0); dz <= std::min(z + 1, count[2] - 1); ++dz)
+                    for (int dy = std::max(y - 1, 0); dy <= std::min(y + 1, count[1] - 1); ++dy)
+                        for (int dx = std::max(x - 1, 0); dx <= std::min(x + 1, count[0] - 1); ++dx)
+                            largest = std::max(largest, high[dx + dy * row + dz * slice]);
+                ring[x + y * row + z * slice] = largest;
+            }
+    return ring;
+}
+
+// A density in 1/255 steps, rounded up: never below the density it stands for.
+std::uint8_t densityTexel(float density)
+{
+    return std::uint8_t(std::min(255.0f, std::ceil(density * 255.0f)));
+}
+
 } // namespace
 
 BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
@@ -110,15 +169,24 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
     for (int i = 0; i < TABLE_ENTRIES; ++i)
         visibleBefore[i + 1] = visibleBefore[i] + (table[4 * i + 3] > 0.0f);
 
-    std::vector<std::uint8_t> texels;
-    texels.reserve(grid.low.size() * 2);
+    std::vector<bool> visible(grid.low.size());
     for (std::size_t b = 0; b < grid.low.size(); ++b) {
         const int first = std::clamp(int(std::floor((grid.low[b] - SAMPLE_SLACK) * TABLE_ENTRIES)),
                                      0, TABLE_ENTRIES - 1);
         const int last = std::clamp(int(std::floor((grid.high[b] + SAMPLE_SLACK) * TABLE_ENTRIES)),
                                     0, TABLE_ENTRIES - 1);
-        texels.push_back(visibleBefore[last + 1] > visibleBefore[first] ? 255 : 0);
-        texels.push_back(std::uint8_t(std::min(255.0f, std::ceil(grid.high[b] * 255.0f))));
+        visible[b] = visibleBefore[last + 1] > visibleBefore[first];
+    }
+    const std::vector<std::uint8_t> reach = emptyReach(grid.count, visible);
+    const std::vector<float> ringHigh = highestWithRing(grid.count, grid.high);
+
+    std::vector<std::uint8_t> texels;
+    texels.reserve(grid.low.size() * 4);
+    for (std::size_t b = 0; b < grid.low.size(); ++b) {
+        texels.push_back(visible[b] ? 255 : 0);
+        texels.push_back(reach[b]);
+        texels.push_back(densityTexel(ringHigh[b]));
+        texels.push_back(densityTexel(grid.high[b]));
     }
     return texels;
 }

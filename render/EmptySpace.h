@@ -23,9 +23,12 @@ extern BlockGrid blockGrid; // of the current volume
 // the rest of the texture and the border count as density 0).
 BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D);
 
-// Two bytes per block for the occupancy texture: 255 when some density in the block's range
-// is visible (opacity above 0 in the first 4096 entries of the table), else 0; then the
-// block's largest density in 1/255 steps, rounded up.
+// Four bytes per block for the occupancy texture: 255 when some density in the block's range
+// is visible (opacity above 0 in the first 4096 entries of the table), else 0; then for an
+// empty block its reach, how many rings of blocks around it are empty as well (0..254; blocks
+// beyond the grid count as empty, and a visible block has 0); the largest density of the block
+// and the ring of blocks around it; the block's largest density. Densities in 1/255 steps,
+// rounded up.
 std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table);
 
 // GL side (EmptySpaceTexture.cpp):

@@ -37,9 +37,7 @@ void refreshEmptySpace(const float* table, int tableVersion)
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE8_ALPHA8, blockGrid.count[0], blockGrid.count[1],
-                 blockGrid.count[2], 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, texels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, blockGrid.count[0], blockGrid.count[1],
+                 blockGrid.count[2], 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     glActiveTexture(GLenum(active));
 }

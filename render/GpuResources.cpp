@@ -73,12 +73,11 @@ GLuint createFramebuffer(GLuint colourTexture)
 // One block, visible and as dense as can be, until a data set is opened: nothing is skipped.
 void setUpOccupancyTexture()
 {
-    const GLubyte everything[2] = {255, 255};
+    const GLubyte everything[4] = {255, 0, 0, 255};
     glGenTextures(1, &occupancyTexture);
     glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
     glBindTexture(GL_TEXTURE_3D, occupancyTexture);
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE8_ALPHA8, 1, 1, 1, 0, GL_LUMINANCE_ALPHA,
-                 GL_UNSIGNED_BYTE, everything);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, everything);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

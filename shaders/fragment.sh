@@ -15,7 +15,10 @@ uniform sampler1D trasferfunktion; // unit 1: lookup table, 4096 entries over de
 uniform sampler2D normal2DTex;     // unit 2: checkerboard pattern, or the 3D view's image
 uniform sampler3D normal3DTex;     // unit 3: the samples, sample / 65535
 uniform sampler3D occupancy3DTex;  // unit 4: per block: r 1 where the table makes anything
-                                   //   visible, a the block's largest density (rounded up)
+                                   //   visible, g for an empty block its reach / 255: how
+                                   //   many rings of blocks around it are empty too, b the
+                                   //   largest density of the block and the ring around it,
+                                   //   a the block's largest density (b, a rounded up)
 uniform sampler2D back2DTex;       // unit 5: exit points, 1024 x 1024
 uniform int useLUT;                // 1: classify through the lookup table
 uniform int rayCast;               // 1: the volume cube's faces are drawn
@@ -68,25 +71,30 @@ vec4 addSample(vec4 sum, vec4 s, float stepLength)
     return sum + (1.0 - sum.a) * vec4(s.rgb * alpha, alpha);
 }
 
-// Lengths in the data's true proportions: texture coordinates scaled by the box.
-bool clipped(vec3 p)
+// The part [start, end) of the ray entry + t * dir, t in [0, len), that the clipping plane
+// leaves: the samples on vecB's side are left out, lengths in the data's true proportions
+// (texture coordinates scaled by the box). The side is linear in t, so the part is one span.
+vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
 {
-    return clipping == 1 && dot((p - vecA) * boxScale, (vecB - vecA) * boxScale) > 0.0;
+    if (clipping != 1)
+        return vec2(0.0, len);
+    vec3 normal = (vecB - vecA) * boxScale * boxScale;
+    float side = dot(entry - vecA, normal); // above 0: on vecB's side
+    float rate = dot(dir, normal);          // its change per unit of t
+    if (abs(rate) < 1e-12)
+        return side > 0.0 ? vec2(len) : vec2(0.0, len);
+    float crossing = -side / rate;
+    return rate > 0.0 ? vec2(0.0, min(len, crossing)) : vec2(max(0.0, crossing), len);
 }
 
 // ---- Empty space -------------------------------------------------------------------------
-// Ray parameter at which the ray start + t * dir leaves the block that holds its point at t.
-float axisExit(float start, float dir, float bound)
+// Ray parameter at which the ray start + t * dir leaves the block `cell` and the `reach` rings
+// of blocks around it; toFace is step(0, dir) / blockCount, away sign(dir) / blockCount and
+// inverse 1 / dir, each per axis along the ray's way.
+float regionExit(vec3 start, vec3 inverse, vec3 toFace, vec3 away, vec3 cell, float reach)
 {
-    return abs(dir) > 1e-9 ? (bound - start) / dir : 1e9;
-}
-
-float blockExit(vec3 start, vec3 dir, float t)
-{
-    vec3 cell = floor((start + t * dir) * blockCount);
-    vec3 bound = (cell + step(0.0, dir)) / blockCount; // the block's far face on each axis
-    return min(axisExit(start.x, dir.x, bound.x),
-               min(axisExit(start.y, dir.y, bound.y), axisExit(start.z, dir.z, bound.z)));
+    vec3 exits = (cell / blockCount + toFace + reach * away - start) * inverse;
+    return min(exits.x, min(exits.y, exits.z));
 }
 
 // ---- The ray ---------------------------------------------------------------------------
@@ -99,8 +107,8 @@ float firstSampleOffset()
 }
 
 // Samples at (k + offset) * step along the ray, k = 0, 1, ...; the occupancy is looked up once
-// per block the ray enters. Skipped samples are exactly those that could not change the
-// result.
+// per block the ray enters, and an empty block is left with the empty rings around it in one
+// step. Skipped samples are exactly those that could not change the result.
 vec4 castRay(vec3 entry, vec3 exitPoint)
 {
     vec3 ray = exitPoint - entry;
@@ -110,29 +118,37 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     vec3 dir = ray / len;
     float stepLength = max(sampleRate, MIN_STEP);
     float offset = firstSampleOffset();
+    vec2 span = unclippedSpan(entry, dir, len);
+    // Axes the ray hardly moves along count as crossed in the positive direction, never soon.
+    vec3 blockDir = mix(dir, vec3(1e-9), step(abs(dir), vec3(1e-9)));
+    vec3 inverse = 1.0 / blockDir;
+    vec3 toFace = step(0.0, blockDir) / blockCount;
+    vec3 away = sign(blockDir) / blockCount;
     vec4 sum = vec4(0.0);
     float best = 0.0;
-    float k = 0.0;
+    float k = max(0.0, ceil(span.x / stepLength - offset));
     float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
     for (int i = 0; i < MAX_STEPS; ++i) {
         float t = (k + offset) * stepLength;
-        if (t >= len)
+        if (t >= span.y)
             break;
         vec3 p = entry + t * dir;
 #ifndef NO_ACCELERATION
         if (t >= blockEnd) {
-            vec4 block = texture3D(occupancy3DTex, p);
-            blockEnd = blockExit(entry, dir, t);
-            bool empty = ADDITIVE ? block.r < 0.5 : block.a <= best;
-            if (empty) {
+            // The block is read at its centre, so that its texel and its faces agree.
+            vec3 cell = floor(p * blockCount);
+            vec4 block = texture3D(occupancy3DTex, (cell + 0.5) / blockCount);
+            // Rings around the block that are empty as well; below 0 when the block is not.
+            float reach = ADDITIVE ? (block.r < 0.5 ? floor(block.g * 255.0 + 0.5) : -1.0)
+                                   : (block.a <= best ? (block.b <= best ? 1.0 : 0.0) : -1.0);
+            blockEnd = regionExit(entry, inverse, toFace, away, cell, max(reach, 0.0));
+            if (reach >= 0.0) {
                 k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
                 continue;
             }
         }
 #endif
         k += 1.0;
-        if (clipped(p))
-            continue;
         float density = densityAt(p);
         if (ADDITIVE) {
             sum = addSample(sum, classify(density), stepLength);

@@ -384,27 +384,42 @@ TEST_F(RayCast, BrightnessDoesNotFollowTheSampleRate)
 
 TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
 {
-    open(64, 64, 64, makePhantom(64));
-    resetVolumeOrientation();
-    volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
+    // Specks: small bright cubes far apart in a 64^3 volume of zeros, so that most rays leave
+    // several rings of empty blocks at once and pass close by a visible block.
+    std::vector<std::uint16_t> specks(64 * 64 * 64, 0);
+    for (const std::array<int, 3>& corner :
+         std::vector<std::array<int, 3>>{{5, 5, 5}, {40, 20, 58}, {60, 60, 30}, {30, 45, 10},
+                                         {31, 31, 31}, {17, 50, 40}})
+        for (int z = 0; z < 2; ++z)
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x)
+                    specks[(corner[0] + x) + 64 * ((corner[1] + y) + 64 * (corner[2] + z))] = 4095;
+    const std::vector<std::uint16_t> scenes[2] = {makePhantom(64), specks};
     const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
     ASSERT_NE(everySample.programs[AdditiveProgram], 0u);
     // Additive stops at 99 % opacity: what is left out is at most 1 %.
     const float tolerances[2] = {TOLERANCE + 0.01f, TOLERANCE};
-    for (int mode : {0, 1}) {
-        SCOPED_TRACE(mode == 0 ? "additive" : "maximum intensity");
-        activateProgramSet(shaderPrograms);
-        setMode(mode);
-        const std::vector<Rgba> fast = cast(REFINE_ONCE);
-        activateProgramSet(everySample);
-        setMode(mode);
-        const std::vector<Rgba> full = cast(REFINE_ONCE);
-        float worst = 0.0f;
-        for (std::size_t p = 0; p < fast.size(); ++p)
-            worst = std::max({worst, std::fabs(fast[p].r - full[p].r),
-                              std::fabs(fast[p].g - full[p].g), std::fabs(fast[p].b - full[p].b)});
-        EXPECT_LE(worst, tolerances[mode]);
-        EXPECT_GT(meanBrightness(full), 0.01f);
+    for (int scene : {0, 1}) {
+        open(64, 64, 64, scenes[scene]);
+        resetVolumeOrientation(); // turned: the rays cross the blocks at a slant
+        volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
+        for (int mode : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << (scene == 0 ? "phantom, " : "specks, ")
+                                              << (mode == 0 ? "additive" : "maximum intensity"));
+            activateProgramSet(shaderPrograms);
+            setMode(mode);
+            const std::vector<Rgba> fast = cast(REFINE_ONCE);
+            activateProgramSet(everySample);
+            setMode(mode);
+            const std::vector<Rgba> full = cast(REFINE_ONCE);
+            float worst = 0.0f;
+            for (std::size_t p = 0; p < fast.size(); ++p)
+                worst = std::max({worst, std::fabs(fast[p].r - full[p].r),
+                                  std::fabs(fast[p].g - full[p].g),
+                                  std::fabs(fast[p].b - full[p].b)});
+            EXPECT_LE(worst, tolerances[mode]);
+            EXPECT_GT(meanBrightness(full), 0.001f);
+        }
     }
     activateProgramSet(shaderPrograms);
     deleteProgramSet(everySample);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // A 16 x 8 x 8 volume of zeros with the given samples set.
@@ -69,13 +72,50 @@ TEST(EmptySpace, OccupancyFollowsTheTable)
     for (int d = 3000; d < 4096; ++d)
         table[4 * d + 3] = 0.5f;
     std::vector<std::uint8_t> texels = blockTexels(grid, table.data());
-    // 2048/4095 of 255 is 127.56: rounded up.
-    EXPECT_EQ(texels, (std::vector<std::uint8_t>{0, 128, 255, 255}));
+    // 2048/4095 of 255 is 127.56: rounded up. Block 0's neighbour is visible: no reach.
+    EXPECT_EQ(texels, (std::vector<std::uint8_t>{0, 0, 255, 128, 255, 0, 255, 255}));
 
     // Opacity at density 0 only: the border makes every block visible.
     std::fill(table.begin(), table.end(), 0.0f);
     table[3] = 1.0f;
     texels = blockTexels(grid, table.data());
     EXPECT_EQ(texels[0], 255);
-    EXPECT_EQ(texels[2], 255);
+    EXPECT_EQ(texels[4], 255);
+}
+
+TEST(EmptySpace, ReachAndRingDensityTellHowFarARayMaySkip)
+{
+    // 7 x 3 x 2 blocks; only block (1, 2, 0) holds a visible density.
+    BlockGrid grid;
+    grid.count[0] = 7;
+    grid.count[1] = 3;
+    grid.count[2] = 2;
+    grid.low.assign(7 * 3 * 2, 0.0f);
+    grid.high.assign(7 * 3 * 2, 0.0f);
+    grid.high[1 + 7 * 2] = 1.0f;
+    std::vector<float> table(4097 * 4, 0.0f);
+    table[4 * 4095 + 3] = 1.0f;
+    const auto reachAt = [](const std::vector<std::uint8_t>& texels, int x, int y, int z) {
+        return texels[4 * (x + 7 * (y + 3 * z)) + 1];
+    };
+    std::vector<std::uint8_t> texels = blockTexels(grid, table.data());
+    for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 7; ++x) {
+                SCOPED_TRACE(::testing::Message() << "block " << x << ", " << y << ", " << z);
+                // Chebyshev distance to the visible block, less one; 0 for the block itself.
+                const int rings = std::max({std::abs(x - 1), std::abs(y - 2), z}) - 1;
+                EXPECT_EQ(reachAt(texels, x, y, z), std::max(rings, 0));
+                const std::uint8_t* texel = &texels[4 * (x + 7 * (y + 3 * z))];
+                EXPECT_EQ(texel[0], x == 1 && y == 2 && z == 0 ? 255 : 0);
+                // The largest density of the block and its ring, then of the block alone.
+                EXPECT_EQ(texel[2], rings <= 0 ? 255 : 0);
+                EXPECT_EQ(texel[3], x == 1 && y == 2 && z == 0 ? 255 : 0);
+            }
+
+    // Nothing visible: every block reaches as far as the texture can tell.
+    grid.high[1 + 7 * 2] = 0.0f;
+    texels = blockTexels(grid, table.data());
+    EXPECT_EQ(reachAt(texels, 0, 0, 0), 254);
+    EXPECT_EQ(reachAt(texels, 6, 2, 1), 254);
 }
