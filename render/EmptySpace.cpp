@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 BlockGrid blockGrid;
 
@@ -50,10 +51,26 @@ void minMaxInto(std::uint16_t* __restrict lo, std::uint16_t* __restrict hi,
     }
 }
 
+// lo and hi, `inner` values each, become the elementwise minimum and maximum of the runs
+// first..last of `inner` values that start at low and high (and of 0 when `outside`). The runs
+// are read a chunk at a time, so that the minima and maxima stay in the cache meanwhile.
+void reduceRuns(const std::uint16_t* low, const std::uint16_t* high, std::size_t inner,
+                int first, int last, bool outside, std::uint16_t* lo, std::uint16_t* hi)
+{
+    const std::size_t CHUNK = 4096; // values: 8 kB of minima and 8 kB of maxima
+    for (std::size_t c = 0; c < inner; c += CHUNK) {
+        const std::size_t length = std::min(CHUNK, inner - c);
+        std::fill(lo + c, lo + c + length, outside ? 0 : Volume::MAX_SAMPLE);
+        std::fill(hi + c, hi + c + length, 0);
+        for (int a = first; a <= last; ++a)
+            minMaxInto(lo + c, hi + c, low + a * inner + c, high + a * inner + c, length);
+    }
+}
+
 // Reduces the slowest-but-`inner` axis of a min/max field: the field is `outer` x `n` x `inner`
 // values (inner fastest), and each block of the axis takes the elementwise minimum and maximum
 // of its runs of `inner` values. Those runs are contiguous, so the loops run over whole rows and
-// slices at a time; the first call reads the samples once, x stays fastest throughout.
+// slices at a time.
 void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t outer, int n,
                 std::size_t inner, const AxisBlocks& blocks, std::vector<std::uint16_t>& outLow,
                 std::vector<std::uint16_t>& outHigh)
@@ -62,14 +79,10 @@ void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t
     outLow.resize(outer * count * inner);
     outHigh.resize(outLow.size());
     for (std::size_t o = 0; o < outer; ++o)
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint16_t* lo = outLow.data() + (o * count + i) * inner;
-            std::uint16_t* hi = outHigh.data() + (o * count + i) * inner;
-            std::fill(lo, lo + inner, blocks.outside[i] ? 0 : Volume::MAX_SAMPLE);
-            std::fill(hi, hi + inner, 0);
-            for (int a = blocks.first[i]; a <= blocks.last[i]; ++a)
-                minMaxInto(lo, hi, low + (o * n + a) * inner, high + (o * n + a) * inner, inner);
-        }
+        for (std::size_t i = 0; i < count; ++i)
+            reduceRuns(low + o * n * inner, high + o * n * inner, inner, blocks.first[i],
+                       blocks.last[i], blocks.outside[i], outLow.data() + (o * count + i) * inner,
+                       outHigh.data() + (o * count + i) * inner);
 }
 
 // Per block (s fastest) of a grid of count blocks: 0 for a visible block, else its Chebyshev
@@ -140,16 +153,32 @@ BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
     for (int a = 0; a < 3; ++a)
         axes[a] = axisBlocks(own[a], size[a]);
 
-    // z, then y, then x: each pass reduces one axis and keeps the others in place. The voxels
-    // are plain 16-bit samples.
+    // A slab of slices at a time: z, then y, then x, each step reducing one axis and keeping
+    // the others in place, x fastest throughout. The samples are read once, and the buffers
+    // between the steps, a slice's size at most, are reused from slab to slab. Two threads take
+    // half of the slabs each.
     const std::uint16_t* samples = reinterpret_cast<const std::uint16_t*>(volume.getVoxels());
-    const std::size_t cz = axes[2].first.size(), cy = axes[1].first.size();
-    std::vector<std::uint16_t> lowZ, highZ, lowY, highY, low, high;
-    reduceAxis(samples, samples, 1, own[2], std::size_t(own[0]) * own[1], axes[2], lowZ, highZ);
-    reduceAxis(lowZ.data(), highZ.data(), cz, own[1], own[0], axes[1], lowY, highY);
-    lowZ = std::vector<std::uint16_t>();
-    highZ = std::vector<std::uint16_t>();
-    reduceAxis(lowY.data(), highY.data(), cz * cy, own[0], 1, axes[0], low, high);
+    const std::size_t slice = std::size_t(own[0]) * own[1];
+    const std::size_t slabs = axes[2].first.size();
+    const std::size_t perSlab = axes[1].first.size() * axes[0].first.size();
+    std::vector<std::uint16_t> low(slabs * perSlab), high(low.size());
+    const auto reduceSlabs = [&](std::size_t begin, std::size_t end) {
+        std::vector<std::uint16_t> slabLow(slice), slabHigh(slice), rowsLow, rowsHigh, blocksLow,
+            blocksHigh;
+        for (std::size_t i = begin; i < end; ++i) {
+            reduceRuns(samples, samples, slice, axes[2].first[i], axes[2].last[i],
+                       axes[2].outside[i], slabLow.data(), slabHigh.data());
+            reduceAxis(slabLow.data(), slabHigh.data(), 1, own[1], own[0], axes[1], rowsLow,
+                       rowsHigh);
+            reduceAxis(rowsLow.data(), rowsHigh.data(), axes[1].first.size(), own[0], 1,
+                       axes[0], blocksLow, blocksHigh);
+            std::copy(blocksLow.begin(), blocksLow.end(), low.begin() + i * perSlab);
+            std::copy(blocksHigh.begin(), blocksHigh.end(), high.begin() + i * perSlab);
+        }
+    };
+    std::thread helper(reduceSlabs, slabs / 2, slabs);
+    reduceSlabs(0, slabs / 2);
+    helper.join();
 
     BlockGrid grid;
     for (int a = 0; a < 3; ++a)

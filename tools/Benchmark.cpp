@@ -97,7 +97,7 @@ int main()
     std::fflush(stdout);
 
     if (std::getenv("DISPLAY"))
-        benchmarkFrames(path);
+        benchmarkFrames(path, load);
     else
         std::printf("no X display: frame rates not measured (run under xvfb-run)\n");
     std::remove(path.c_str());

@@ -105,6 +105,16 @@ template <typename F> double secondsOf(F f)
     return secondsSince(start);
 }
 
+// Median seconds of a call, each ended with glFinish.
+template <typename F> double medianSeconds(F f)
+{
+    std::vector<double> times;
+    for (int i = 0; i < PASS_RUNS; ++i)
+        times.push_back(secondsOf(f));
+    std::sort(times.begin(), times.end());
+    return times[PASS_RUNS / 2];
+}
+
 // Median seconds of a screenshot of the window, taken in a scratch folder that is removed after.
 double medianScreenshot()
 {
@@ -184,7 +194,7 @@ void benchmarkPasses(const ProgramSet& one)
 
 } // namespace
 
-void benchmarkFrames(const std::string& datPath)
+void benchmarkFrames(const std::string& datPath, double loadSeconds)
 {
     int argc = 1;
     char name[] = "nimbara-bench";
@@ -217,8 +227,10 @@ void benchmarkFrames(const std::string& datPath)
     const long memoryAfter = peakMemory();
     const int W = currentVolume->getWidth(), H = currentVolume->getHeight(),
               D = currentVolume->getDepth();
-    const double upload = secondsOf([&] { uploadVolumeTexture(*currentVolume, W, H, D); });
-    const double blocks = secondsOf([&] { fitEmptySpaceToVolume(*currentVolume, W, H, D); });
+    const double upload =
+        medianSeconds([&] { uploadVolumeTexture(*currentVolume, W, H, D); });
+    const double blocks =
+        medianSeconds([&] { fitEmptySpaceToVolume(*currentVolume, W, H, D); });
     const double sampleKb = 2.0 * W * H * D / 1024.0;
     display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
@@ -240,8 +252,8 @@ void benchmarkFrames(const std::string& datPath)
         glutSwapBuffers();
     });
     std::printf("opening the data set: %.1f ms in all; its upload %.1f ms, its block grid %.1f "
-                "ms\n",
-                opening * 1e3, upload * 1e3, blocks * 1e3);
+                "ms (medians of repeats); (upload + block grid) / Volume::load = %.2f\n",
+                opening * 1e3, upload * 1e3, blocks * 1e3, (upload + blocks) / loadSeconds);
     std::printf("peak resident memory: %ld kB without a data set, %ld kB after opening it "
                 "(samples %.0f kB): (after - without) / samples = %.2f\n",
                 memoryWithout, memoryAfter, sampleKb, (memoryAfter - memoryWithout) / sampleKb);

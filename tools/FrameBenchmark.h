@@ -4,5 +4,6 @@
 #include <string>
 
 // Prints the median frames per second of both, with the data set at datPath opened, then the
-// median times of the ray-cast passes against a shader that takes every sample.
-void benchmarkFrames(const std::string& datPath);
+// median times of the ray-cast passes against a shader that takes every sample. loadSeconds,
+// the time of Volume::load on the same file, is what the upload and block grid compare with.
+void benchmarkFrames(const std::string& datPath, double loadSeconds);
