@@ -14,13 +14,28 @@
 
 #include <GL/glew.h>
 
+#include <array>
 #include <filesystem>
 #include <iostream>
+
+namespace {
+
+// Every kind of file the program opens; DICOM files often have no extension at all.
+const char* const DATA_SET_PATTERNS =
+    "*.DAT;*.NII;*.NII.GZ;*.NRRD;*.NHDR;*.MHA;*.MHD;*.HDR;*.IMG;*.DCM;*.IMA";
+
+} // namespace
+
+std::string dataSetName(const std::string& path)
+{
+    const std::filesystem::path name = std::filesystem::path(path).lexically_normal();
+    return name.has_filename() ? name.filename().string() : name.parent_path().filename().string();
+}
 
 void openDataSet(int)
 {
     std::string path;
-    if (chooseFileToOpen({{"Data", "*.DAT"}, {"All", "*.*"}}, path, mainWindow))
+    if (chooseFileToOpen({{"Data", DATA_SET_PATTERNS}, {"All", "*.*"}}, path, mainWindow))
         openDataFile(path);
 }
 
@@ -50,10 +65,11 @@ void openDataFile(const std::string& path)
         H = nextPowerOfTwo(H);
         D = nextPowerOfTwo(D);
     }
-    fitViewsToVolume(W, H, D);
+    const std::array<double, 3>& spacing = currentVolume->getSpacing();
+    fitViewsToVolume(W * spacing[0], H * spacing[1], D * spacing[2]);
     uploadVolumeTexture(*currentVolume, W, H, D);
     fitEmptySpaceToVolume(*currentVolume, W, H, D);
-    setDataSetWindowTitle(mainWindow, std::filesystem::path(path).filename().string());
+    setDataSetWindowTitle(mainWindow, dataSetName(path));
     transferFunction->setHistogram(currentVolume->getHistogram());
     requestRender(REFINE_ONCE);
 }

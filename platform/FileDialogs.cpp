@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include <cctype>
+#include <sstream>
 
 namespace {
 
@@ -21,7 +22,8 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
     for (const FileFilter& f : filters) {
         GtkFileFilter* filter = gtk_file_filter_new();
         gtk_file_filter_set_name(filter, f.name);
-        gtk_file_filter_add_pattern(filter, filterGlob(f.pattern).c_str());
+        for (const std::string& glob : filterGlobs(f.pattern))
+            gtk_file_filter_add_pattern(filter, glob.c_str());
         gtk_file_chooser_add_filter(chooser, filter);
         if (&f == &filters.front())
             gtk_file_chooser_set_filter(chooser, filter);
@@ -47,19 +49,26 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
 
 } // namespace
 
-std::string filterGlob(const char* pattern)
+std::vector<std::string> filterGlobs(const char* pattern)
 {
-    const std::string text(pattern);
-    if (text == "*.*")
-        return "*";
-    std::string glob;
-    for (char c : text) {
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            glob += std::string("[") + char(std::tolower(c)) + char(std::toupper(c)) + "]";
-        else
-            glob += c;
+    std::vector<std::string> globs;
+    std::istringstream text(pattern);
+    std::string part;
+    while (std::getline(text, part, ';')) {
+        if (part == "*.*") {
+            globs.push_back("*");
+            continue;
+        }
+        std::string glob;
+        for (char c : part) {
+            if (std::isalpha(static_cast<unsigned char>(c)))
+                glob += std::string("[") + char(std::tolower(c)) + char(std::toupper(c)) + "]";
+            else
+                glob += c;
+        }
+        globs.push_back(glob);
     }
-    return glob;
+    return globs;
 }
 
 bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner)

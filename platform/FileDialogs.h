@@ -7,11 +7,12 @@
 
 struct FileFilter {
     const char* name;    // shown in the dialog, e.g. "Data"
-    const char* pattern; // "*.EXT" (any letter case) or "*.*" (every file)
+    const char* pattern; // "*.EXT" (any letter case), several joined by ";", or "*.*" (all)
 };
 
-// Shell pattern matching "*.EXT" in any letter case ("*.[dD][aA][tT]"); "*.*" gives "*".
-std::string filterGlob(const char* pattern);
+// Shell patterns matching each "*.EXT" of a filter in any letter case ("*.[dD][aA][tT]");
+// "*.*" gives "*".
+std::vector<std::string> filterGlobs(const char* pattern);
 
 // An open dialog that accepts existing files only; the first filter is selected. True, with
 // the chosen path, when confirmed.

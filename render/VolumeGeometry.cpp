@@ -18,12 +18,12 @@ int nextPowerOfTwo(int n)
     return power;
 }
 
-void fitViewsToVolume(int W, int H, int D)
+void fitViewsToVolume(double W, double H, double D)
 {
-    aspectXY = float(W) / float(H);
-    aspectYZ = float(H) / float(D);
-    aspectXZ = float(W) / float(D);
-    const float M = float(std::max({W, H, D}));
-    boxHalfExtents = Vector3(W / M, H / M, D / M);
+    aspectXY = float(W / H);
+    aspectYZ = float(H / D);
+    aspectXZ = float(W / D);
+    const double M = std::max({W, H, D});
+    boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
     fitSliceRanges();
 }

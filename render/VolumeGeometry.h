@@ -11,5 +11,6 @@ extern Vector3 boxHalfExtents;  // ray-cast box; 1.0 on the longest axis
 // The smallest power of two not below n; 1 for any n up to 1.
 int nextPowerOfTwo(int n);
 
-// Sets the aspects, the box and the three slice ranges for a texture of W x H x D texels.
-void fitViewsToVolume(int W, int H, int D);
+// Sets the aspects, the box and the three slice ranges for a volume whose extents along x, y
+// and z are W, H and D (texel counts times the spacing: the data's true proportions).
+void fitViewsToVolume(double W, double H, double D);

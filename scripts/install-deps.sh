@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri
-    libdevil-dev libinih-dev libimgui-dev libgtk-3-dev
+    libdevil-dev libinih-dev libimgui-dev libgtk-3-dev libinsighttoolkit5-dev
     libgtest-dev libgmock-dev
     libx11-dev xvfb xauth xdotool x11-utils
 )

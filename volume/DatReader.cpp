@@ -12,15 +12,14 @@ unsigned littleEndian16(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8);
 }
 
-// Bytes of memory this machine has; 0 when unknown.
+} // namespace
+
 std::uint64_t physicalMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long pageSize = sysconf(_SC_PAGE_SIZE);
     return pages > 0 && pageSize > 0 ? std::uint64_t(pages) * std::uint64_t(pageSize) : 0;
 }
-
-} // namespace
 
 bool readDatHeader(std::istream& in, unsigned& uWidth, unsigned& uHeight, unsigned& uDepth)
 {

@@ -14,6 +14,9 @@ bool readDatHeader(std::istream& in, unsigned& uWidth, unsigned& uHeight, unsign
 // Number of samples the header announces, in 64 bits (65535^3 does not fit in 32).
 std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth);
 
+// Bytes of memory this machine has; 0 when unknown. Every reader refuses what cannot fit.
+std::uint64_t physicalMemory();
+
 // Empty when `count` samples can be held in memory together with their densities; otherwise
 // a one-line reason for refusing the file.
 std::string refuseSampleCount(std::uint64_t count);

@@ -3,7 +3,11 @@
 
 #include <INIReader.h>
 
+#include <cmath>
 #include <filesystem>
+#include <iostream>
+#include <locale>
+#include <sstream>
 
 namespace {
 const std::string::size_type MAX_VALUE_LENGTH = 255; // characters kept of each value
@@ -26,4 +30,24 @@ Spacing readSpacing(const std::string& iniPath)
     spacing.y = reader.Get("DatFile", "oldDat Spacing Y", "1.0").substr(0, MAX_VALUE_LENGTH);
     spacing.z = reader.Get("DatFile", "oldDat Spacing Z", "1.0").substr(0, MAX_VALUE_LENGTH);
     return spacing;
+}
+
+std::array<double, 3> spacingValues(const Spacing& spacing, const std::string& iniPath)
+{
+    const std::string* texts[3] = {&spacing.x, &spacing.y, &spacing.z};
+    const char axes[3] = {'X', 'Y', 'Z'};
+    std::array<double, 3> values{1.0, 1.0, 1.0};
+    for (int a = 0; a < 3; ++a) {
+        // Read in the C locale: the file's decimal point is a point whatever the user's is.
+        std::istringstream in(*texts[a]);
+        in.imbue(std::locale::classic());
+        double value = 0.0;
+        const bool number = bool(in >> value) && (in >> std::ws).eof();
+        if (number && std::isfinite(value) && value > 0.0)
+            values[a] = value;
+        else
+            std::cerr << "+ Spacing " << axes[a] << " '" << *texts[a] << "' of '" << iniPath
+                      << "' is not a positive number: 1.0 is used." << std::endl;
+    }
+    return values;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The optional companion ".ini" of a data file, holding the voxel spacing as three strings.
+#include <array>
 #include <string>
 
 struct Spacing {
@@ -14,3 +15,7 @@ std::string companionIniPath(const std::string& dataPath);
 
 // Section "DatFile", keys "oldDat Spacing X/Y/Z"; a missing file or key gives "1.0".
 Spacing readSpacing(const std::string& iniPath);
+
+// The three values as numbers; a value that is not a positive number counts as 1.0, with a
+// warning line on standard error naming it and the file.
+std::array<double, 3> spacingValues(const Spacing& spacing, const std::string& iniPath);

@@ -4,11 +4,20 @@
 
 #include "../core/Console.h"
 #include "DatReader.h"
+#include "ScanFile.h"
+#include "SpacingFile.h"
 
+#include <cmath>
 #include <fstream>
+#include <iomanip>
 #include <new>
+#include <sstream>
 
-Volume::Volume() : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM_BINS, 0) {}
+Volume::Volume()
+    : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM_BINS, 0),
+      spacing{1.0, 1.0, 1.0}
+{
+}
 
 namespace {
 
@@ -26,12 +35,30 @@ bool allocateSamples(std::uint64_t count, std::vector<Volume::Voxel>& vecVoxels)
     return true;
 }
 
+// A value of the mapping line: integers as integers, others with up to seven digits.
+std::string valueText(double value)
+{
+    std::ostringstream text;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        text << static_cast<long long>(value);
+    else
+        text << std::setprecision(7) << value;
+    return text.str();
+}
+
 } // namespace
 
 void Volume::load(const std::string& path)
 {
     logProgress("Loading file '" + path + "' ... ");
+    if (isDatPath(path))
+        loadDat(path);
+    else
+        loadScan(path);
+}
 
+void Volume::loadDat(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         logFileError("Error loading file.");
@@ -63,6 +90,45 @@ void Volume::load(const std::string& path)
     width = static_cast<int32_t>(uWidth);
     height = static_cast<int32_t>(uHeight);
     depth = static_cast<int32_t>(uDepth);
-    spacing = readSpacing(companionIniPath(path));
+    const std::string iniPath = companionIniPath(path);
+    spacing = spacingValues(readSpacing(iniPath), iniPath);
+    prepare();
+}
+
+void Volume::loadScan(const std::string& path)
+{
+    ScanData scan;
+    const std::string reason = readScan(path, scan);
+    if (!reason.empty()) {
+        logFileError("Error loading file.", reason);
+        return;
+    }
+    logProgress("File loaded.");
+    if (scan.volumes > 1)
+        logProgress("The file holds " + std::to_string(scan.volumes) +
+                    " volumes; the first is shown.");
+
+    const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
+    const SampleMapping mapping = chooseMapping(scan.component, scan.values.data(), count);
+    if (mapping.mapped)
+        logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
+                    " to 0 .. 4095");
+    std::vector<Voxel> vecVoxels;
+    if (!allocateSamples(count, vecVoxels)) {
+        logFileError("Error loading file.",
+                     "Not enough memory for the " + std::to_string(count) + " samples it holds.");
+        return;
+    }
+    const AxisOrder order = nearestStandardOrder(scan.direction);
+    reorderSamples(scan.component, scan.values.data(), scan.size, order, mapping,
+                   reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
+    scan.values = std::vector<unsigned char>(); // before the histogram: one copy at a time
+
+    voxels.swap(vecVoxels);
+    width = static_cast<int32_t>(scan.size[order.source[0]]);
+    height = static_cast<int32_t>(scan.size[order.source[1]]);
+    depth = static_cast<int32_t>(scan.size[order.source[2]]);
+    for (int a = 0; a < 3; ++a)
+        spacing[a] = scan.spacing[order.source[a]];
     prepare();
 }

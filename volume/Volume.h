@@ -2,11 +2,10 @@
 // The data set in memory: sample counts, one 12-bit sample per grid point (x fastest, then y,
 // then z), its density being sample / 4095, and a histogram of the samples. Filled once by
 // load().
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "SpacingFile.h"
 
 class Volume {
 public:
@@ -27,7 +26,9 @@ public:
 
     Volume();
 
-    // Reads the ".dat" file at path, reporting progress and errors on the console. On any
+    // Reads the data set at path, reporting progress and errors on the console: a ".dat" file
+    // (with the spacing of its companion ".ini"), or a scan file or DICOM folder, whose values
+    // become 12-bit samples and whose axes are brought to the standard orientation. On any
     // error the volume keeps its 1 x 1 x 1 start state.
     void load(const std::string& path);
 
@@ -36,9 +37,13 @@ public:
     int getDepth() const { return depth; }
     const Voxel* getVoxels() const { return voxels.data(); }
     std::vector<int32_t>* getHistogram() { return &histogram; }
-    const Spacing& getSpacing() const { return spacing; }
+    // Distance between samples along x, y, z (mm for scans): the data's true proportions.
+    const std::array<double, 3>& getSpacing() const { return spacing; }
 
 private:
+    // The two kinds of file.
+    void loadDat(const std::string& path);
+    void loadScan(const std::string& path);
     // Brings the raw samples read into voxels to 0..4095 and counts them, reporting each z slice.
     void prepare();
 
@@ -47,5 +52,5 @@ private:
     int32_t height;                 // samples along y
     int32_t depth;                  // samples along z
     std::vector<int32_t> histogram; // HISTOGRAM_BINS counts; its address never changes
-    Spacing spacing;                // voxel spacing from the companion ".ini" (unused so far)
+    std::array<double, 3> spacing;  // distance between samples along x, y, z; 1.0 unless known
 };

@@ -44,9 +44,11 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
 
 TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCase)
 {
-    EXPECT_EQ(filterGlob("*.DAT"), "*.[dD][aA][tT]");
-    EXPECT_EQ(filterGlob("*.tff"), "*.[tT][fF][fF]");
-    EXPECT_EQ(filterGlob("*.*"), "*");
+    using Globs = std::vector<std::string>;
+    EXPECT_EQ(filterGlobs("*.DAT"), Globs{"*.[dD][aA][tT]"});
+    EXPECT_EQ(filterGlobs("*.tff"), Globs{"*.[tT][fF][fF]"});
+    EXPECT_EQ(filterGlobs("*.*"), Globs{"*"});
+    EXPECT_EQ(filterGlobs("*.DAT;*.NII.GZ"), (Globs{"*.[dD][aA][tT]", "*.[nN][iI][iI].[gG][zZ]"}));
 
     ASSERT_TRUE(startGtk());
     struct Row {
@@ -57,12 +59,16 @@ TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCase)
     const Row rows[] = {{"*.DAT", "HEAD.DAT", true}, {"*.DAT", "head.dat", true},
                         {"*.DAT", "Head.Dat", true}, {"*.DAT", "head.raw", false},
                         {"*.DAT", "dat", false},     {"*.tff", "curve.TFF", true},
-                        {"*.*", "README", true},     {"*.*", "curve.tff", true}};
+                        {"*.*", "README", true},     {"*.*", "curve.tff", true},
+                        {"*.DAT;*.NII;*.NII.GZ", "head.nii.gz", true},
+                        {"*.DAT;*.NII;*.NII.GZ", "HEAD.NII", true},
+                        {"*.DAT;*.NII;*.NII.GZ", "head.gz", false}};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.pattern << " " << row.name);
         GtkFileFilter* filter = gtk_file_filter_new();
         g_object_ref_sink(filter);
-        gtk_file_filter_add_pattern(filter, filterGlob(row.pattern).c_str());
+        for (const std::string& glob : filterGlobs(row.pattern))
+            gtk_file_filter_add_pattern(filter, glob.c_str());
         GtkFileFilterInfo info = {};
         info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
         info.display_name = row.name;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <filesystem>
 
 TEST(SpacingFile, CompanionPathDropsTheExtension)
@@ -60,6 +62,33 @@ TEST(SpacingFile, LoadReadsTheCompanionBesideTheDataFile)
     Volume volume;
     ConsoleCapture console;
     volume.load(data);
-    EXPECT_EQ(volume.getSpacing().x, "1.0");
-    EXPECT_EQ(volume.getSpacing().z, "1.5");
+    EXPECT_EQ(volume.getSpacing(), (std::array<double, 3>{1.0, 1.0, 1.5}));
+    EXPECT_EQ(console.err(), "");
+}
+
+TEST(SpacingFile, ValuesThatAreNotPositiveNumbersCountAsOneWithAWarning)
+{
+    struct Row {
+        const char* text;
+        double value;
+        bool warns;
+    };
+    const Row rows[] = {{"0.5", 0.5, false}, {" 2 ", 2.0, false}, {"1e-1", 0.1, false},
+                        {"0", 1.0, true},    {"-3", 1.0, true},   {"abc", 1.0, true},
+                        {"2mm", 1.0, true},  {"", 1.0, true},     {"inf", 1.0, true},
+                        {"nan", 1.0, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        Spacing spacing;
+        spacing.y = row.text;
+        ConsoleCapture console;
+        const std::array<double, 3> values = spacingValues(spacing, "head.ini");
+        EXPECT_EQ(values[0], 1.0);
+        EXPECT_DOUBLE_EQ(values[1], row.value);
+        EXPECT_EQ(values[2], 1.0);
+        EXPECT_EQ(console.err(), row.warns ? "+ Spacing Y '" + std::string(row.text) +
+                                                 "' of 'head.ini' is not a positive number: 1.0 "
+                                                 "is used.\n"
+                                           : "");
+    }
 }

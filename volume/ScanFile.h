@@ -1,0 +1,25 @@
+#pragma once
+// Scan files read through the Insight Toolkit's image I/O: NIfTI (also gzipped), NRRD,
+// MetaImage, Analyze, and DICOM series opened from their folder or any one of their files.
+// The values come as the file holds them; ScanSamples.h turns them into samples.
+#include "ScanSamples.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScanData {
+    ScanComponent component = ScanComponent::UInt16;
+    std::int64_t size[3] = {1, 1, 1};  // values along the file's three index axes
+    double spacing[3] = {1.0, 1.0, 1.0}; // distance between values along each, mm
+    // direction[p][a]: component p (LPS) of the direction of index axis a.
+    double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::int64_t volumes = 1;          // volumes in the file (4D); the first comes first
+    std::vector<unsigned char> values; // the file's values, the first volume at the start
+};
+
+// Whether a path names a ".dat" file (any case), which the program reads itself.
+bool isDatPath(const std::string& path);
+
+// Reads the scan at `path`. Empty on success, else a one-line reason for refusing it.
+std::string readScan(const std::string& path, ScanData& scan);

@@ -1,0 +1,142 @@
+// Sample mapping and axis order of scan files; see ScanSamples.h.
+#include "ScanSamples.h"
+
+#include "Volume.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+// Calls f with a null pointer of the component's C++ type.
+template <typename F> void withType(ScanComponent component, F f)
+{
+    switch (component) {
+    case ScanComponent::UInt8: return f(static_cast<const std::uint8_t*>(nullptr));
+    case ScanComponent::Int8: return f(static_cast<const std::int8_t*>(nullptr));
+    case ScanComponent::UInt16: return f(static_cast<const std::uint16_t*>(nullptr));
+    case ScanComponent::Int16: return f(static_cast<const std::int16_t*>(nullptr));
+    case ScanComponent::UInt32: return f(static_cast<const std::uint32_t*>(nullptr));
+    case ScanComponent::Int32: return f(static_cast<const std::int32_t*>(nullptr));
+    case ScanComponent::UInt64: return f(static_cast<const std::uint64_t*>(nullptr));
+    case ScanComponent::Int64: return f(static_cast<const std::int64_t*>(nullptr));
+    case ScanComponent::Float32: return f(static_cast<const float*>(nullptr));
+    case ScanComponent::Float64: return f(static_cast<const double*>(nullptr));
+    }
+}
+
+template <typename T> SampleMapping mappingOf(const T* values, std::size_t count)
+{
+    SampleMapping mapping;
+    if (count == 0)
+        return mapping;
+    // Over the finite values: NaN and -infinity map to 0 like the smallest, +infinity to 4095.
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double v = double(values[i]);
+        if (std::isfinite(v)) {
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    if (lo > hi) // no finite value at all
+        lo = hi = 0.0;
+    mapping.lo = lo;
+    mapping.hi = hi;
+    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && lo >= 0.0 &&
+                      hi <= double(Volume::MAX_SAMPLE);
+    mapping.mapped = !keep;
+    return mapping;
+}
+
+// One value as a sample: NaN and values below lo give 0, values above hi 4095; with no range
+// (lo = hi) every value gives 0.
+inline std::uint16_t mapValue(double v, double lo, double scale)
+{
+    const double s = (v - lo) * scale;
+    if (!(s > 0.0)) // NaN too
+        return 0;
+    return s >= double(Volume::MAX_SAMPLE) ? std::uint16_t(Volume::MAX_SAMPLE)
+                                           : std::uint16_t(s + 0.5);
+}
+
+template <typename T>
+void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order,
+             const SampleMapping& mapping, std::uint16_t* out)
+{
+    // Offset of one step along each of the file's axes, and of each standard axis with its
+    // start, so that the loops walk the file's buffer by adding steps.
+    const std::int64_t fileStep[3] = {1, size[0], size[0] * size[1]};
+    std::int64_t count[3], step[3], start = 0;
+    for (int a = 0; a < 3; ++a) {
+        const int s = order.source[a];
+        count[a] = size[s];
+        step[a] = order.flip[a] ? -fileStep[s] : fileStep[s];
+        if (order.flip[a])
+            start += (size[s] - 1) * fileStep[s];
+    }
+    const double range = mapping.hi - mapping.lo;
+    const double scale = range > 0.0 ? double(Volume::MAX_SAMPLE) / range : 0.0;
+    std::uint16_t* o = out;
+    for (std::int64_t z = 0; z < count[2]; ++z)
+        for (std::int64_t y = 0; y < count[1]; ++y) {
+            const T* v = values + start + z * step[2] + y * step[1];
+            if (!mapping.mapped)
+                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
+                    *o++ = std::uint16_t(*v);
+            else
+                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
+                    *o++ = mapValue(double(*v), mapping.lo, scale);
+        }
+}
+
+} // namespace
+
+std::size_t componentBytes(ScanComponent component)
+{
+    std::size_t bytes = 0;
+    withType(component, [&](auto typed) { bytes = sizeof(*typed); });
+    return bytes;
+}
+
+SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count)
+{
+    SampleMapping mapping;
+    withType(component, [&](auto typed) {
+        mapping = mappingOf(static_cast<decltype(typed)>(values), count);
+    });
+    return mapping;
+}
+
+AxisOrder nearestStandardOrder(const double direction[3][3])
+{
+    // Of the six ways to give each standard axis a file axis, the one whose axes are nearest
+    // to parallel (the largest sum of |cosines|); ties keep the file's own order.
+    static const int PERMUTATIONS[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                           {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    AxisOrder best;
+    double bestScore = -1.0;
+    for (const auto& permutation : PERMUTATIONS) {
+        double score = 0.0;
+        for (int a = 0; a < 3; ++a)
+            score += std::fabs(direction[a][permutation[a]]);
+        if (score > bestScore + 1e-9) {
+            bestScore = score;
+            for (int a = 0; a < 3; ++a) {
+                best.source[a] = permutation[a];
+                best.flip[a] = direction[a][permutation[a]] < 0.0;
+            }
+        }
+    }
+    return best;
+}
+
+void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
+                    const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out)
+{
+    withType(component, [&](auto typed) {
+        reorder(static_cast<decltype(typed)>(values), size, order, mapping, out);
+    });
+}

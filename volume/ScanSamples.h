@@ -1,0 +1,38 @@
+#pragma once
+// Samples of scan files of any scalar type brought to the 12-bit samples of a Volume, and their
+// axes brought to the standard orientation. No file access here: the reader hands over a buffer.
+#include <cstddef>
+#include <cstdint>
+
+// Scalar types a scan file may hold.
+enum class ScanComponent { UInt8, Int8, UInt16, Int16, UInt32, Int32, UInt64, Int64, Float32,
+                           Float64 };
+
+std::size_t componentBytes(ScanComponent component);
+
+// How values become samples: unchanged, or mapped linearly from lo..hi onto 0..4095.
+struct SampleMapping {
+    bool mapped = false;
+    double lo = 0.0, hi = 0.0; // smallest and largest value (NaN counts as the smallest)
+};
+
+// Integer data whose values all lie in 0..4095 stays as it is; 8-bit data, data beyond 0..4095
+// and floating-point data are mapped from their smallest to their largest value.
+SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count);
+
+// The axes of the standard orientation: x towards the patient's left, y towards the back,
+// z towards the head (an identity direction in the scanner's LPS coordinates). Axis a of the
+// result is the file's axis source[a], read backwards when flip[a].
+struct AxisOrder {
+    int source[3] = {0, 1, 2};
+    bool flip[3] = {false, false, false};
+};
+
+// The permutation and flips that bring the file's index axes nearest to the standard ones.
+// direction[p][a]: component p (x, y, z of LPS) of the direction of the file's index axis a.
+AxisOrder nearestStandardOrder(const double direction[3][3]);
+
+// Writes the samples in the standard order: out is size[source[0]] x size[source[1]] x
+// size[source[2]], x fastest, each value mapped as `mapping` says.
+void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
+                    const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out);
