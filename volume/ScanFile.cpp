@@ -11,6 +11,8 @@
 #include <itkNiftiImageIOFactory.h>
 #include <itkNrrdImageIOFactory.h>
 
+#include <gdcmTrace.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -33,6 +35,8 @@ void registerReaders()
     registered = true;
     // The toolkit's warnings would bury the program's own lines on standard error.
     itk::Object::GlobalWarningDisplayOff();
+    gdcm::Trace::WarningOff();
+    gdcm::Trace::DebugOff();
     itk::NiftiImageIOFactory::RegisterOneFactory();
     itk::NrrdImageIOFactory::RegisterOneFactory();
     itk::MetaImageIOFactory::RegisterOneFactory();

@@ -1,0 +1,320 @@
+// Scan files: every format opens with its counts, samples, histogram, spacing and console
+// lines; values become 12-bit samples; axes come to the standard orientation; refusals.
+#include "../../tools/ScanWriter.h"
+#include "../../volume/ScanFile.h"
+#include "../../volume/ScanSamples.h"
+#include "../../volume/Volume.h"
+#include "ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <numeric>
+
+namespace {
+
+std::vector<std::uint16_t> samplesOf(const Volume& volume)
+{
+    const std::size_t n = std::size_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
+    std::vector<std::uint16_t> samples;
+    for (std::size_t i = 0; i < n; ++i)
+        samples.push_back(volume.getVoxels()[i].sample);
+    return samples;
+}
+
+std::string folder(const std::string& name)
+{
+    const std::string path = ::testing::TempDir() + name;
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+// The lines of opening a file of `depth` slices.
+std::string openingLines(const std::string& path, int depth, const std::string& extra = "")
+{
+    std::string lines = "- Loading file '" + path + "' ... \n- File loaded.\n" + extra;
+    for (int z = 0; z < depth; ++z)
+        lines += "\r- Preparing data (" + std::to_string(depth > 1 ? z * 100 / (depth - 1) : 100) +
+                 "%) ...";
+    return lines + "\n- Data prepared.\n";
+}
+
+} // namespace
+
+TEST(ScanFile, EveryFormatOpensWithItsCountsSamplesAndSpacing)
+{
+    // 5 x 4 x 3 samples 0, 100, 200, ... in 12 bits, unchanged by every format.
+    std::vector<std::uint16_t> values(5 * 4 * 3);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::uint16_t(i * 67 % 4096);
+    ScanImage image;
+    image.size = {5, 4, 3};
+    image.spacing = {0.5, 0.75, 2.0};
+    image.values = values.data();
+    const std::string dir = folder("scans");
+    for (const char* name : {"head.nii", "head.nii.gz", "head.nrrd", "head.mha", "head.mhd"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name;
+        ASSERT_TRUE(writeScanFile(path, image));
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(path);
+        EXPECT_EQ(console.out(), openingLines(path, 3));
+        EXPECT_EQ(console.err(), "");
+        EXPECT_EQ(volume.getWidth(), 5);
+        EXPECT_EQ(volume.getHeight(), 4);
+        EXPECT_EQ(volume.getDepth(), 3);
+        EXPECT_EQ(samplesOf(volume), values);
+        EXPECT_FLOAT_EQ(volume.getVoxels()[1].density(), 67.0f / 4095.0f);
+        EXPECT_EQ(volume.getHistogram()->at(67), 1);
+        EXPECT_EQ(std::accumulate(volume.getHistogram()->begin(), volume.getHistogram()->end(), 0),
+                  60);
+        EXPECT_EQ(volume.getSpacing(), (std::array<double, 3>{0.5, 0.75, 2.0}));
+    }
+}
+
+TEST(ScanFile, DicomSeriesOpensFromItsFolderOrAnyFileInPositionOrder)
+{
+    // Four slices of 3 x 2 values, slice k holding 1000 * k + i; the files' names are shuffled
+    // against the slices' positions.
+    std::vector<std::int16_t> values(3 * 2 * 4);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::int16_t(1000 * (i / 6) + i % 6);
+    const double spacing[3] = {0.8, 0.6, 2.5};
+    const std::string dir = folder("series");
+    ASSERT_TRUE(writeDicomSeries(dir, 3, 2, 4, spacing, values.data(), {2, 0, 3, 1}));
+    for (const std::string& path : {dir, dir + "/", dir + "/slice3.dcm"}) {
+        SCOPED_TRACE(path);
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(path);
+        EXPECT_EQ(console.err(), "");
+        ASSERT_EQ(volume.getDepth(), 4);
+        EXPECT_EQ(volume.getWidth(), 3);
+        EXPECT_EQ(volume.getHeight(), 2);
+        const std::vector<std::uint16_t> samples = samplesOf(volume);
+        EXPECT_EQ(std::vector<std::uint16_t>(samples.begin(), samples.begin() + 3),
+                  (std::vector<std::uint16_t>{0, 1, 2}));
+        EXPECT_EQ(samples[6 * 2 + 4], 2004);
+        EXPECT_EQ(samples[6 * 3 + 5], 3005);
+        EXPECT_NEAR(volume.getSpacing()[0], 0.8, 1e-6);
+        EXPECT_NEAR(volume.getSpacing()[1], 0.6, 1e-6);
+        EXPECT_NEAR(volume.getSpacing()[2], 2.5, 1e-6);
+    }
+
+    // Slice 2 of five missing: refused, the volume stays 1 x 1 x 1.
+    const std::string gap = folder("gap");
+    std::vector<std::int16_t> five(3 * 2 * 5, 7);
+    ASSERT_TRUE(writeDicomSeries(gap, 3, 2, 5, spacing, five.data(), {0, 1, -1, 3, 4}));
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(gap);
+    EXPECT_EQ(console.err(), "+ Error loading file.\nThe series misses slices: its positions are "
+                             "not evenly spaced.\n\n");
+    EXPECT_EQ(volume.getDepth(), 1);
+    EXPECT_EQ(volume.getWidth(), 1);
+}
+
+TEST(ScanFile, ValuesBecomeTwelveBitSamples)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Row {
+        const char* what;
+        ScanComponent component;
+        std::vector<double> values;
+        bool mapped;
+        double lo, hi;
+        std::vector<std::uint16_t> samples;
+    };
+    const Row rows[] = {
+        {"unsigned in range", ScanComponent::UInt16, {0, 7, 4095}, false, 0, 4095, {0, 7, 4095}},
+        {"signed in range", ScanComponent::Int16, {0, 12, 300}, false, 0, 300, {0, 12, 300}},
+        {"beyond 4095", ScanComponent::UInt16, {0, 4096, 8191}, true, 0, 8191, {0, 2048, 4095}},
+        {"signed with negatives", ScanComponent::Int16, {-1024, 0, 3071}, true, -1024, 3071,
+         {0, 1024, 4095}},
+        {"8-bit", ScanComponent::UInt8, {10, 20, 30}, true, 10, 30, {0, 2048, 4095}},
+        {"float with NaN", ScanComponent::Float32, {0.5, nan, 2.5}, true, 0.5, 2.5, {0, 0, 4095}},
+        {"double all equal", ScanComponent::Float64, {3, 3, 3}, true, 3, 3, {0, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The values in the row's own type.
+        std::vector<unsigned char> bytes(row.values.size() * componentBytes(row.component));
+        for (std::size_t i = 0; i < row.values.size(); ++i) {
+            const double v = row.values[i];
+            unsigned char* at = bytes.data() + i * componentBytes(row.component);
+            switch (row.component) {
+            case ScanComponent::UInt8: *at = std::uint8_t(v); break;
+            case ScanComponent::UInt16: *reinterpret_cast<std::uint16_t*>(at) = std::uint16_t(v); break;
+            case ScanComponent::Int16: *reinterpret_cast<std::int16_t*>(at) = std::int16_t(v); break;
+            case ScanComponent::Float32: *reinterpret_cast<float*>(at) = float(v); break;
+            case ScanComponent::Float64: *reinterpret_cast<double*>(at) = v; break;
+            default: FAIL();
+            }
+        }
+        const SampleMapping mapping = chooseMapping(row.component, bytes.data(), row.values.size());
+        EXPECT_EQ(mapping.mapped, row.mapped);
+        if (row.mapped) {
+            EXPECT_EQ(mapping.lo, row.lo);
+            EXPECT_EQ(mapping.hi, row.hi);
+        }
+        const std::int64_t size[3] = {std::int64_t(row.values.size()), 1, 1};
+        std::vector<std::uint16_t> samples(row.values.size());
+        reorderSamples(row.component, bytes.data(), size, AxisOrder(), mapping, samples.data());
+        EXPECT_EQ(samples, row.samples);
+    }
+
+    // Through a file: the mapping is announced after the file is loaded.
+    const std::vector<std::int16_t> ct = {-1024, 0, 1000, 3071};
+    ScanImage image;
+    image.component = ScanComponent::Int16;
+    image.size = {2, 1, 2};
+    image.values = ct.data();
+    const std::string path = folder("ct") + "/ct.nrrd";
+    ASSERT_TRUE(writeScanFile(path, image));
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(path);
+    EXPECT_EQ(console.out(), openingLines(path, 2, "- Mapping values -1024 .. 3071 to 0 .. 4095\n"));
+    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{0, 1024, 2024, 4095}));
+}
+
+TEST(ScanFile, AxesComeToTheStandardOrientation)
+{
+    // The canonical 4 x 3 x 2 volume: each sample tells its place.
+    const auto canonical = [](int x, int y, int z) { return std::uint16_t(1 + x + 4 * y + 12 * z); };
+    std::vector<std::uint16_t> expected;
+    for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                expected.push_back(canonical(x, y, z));
+
+    struct Row {
+        const char* what;
+        std::vector<std::int64_t> size;
+        double direction[3][3];
+        // The canonical place of the file's sample (i, j, k).
+        std::array<int, 3> (*place)(int i, int j, int k);
+    };
+    const Row rows[] = {
+        {"canonical", {4, 3, 2}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+         [](int i, int j, int k) { return std::array<int, 3>{i, j, k}; }},
+        {"x and z flipped", {4, 3, 2}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+         [](int i, int j, int k) { return std::array<int, 3>{3 - i, j, 1 - k}; }},
+        // Sagittal slices: the file's axes run along z, x and y (slightly oblique).
+        {"permuted", {2, 4, 3}, {{0, 0.995, 0}, {0.1, 0, 1}, {0.995, -0.1, 0}},
+         [](int i, int j, int k) { return std::array<int, 3>{j, k, i}; }},
+        {"permuted and flipped", {3, 2, 4}, {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+         [](int i, int j, int k) { return std::array<int, 3>{3 - k, 2 - i, j}; }},
+    };
+    const std::string dir = folder("orientation");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::uint16_t> values;
+        for (int k = 0; k < row.size[2]; ++k)
+            for (int j = 0; j < row.size[1]; ++j)
+                for (int i = 0; i < row.size[0]; ++i) {
+                    const std::array<int, 3> p = row.place(i, j, k);
+                    values.push_back(canonical(p[0], p[1], p[2]));
+                }
+        ScanImage image;
+        image.size = row.size;
+        image.spacing = {1.0 + row.size[0], 1.0 + row.size[1], 1.0 + row.size[2]};
+        std::copy(&row.direction[0][0], &row.direction[0][0] + 9, &image.direction[0][0]);
+        image.values = values.data();
+        const std::string path = dir + "/oriented.mha";
+        ASSERT_TRUE(writeScanFile(path, image));
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(path);
+        EXPECT_EQ(console.err(), "");
+        EXPECT_EQ(samplesOf(volume), expected);
+        // The spacing goes with its axis: each axis of 4, 3, 2 samples had 1 + its count.
+        EXPECT_EQ(volume.getSpacing(), (std::array<double, 3>{5.0, 4.0, 3.0}));
+    }
+}
+
+TEST(ScanFile, FourDimensionalFilesShowTheirFirstVolume)
+{
+    std::vector<std::uint16_t> values(2 * 2 * 2 * 3);
+    std::iota(values.begin(), values.end(), std::uint16_t(0));
+    ScanImage image;
+    image.size = {2, 2, 2, 3};
+    image.values = values.data();
+    const std::string path = folder("fmri") + "/run.nii";
+    ASSERT_TRUE(writeScanFile(path, image));
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(path);
+    EXPECT_EQ(console.out(),
+              openingLines(path, 2, "- The file holds 3 volumes; the first is shown.\n"));
+    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
+{
+    const std::string dir = folder("refused");
+    std::vector<std::uint8_t> rgb(2 * 2 * 2 * 3, 9);
+    ScanImage colour;
+    colour.component = ScanComponent::UInt8;
+    colour.size = {2, 2, 2};
+    colour.components = 3;
+    colour.values = rgb.data();
+    ASSERT_TRUE(writeScanFile(dir + "/colour.mha", colour));
+    writeTempFile("refused/noise.nii", std::string(400, '\x17'));
+    writeTempFile("refused/notes.txt", "not an image");
+    std::filesystem::create_directories(dir + "/empty");
+    struct Row {
+        std::string path;
+        std::string reason; // the line between "+ Error loading file." and the empty line
+    };
+    const Row rows[] = {
+        {dir + "/colour.mha", "The file holds 3 values per voxel (a vector or colour image); "
+                              "only scalar images can be shown."},
+        {dir + "/missing.nii", "No such file or directory"},
+        {dir + "/notes.txt", "The file's format is not one the program opens."},
+        {dir + "/noise.nii", "The file's format is not one the program opens."},
+        {dir + "/empty", "The folder holds no DICOM series."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(row.path);
+        EXPECT_EQ(console.out(), "- Loading file '" + row.path + "' ... \n");
+        EXPECT_EQ(console.err(), "+ Error loading file.\n" + row.reason + "\n\n");
+        EXPECT_EQ(volume.getWidth(), 1);
+        EXPECT_EQ(volume.getDepth(), 1);
+    }
+    // A NIfTI header announcing 32767^3 values: refused before anything is read.
+    std::vector<std::uint16_t> values(8, 5);
+    ScanImage image;
+    image.size = {2, 2, 2};
+    image.values = values.data();
+    const std::string huge = dir + "/huge.nii";
+    ASSERT_TRUE(writeScanFile(huge, image));
+    {
+        std::fstream file(huge, std::ios::in | std::ios::out | std::ios::binary);
+        const char big[2] = {char(0xFF), char(0x7F)};
+        for (int offset : {42, 44, 46}) { // dim[1], dim[2], dim[3]
+            file.seekp(offset);
+            file.write(big, 2);
+        }
+    }
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(huge);
+    const std::string err = console.err();
+    EXPECT_EQ(err.rfind("+ Error loading file.\nThe file holds 35181150961663 values; reading "
+                        "them needs more than the ", 0),
+              0u)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+    EXPECT_EQ(volume.getWidth(), 1);
+}
