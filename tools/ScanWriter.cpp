@@ -111,7 +111,7 @@ bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
             image.size = {nx, ny, 1};
             image.spacing = {spacing[0], spacing[1], spacing[2]};
             describe(*io, image);
-            io->SetOrigin(2, k * spacing[2]);
+            io->SetOrigin(2, -k * spacing[2]);
             io->KeepOriginalUIDOn();
             itk::MetaDataDictionary& tags = io->GetMetaDataDictionary();
             setTag(tags, "0008|0060", "MR");
@@ -120,7 +120,7 @@ bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
             setTag(tags, "0020|000e", series);
             setTag(tags, "0008|0018", series + "." + std::to_string(k + 1));
             setTag(tags, "0020|0013", std::to_string(k + 1));
-            setTag(tags, "0020|0032", "0\\0\\" + std::to_string(k * spacing[2]));
+            setTag(tags, "0020|0032", "0\\0\\" + std::to_string(-k * spacing[2]));
             setTag(tags, "0020|0037", "1\\0\\0\\0\\1\\0");
             setTag(tags, "0028|0030", std::to_string(spacing[1]) + "\\" + std::to_string(spacing[0]));
             io->SetFileName(folder + "/slice" + std::to_string(order[std::size_t(k)]) + ".dcm");

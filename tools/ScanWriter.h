@@ -11,7 +11,8 @@ struct ScanImage {
     ScanComponent component = ScanComponent::UInt16;
     std::vector<std::int64_t> size;    // values along each index axis (2 to 4 axes)
     std::vector<double> spacing;       // one per axis; 1.0 when left empty
-    double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}; // [LPS component][axis]
+    // [LPS component][axis]; the standard orientation (z towards the feet) unless changed.
+    double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
     int components = 1;                // values per voxel
     const void* values = nullptr;      // x fastest
 };
@@ -21,8 +22,8 @@ struct ScanImage {
 bool writeScanFile(const std::string& path, const ScanImage& image);
 
 // One DICOM file per slice of a nx x ny x slices volume of 16-bit signed values, all of one
-// series: slice k lies at z = k * spacing[2] and goes to the file "slice<order[k]>.dcm" in
-// `folder`; slices whose order is negative are left out.
+// axial series stacked from the head down: slice k lies at z = -k * spacing[2] and goes to the
+// file "slice<order[k]>.dcm" in `folder`; slices whose order is negative are left out.
 bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
                       const double spacing[3], const std::int16_t* values,
                       const std::vector<int>& order);

@@ -112,6 +112,8 @@ SampleMapping chooseMapping(ScanComponent component, const void* values, std::si
 
 AxisOrder nearestStandardOrder(const double direction[3][3])
 {
+    // The standard axes in LPS: x to the left, y to the back, z to the feet.
+    static const double STANDARD[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
     // Of the six ways to give each standard axis a file axis, the one whose axes are nearest
     // to parallel (the largest sum of |cosines|); ties keep the file's own order.
     static const int PERMUTATIONS[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
@@ -119,14 +121,17 @@ AxisOrder nearestStandardOrder(const double direction[3][3])
     AxisOrder best;
     double bestScore = -1.0;
     for (const auto& permutation : PERMUTATIONS) {
-        double score = 0.0;
-        for (int a = 0; a < 3; ++a)
-            score += std::fabs(direction[a][permutation[a]]);
+        double cosine[3] = {0, 0, 0}, score = 0.0;
+        for (int a = 0; a < 3; ++a) {
+            for (int p = 0; p < 3; ++p)
+                cosine[a] += STANDARD[a][p] * direction[p][permutation[a]];
+            score += std::fabs(cosine[a]);
+        }
         if (score > bestScore + 1e-9) {
             bestScore = score;
             for (int a = 0; a < 3; ++a) {
                 best.source[a] = permutation[a];
-                best.flip[a] = direction[a][permutation[a]] < 0.0;
+                best.flip[a] = cosine[a] < 0.0;
             }
         }
     }

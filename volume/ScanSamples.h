@@ -21,8 +21,9 @@ struct SampleMapping {
 SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count);
 
 // The axes of the standard orientation: x towards the patient's left, y towards the back,
-// z towards the head (an identity direction in the scanner's LPS coordinates). Axis a of the
-// result is the file's axis source[a], read backwards when flip[a].
+// z towards the feet (in the scanner's LPS coordinates: L, P and -S), as slices of a scanner
+// stacked from the head down. Axis a of the result is the file's axis source[a], read
+// backwards when flip[a].
 struct AxisOrder {
     int source[3] = {0, 1, 2};
     bool flip[3] = {false, false, false};

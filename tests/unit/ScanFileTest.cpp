@@ -81,8 +81,8 @@ TEST(ScanFile, EveryFormatOpensWithItsCountsSamplesAndSpacing)
 
 TEST(ScanFile, DicomSeriesOpensFromItsFolderOrAnyFileInPositionOrder)
 {
-    // Four slices of 3 x 2 values, slice k holding 1000 * k + i; the files' names are shuffled
-    // against the slices' positions.
+    // Four slices of 3 x 2 values from the head down, slice k holding 1000 * k + i; the files'
+    // names are shuffled against the slices' positions.
     std::vector<std::int16_t> values(3 * 2 * 4);
     for (std::size_t i = 0; i < values.size(); ++i)
         values[i] = std::int16_t(1000 * (i / 6) + i % 6);
@@ -187,7 +187,8 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
 
 TEST(ScanFile, AxesComeToTheStandardOrientation)
 {
-    // The canonical 4 x 3 x 2 volume: each sample tells its place.
+    // The canonical 4 x 3 x 2 volume (x to the left, y to the back, z to the feet): each sample
+    // tells its place.
     const auto canonical = [](int x, int y, int z) { return std::uint16_t(1 + x + 4 * y + 12 * z); };
     std::vector<std::uint16_t> expected;
     for (int z = 0; z < 2; ++z)
@@ -226,7 +227,10 @@ TEST(ScanFile, AxesComeToTheStandardOrientation)
         ScanImage image;
         image.size = row.size;
         image.spacing = {1.0 + row.size[0], 1.0 + row.size[1], 1.0 + row.size[2]};
-        std::copy(&row.direction[0][0], &row.direction[0][0] + 9, &image.direction[0][0]);
+        // The rows give directions towards left, back and feet; the file's are in LPS.
+        for (int p = 0; p < 3; ++p)
+            for (int a = 0; a < 3; ++a)
+                image.direction[p][a] = p == 2 ? -row.direction[p][a] : row.direction[p][a];
         image.values = values.data();
         const std::string path = dir + "/oriented.mha";
         ASSERT_TRUE(writeScanFile(path, image));
