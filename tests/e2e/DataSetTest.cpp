@@ -1,13 +1,18 @@
-// The real program with a data set: its title, its slice views, and running on without the
-// shader sources.
+// The real program with a data set (".dat", NIfTI, DICOM folder): its title, its four views,
+// and running on without the shader sources.
 #include "../../app/ControlPanel.h"
 #include "../../tools/Phantom.h"
+#include "../../tools/ScanWriter.h"
 #include "NimbaraProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <numeric>
 
 using ::testing::HasSubstr;
 
@@ -28,41 +33,71 @@ bool waitForTitle(NimbaraProcess& nimbara, Window window, const std::string& tit
 
 } // namespace
 
-TEST(DataSet, SliceViewsAndTitleAfterOpening)
+TEST(DataSet, FourViewsAndTitleAfterOpeningEachKindOfDataSet)
 {
-    NimbaraProcess nimbara;
-    ASSERT_TRUE(writeDatFile(nimbara.workDir() + "/head.dat", 32, 32, 32, makePhantom(32)));
-    nimbara.start({"-datafile", "head.dat"});
-    const Window window = nimbara.waitForWindow();
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(waitForTitle(nimbara, window, "Volume Visualisation - head.dat"));
-    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
-    usleep(200000);
+    // The same phantom as a ".dat" file, a NIfTI file and a DICOM folder.
+    const std::vector<std::uint16_t> phantom = makePhantom(32);
+    const std::vector<std::int16_t> signedPhantom(phantom.begin(), phantom.end());
+    ScanImage nifti;
+    nifti.size = {32, 32, 32};
+    nifti.values = phantom.data();
+    const double spacing[3] = {1.0, 1.0, 1.0};
+    std::vector<int> order(32);
+    std::iota(order.begin(), order.end(), 0);
+    struct Row {
+        const char* argument;
+        const char* title;
+        std::function<bool(const std::string& dir)> write;
+    };
+    const Row rows[] = {
+        {"head.dat", "Volume Visualisation - head.dat",
+         [&](const std::string& dir) { return writeDatFile(dir + "/head.dat", 32, 32, 32, phantom); }},
+        {"head.nii", "Volume Visualisation - head.nii",
+         [&](const std::string& dir) { return writeScanFile(dir + "/head.nii", nifti); }},
+        {"series", "Volume Visualisation - series",
+         [&](const std::string& dir) {
+             std::filesystem::create_directory(dir + "/series");
+             return writeDicomSeries(dir + "/series", 32, 32, 32, spacing, signedPhantom.data(),
+                                     order);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.argument);
+        NimbaraProcess nimbara;
+        ASSERT_TRUE(row.write(nimbara.workDir()));
+        nimbara.start({"-datafile", row.argument});
+        const Window window = nimbara.waitForWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(waitForTitle(nimbara, window, row.title));
+        ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+        usleep(200000);
 
-    // The centres of TOP, SIDE and FRONT show the head's soft tissue: neither the background
-    // nor the black outside the data.
-    const int W = 768 - PANEL_WIDTH;
-    const int centres[][2] = {{W / 4, 152}, {W / 4, 460}, {3 * W / 4, 460}};
-    for (const auto& c : centres) {
-        SCOPED_TRACE(::testing::Message() << "pixel " << c[0] << ", " << c[1]);
-        const unsigned long pixel = nimbara.pixel(window, c[0], c[1]);
-        EXPECT_NE(pixel, BACKGROUND);
-        EXPECT_NE(pixel, 0u);
-        EXPECT_EQ(pixel & 0xFF, (pixel >> 8) & 0xFF) << "grey through the default function";
+        // The centres of TOP, VOLUME, SIDE and FRONT show the head: neither the background nor
+        // the black outside the data, grey through the default function.
+        const int W = 768 - PANEL_WIDTH;
+        const int centres[][2] = {{W / 4, 152}, {3 * W / 4, 152}, {W / 4, 460}, {3 * W / 4, 460}};
+        for (const auto& c : centres) {
+            SCOPED_TRACE(::testing::Message() << "pixel " << c[0] << ", " << c[1]);
+            const unsigned long pixel = nimbara.pixel(window, c[0], c[1]);
+            EXPECT_NE(pixel, BACKGROUND);
+            EXPECT_NE(pixel, 0u);
+            EXPECT_EQ(pixel & 0xFF, (pixel >> 8) & 0xFF) << "grey through the default function";
+        }
+        // Yellow label text at the TOP view's top left.
+        bool yellow = false;
+        for (int y = 2; y < 30 && !yellow; ++y)
+            for (int x = 2; x < 30 && !yellow; ++x)
+                yellow = nimbara.pixel(window, x, y) == 0xFFFF00;
+        EXPECT_TRUE(yellow);
+        // The editor strip below the views: its plot area inside the background's margin.
+        EXPECT_NE(nimbara.pixel(window, 300, 700), BACKGROUND);
+        EXPECT_EQ(nimbara.pixel(window, 4, 700), BACKGROUND);
+
+        ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+        EXPECT_EQ(nimbara.waitForExit(), 0);
+        EXPECT_EQ(nimbara.err(), "");
+        EXPECT_THAT(nimbara.out(), HasSubstr("- Data prepared.\n"));
     }
-    // Yellow label text at the TOP view's top left.
-    bool yellow = false;
-    for (int y = 2; y < 30 && !yellow; ++y)
-        for (int x = 2; x < 30 && !yellow; ++x)
-            yellow = nimbara.pixel(window, x, y) == 0xFFFF00;
-    EXPECT_TRUE(yellow);
-    // The editor strip below the views: its plot area inside the background's margin.
-    EXPECT_NE(nimbara.pixel(window, 300, 700), BACKGROUND);
-    EXPECT_EQ(nimbara.pixel(window, 4, 700), BACKGROUND);
-
-    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
-    EXPECT_EQ(nimbara.waitForExit(), 0);
-    EXPECT_EQ(nimbara.err(), "");
 }
 
 TEST(DataSet, MissingShaderSourcesAreReportedAndTheProgramRuns)

@@ -18,6 +18,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -255,4 +258,41 @@ TEST_F(DataSetViews, UploadsTheGlRefusesAreReported)
     EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
     EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     drawFrame();
+}
+
+TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProportions)
+{
+    // 4 x 4 x 2 samples; slices twice as far apart as the samples in a slice make a cube.
+    const std::vector<std::uint16_t> samples(4 * 4 * 2, 1000);
+    struct Row {
+        const char* ini; // null: no companion file
+        float boxZ;      // half-extent along z
+        bool warns;
+    };
+    const Row rows[] = {{nullptr, 0.5f, false},
+                        {"[DatFile]\noldDat Spacing Z = 2.0\n", 1.0f, false},
+                        {"[DatFile]\noldDat Spacing X = 0.5\noldDat Spacing Y = 0.5\n", 1.0f, false},
+                        {"[DatFile]\noldDat Spacing Z = -2\n", 0.5f, true}};
+    const std::string ini = ::testing::TempDir() + "views.ini";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ini ? row.ini : "no companion");
+        std::filesystem::remove(ini);
+        if (row.ini)
+            std::ofstream(ini) << row.ini;
+        const std::string err = open(4, 4, 2, samples);
+        EXPECT_EQ(err.find("is not a positive number") != std::string::npos, row.warns) << err;
+        const float largest = std::max({boxHalfExtents.getX(), boxHalfExtents.getY(),
+                                        boxHalfExtents.getZ()});
+        EXPECT_FLOAT_EQ(boxHalfExtents.getZ() / largest, row.boxZ);
+        EXPECT_FLOAT_EQ(boxHalfExtents.getX(), boxHalfExtents.getY());
+        // The side and front views show a square face for the cube, a 2:1 one otherwise.
+        EXPECT_FLOAT_EQ(aspectYZ, 1.0f / row.boxZ);
+        EXPECT_FLOAT_EQ(aspectXZ, 1.0f / row.boxZ);
+        const SliceRange expected = fitSliceRange(1.0f / row.boxZ);
+        EXPECT_FLOAT_EQ(sideRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(sideRange.vMax, expected.vMax);
+        EXPECT_FLOAT_EQ(frontRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(frontRange.vMax, expected.vMax);
+    }
+    std::filesystem::remove(ini);
 }
