@@ -1,9 +1,10 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
-// file plus a bare clamp-and-count loop, then (on an X display, e.g. under xvfb-run) the
+// file plus a bare clamp-and-count loop, and loading the same samples as NIfTI, then (on an X display, e.g. under xvfb-run) the
 // frame rate of the program's display with that phantom open. Prints medians; asserts nothing.
 #include "../volume/Volume.h"
 #include "FrameBenchmark.h"
 #include "Phantom.h"
+#include "ScanWriter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -73,8 +74,8 @@ void readAndConvert(const std::string& path, std::size_t count)
 
 int main()
 {
-    char vcPath[] = "/tmp/nimbara-bench-XXXXXX";
-    const int fd = mkstemp(vcPath);
+    char vcPath[] = "/tmp/nimbara-bench-XXXXXX.dat";
+    const int fd = mkstemps(vcPath, 4);
     if (fd < 0) {
         std::perror("mkstemp");
         return 1;
@@ -94,6 +95,24 @@ int main()
     std::printf("Volume::load, %d^3 phantom, median of %d: %.1f ms\n", SIZE, RUNS, load * 1e3);
     std::printf("floor (fread + clamp-and-count), median of %d: %.1f ms\n", RUNS, floor * 1e3);
     std::printf("load / floor = %.2f\n", load / floor);
+    std::fflush(stdout);
+
+    // The same samples as NIfTI, plain and gzipped, beside the ".dat" file.
+    const std::vector<std::uint16_t> samples = makePhantom(SIZE);
+    ScanImage image;
+    image.size = {SIZE, SIZE, SIZE};
+    image.values = samples.data();
+    for (const char* extension : {".nii", ".nii.gz"}) {
+        const std::string scanPath = path + extension;
+        if (!writeScanFile(scanPath, image))
+            continue;
+        loadVolume(scanPath);
+        const double scan = medianSeconds([&] { loadVolume(scanPath); });
+        std::printf("Volume::load of the same samples as %s, median of %d: %.1f ms, / .dat load "
+                    "= %.2f\n",
+                    extension, RUNS, scan * 1e3, scan / load);
+        std::remove(scanPath.c_str());
+    }
     std::fflush(stdout);
 
     if (std::getenv("DISPLAY"))

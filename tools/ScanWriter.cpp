@@ -81,7 +81,10 @@ bool writeScanFile(const std::string& path, const ScanImage& image)
         }
         describe(*io, image);
         io->SetFileName(path);
-        io->SetUseCompression(false);
+        // Gzipped where the name asks for it (".nii.gz"), plain otherwise.
+        const std::string gz = ".gz";
+        io->SetUseCompression(path.size() > gz.size() &&
+                              path.compare(path.size() - gz.size(), gz.size(), gz) == 0);
         itk::ImageIORegion region(image.size.size());
         for (unsigned d = 0; d < image.size.size(); ++d)
             region.SetSize(d, itk::SizeValueType(image.size[d]));

@@ -15,11 +15,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <numeric>
 #include <sstream>
@@ -73,10 +70,10 @@ std::string firstLine(const std::string& text)
     return line.empty() ? "The file cannot be read." : line;
 }
 
-// Sizes values for `count` values of `bytes` each (the first volume's `firstCount` must fit
-// as samples beside them); a reason when they cannot be held.
-std::string allocateValues(std::uint64_t count, std::uint64_t firstCount, std::size_t bytes,
-                           std::vector<unsigned char>& values)
+// The buffer for `count` values of `bytes` each (the first volume's `firstCount` must fit as
+// samples beside them), or a reason when they cannot be held.
+std::string takeBuffer(const ScanData& scan, std::uint64_t count, std::uint64_t firstCount,
+                       std::size_t bytes, const ScanBuffer& buffer, unsigned char*& values)
 {
     const std::uint64_t memory = physicalMemory();
     const std::uint64_t limit = memory ? memory : std::numeric_limits<std::uint64_t>::max();
@@ -86,12 +83,9 @@ std::string allocateValues(std::uint64_t count, std::uint64_t firstCount, std::s
                << memory / (1024 * 1024) << " MiB of memory this machine has.";
         return reason.str();
     }
-    try {
-        values.assign(std::size_t(count * bytes), 0);
-    } catch (const std::bad_alloc&) {
-        return "Not enough memory for the " + std::to_string(count) + " values it holds.";
-    }
-    return std::string();
+    values = buffer(scan, count * bytes);
+    return values ? std::string()
+                  : "Not enough memory for the " + std::to_string(count) + " values it holds.";
 }
 
 // Size, component type and geometry of an opened image; a reason when it cannot be shown.
@@ -146,7 +140,8 @@ struct Slice {
 
 // The slices of a DICOM series, in the order of their positions; the slice axis's direction
 // and spacing follow from the positions.
-std::string readSeries(const std::vector<std::string>& files, ScanData& scan)
+std::string readSeries(const std::vector<std::string>& files, ScanData& scan,
+                       const ScanBuffer& buffer)
 {
     std::vector<Slice> slices;
     ScanData first;
@@ -207,11 +202,12 @@ std::string readSeries(const std::vector<std::string>& files, ScanData& scan)
         scan.direction[p][2] = normal[p];
     const std::size_t bytes = componentBytes(scan.component);
     const std::uint64_t count = sliceCount * slices.size();
-    std::string reason = allocateValues(count, count, bytes, scan.values);
+    unsigned char* values = nullptr;
+    std::string reason = takeBuffer(scan, count, count, bytes, buffer, values);
     if (!reason.empty())
         return reason;
     for (std::size_t i = 0; i < slices.size(); ++i)
-        readValues(*slices[i].io, scan.values.data() + i * sliceCount * bytes);
+        readValues(*slices[i].io, values + i * sliceCount * bytes);
     return std::string();
 }
 
@@ -241,24 +237,22 @@ std::vector<std::string> seriesFiles(const std::string& folder, const std::strin
     return chosen;
 }
 
-std::string readScanFile(const std::string& path, ScanData& scan)
+std::string readScanFile(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
 {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
         const std::vector<std::string> files = seriesFiles(path, std::string());
         if (files.empty())
             return "The folder holds no DICOM series.";
-        return readSeries(files, scan);
+        return readSeries(files, scan, buffer);
     }
-    if (!std::ifstream(path)) // the system's reason: missing, not readable
-        return std::strerror(errno);
     itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(
         path.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
     if (!io)
         return "The file's format is not one the program opens.";
     if (dynamic_cast<itk::GDCMImageIO*>(io.GetPointer())) {
         const std::string folder = std::filesystem::path(path).parent_path().string();
-        return readSeries(seriesFiles(folder.empty() ? "." : folder, path), scan);
+        return readSeries(seriesFiles(folder.empty() ? "." : folder, path), scan, buffer);
     }
     io->SetFileName(path);
     io->ReadImageInformation();
@@ -266,11 +260,12 @@ std::string readScanFile(const std::string& path, ScanData& scan)
     std::string reason = takeInformation(*io, scan, count);
     if (!reason.empty())
         return reason;
-    reason = allocateValues(count, count / std::uint64_t(scan.volumes), io->GetComponentSize(),
-                            scan.values);
+    unsigned char* values = nullptr;
+    reason = takeBuffer(scan, count, count / std::uint64_t(scan.volumes), io->GetComponentSize(),
+                        buffer, values);
     if (!reason.empty())
         return reason;
-    readValues(*io, scan.values.data());
+    readValues(*io, values);
     return std::string();
 }
 
@@ -284,12 +279,26 @@ bool isDatPath(const std::string& path)
     return extension == ".dat";
 }
 
-std::string readScan(const std::string& path, ScanData& scan)
+bool isScanPath(const std::string& path)
+{
+    registerReaders();
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return true;
+    try {
+        return itk::ImageIOFactory::CreateImageIO(
+                   path.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode) != nullptr;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string readScan(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
 {
     registerReaders();
     // The toolkit reports what it cannot read by exceptions; none may end the program.
     try {
-        return readScanFile(path, scan);
+        return readScanFile(path, scan, buffer);
     } catch (const itk::ExceptionObject& e) {
         return firstLine(e.GetDescription());
     } catch (const std::bad_alloc&) {

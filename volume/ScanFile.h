@@ -5,8 +5,8 @@
 #include "ScanSamples.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 struct ScanData {
     ScanComponent component = ScanComponent::UInt16;
@@ -15,11 +15,20 @@ struct ScanData {
     // direction[p][a]: component p (LPS) of the direction of index axis a.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     std::int64_t volumes = 1;          // volumes in the file (4D); the first comes first
-    std::vector<unsigned char> values; // the file's values, the first volume at the start
 };
+
+// Where the values of a scan go, the first volume at the start: called once the scan's sizes
+// are known, with the bytes all its values need. Returns the buffer, or null when that memory
+// cannot be had.
+using ScanBuffer = std::function<unsigned char*(const ScanData& scan, std::uint64_t bytes)>;
 
 // Whether a path names a ".dat" file (any case), which the program reads itself.
 bool isDatPath(const std::string& path);
 
-// Reads the scan at `path`. Empty on success, else a one-line reason for refusing it.
-std::string readScan(const std::string& path, ScanData& scan);
+// Whether a path is a folder (a DICOM series) or a file that one of the toolkit's readers
+// recognises. Files it does not recognise are read as ".dat", which has no signature.
+bool isScanPath(const std::string& path);
+
+// Reads the scan at `path` into the buffer it asks for. Empty on success, else a one-line
+// reason for refusing it.
+std::string readScan(const std::string& path, ScanData& scan, const ScanBuffer& buffer);

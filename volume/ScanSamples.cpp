@@ -27,26 +27,42 @@ template <typename F> void withType(ScanComponent component, F f)
     }
 }
 
+// Smallest and largest value. Integers in their own type, so that the loop takes many at a
+// time; floating-point values over the finite ones (NaN and -infinity map to 0 like the
+// smallest, +infinity to 4095).
+template <typename T> void rangeOf(const T* values, std::size_t count, double& lo, double& hi)
+{
+    if constexpr (std::is_integral<T>::value) {
+        T low = values[0], high = values[0];
+        for (std::size_t i = 0; i < count; ++i) {
+            low = std::min(low, values[i]);
+            high = std::max(high, values[i]);
+        }
+        lo = double(low);
+        hi = double(high);
+    } else {
+        lo = std::numeric_limits<double>::infinity();
+        hi = -lo;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double v = double(values[i]);
+            if (std::isfinite(v)) {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        if (lo > hi) // no finite value at all
+            lo = hi = 0.0;
+    }
+}
+
 template <typename T> SampleMapping mappingOf(const T* values, std::size_t count)
 {
     SampleMapping mapping;
     if (count == 0)
         return mapping;
-    // Over the finite values: NaN and -infinity map to 0 like the smallest, +infinity to 4095.
-    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double v = double(values[i]);
-        if (std::isfinite(v)) {
-            lo = std::min(lo, v);
-            hi = std::max(hi, v);
-        }
-    }
-    if (lo > hi) // no finite value at all
-        lo = hi = 0.0;
-    mapping.lo = lo;
-    mapping.hi = hi;
-    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && lo >= 0.0 &&
-                      hi <= double(Volume::MAX_SAMPLE);
+    rangeOf(values, count, mapping.lo, mapping.hi);
+    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && mapping.lo >= 0.0 &&
+                      mapping.hi <= double(Volume::MAX_SAMPLE);
     mapping.mapped = !keep;
     return mapping;
 }
@@ -108,6 +124,14 @@ SampleMapping chooseMapping(ScanComponent component, const void* values, std::si
         mapping = mappingOf(static_cast<decltype(typed)>(values), count);
     });
     return mapping;
+}
+
+bool isStandardOrder(const AxisOrder& order)
+{
+    for (int a = 0; a < 3; ++a)
+        if (order.source[a] != a || order.flip[a])
+            return false;
+    return true;
 }
 
 AxisOrder nearestStandardOrder(const double direction[3][3])

@@ -29,11 +29,15 @@ struct AxisOrder {
     bool flip[3] = {false, false, false};
 };
 
+// Whether the order keeps the file's axes as they are.
+bool isStandardOrder(const AxisOrder& order);
+
 // The permutation and flips that bring the file's index axes nearest to the standard ones.
 // direction[p][a]: component p (x, y, z of LPS) of the direction of the file's index axis a.
 AxisOrder nearestStandardOrder(const double direction[3][3]);
 
 // Writes the samples in the standard order: out is size[source[0]] x size[source[1]] x
-// size[source[2]], x fastest, each value mapped as `mapping` says.
+// size[source[2]], x fastest, each value mapped as `mapping` says. With the file's own order,
+// out may be the values themselves when they are 16 bits wide.
 void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
                     const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out);

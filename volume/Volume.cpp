@@ -51,10 +51,10 @@ std::string valueText(double value)
 void Volume::load(const std::string& path)
 {
     logProgress("Loading file '" + path + "' ... ");
-    if (isDatPath(path))
-        loadDat(path);
-    else
+    if (!isDatPath(path) && isScanPath(path))
         loadScan(path);
+    else
+        loadDat(path);
 }
 
 void Volume::loadDat(const std::string& path)
@@ -97,8 +97,28 @@ void Volume::loadDat(const std::string& path)
 
 void Volume::loadScan(const std::string& path)
 {
+    // 16-bit values of one volume in the standard orientation are read straight into the
+    // voxels; anything else into a buffer of the file's values, reordered into them after.
     ScanData scan;
-    const std::string reason = readScan(path, scan);
+    std::vector<Voxel> vecVoxels;
+    std::vector<unsigned char> vecValues;
+    bool direct = false;
+    const auto buffer = [&](const ScanData& info, std::uint64_t bytes) -> unsigned char* {
+        const std::uint64_t count = std::uint64_t(info.size[0]) * info.size[1] * info.size[2];
+        direct = componentBytes(info.component) == sizeof(Voxel) && info.volumes == 1 &&
+                 isStandardOrder(nearestStandardOrder(info.direction));
+        if (direct)
+            return allocateSamples(count, vecVoxels)
+                       ? reinterpret_cast<unsigned char*>(vecVoxels.data())
+                       : nullptr;
+        try {
+            vecValues.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return vecValues.data();
+    };
+    const std::string reason = readScan(path, scan, buffer);
     if (!reason.empty()) {
         logFileError("Error loading file.", reason);
         return;
@@ -109,20 +129,22 @@ void Volume::loadScan(const std::string& path)
                     " volumes; the first is shown.");
 
     const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
-    const SampleMapping mapping = chooseMapping(scan.component, scan.values.data(), count);
+    const void* values = direct ? static_cast<const void*>(vecVoxels.data()) : vecValues.data();
+    const SampleMapping mapping = chooseMapping(scan.component, values, count);
     if (mapping.mapped)
         logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
                     " to 0 .. 4095");
-    std::vector<Voxel> vecVoxels;
-    if (!allocateSamples(count, vecVoxels)) {
+    const AxisOrder order = nearestStandardOrder(scan.direction);
+    if (!direct && !allocateSamples(count, vecVoxels)) {
         logFileError("Error loading file.",
                      "Not enough memory for the " + std::to_string(count) + " samples it holds.");
         return;
     }
-    const AxisOrder order = nearestStandardOrder(scan.direction);
-    reorderSamples(scan.component, scan.values.data(), scan.size, order, mapping,
-                   reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
-    scan.values = std::vector<unsigned char>(); // before the histogram: one copy at a time
+    // In place for values read straight into the voxels: each is read before it is written.
+    if (!direct || mapping.mapped)
+        reorderSamples(scan.component, values, scan.size, order, mapping,
+                       reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
+    vecValues = std::vector<unsigned char>(); // before the histogram: one copy at a time
 
     voxels.swap(vecVoxels);
     width = static_cast<int32_t>(scan.size[order.source[0]]);

@@ -26,10 +26,10 @@ public:
 
     Volume();
 
-    // Reads the data set at path, reporting progress and errors on the console: a ".dat" file
-    // (with the spacing of its companion ".ini"), or a scan file or DICOM folder, whose values
-    // become 12-bit samples and whose axes are brought to the standard orientation. On any
-    // error the volume keeps its 1 x 1 x 1 start state.
+    // Reads the data set at path, reporting progress and errors on the console: a scan file
+    // or DICOM folder, whose values become 12-bit samples and whose axes are brought to the
+    // standard orientation, or else a ".dat" file (with the spacing of its companion ".ini").
+    // On any error the volume keeps its 1 x 1 x 1 start state.
     void load(const std::string& path);
 
     int getWidth() const { return width; }

@@ -271,8 +271,6 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
     colour.components = 3;
     colour.values = rgb.data();
     ASSERT_TRUE(writeScanFile(dir + "/colour.mha", colour));
-    writeTempFile("refused/noise.nii", std::string(400, '\x17'));
-    writeTempFile("refused/notes.txt", "not an image");
     std::filesystem::create_directories(dir + "/empty");
     struct Row {
         std::string path;
@@ -281,9 +279,6 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
     const Row rows[] = {
         {dir + "/colour.mha", "The file holds 3 values per voxel (a vector or colour image); "
                               "only scalar images can be shown."},
-        {dir + "/missing.nii", "No such file or directory"},
-        {dir + "/notes.txt", "The file's format is not one the program opens."},
-        {dir + "/noise.nii", "The file's format is not one the program opens."},
         {dir + "/empty", "The folder holds no DICOM series."},
     };
     for (const Row& row : rows) {
@@ -321,4 +316,16 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
     EXPECT_EQ(volume.getWidth(), 1);
+}
+
+TEST(ScanFile, FilesNoReaderRecognisesAreReadAsDat)
+{
+    // ".dat" has no signature: a file of another name that is no scan opens as one, as before.
+    const std::string path = writeTempFile("head.raw", std::string("\2\0\1\0\1\0\7\0\x10\0", 10));
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(path);
+    EXPECT_EQ(console.err(), "");
+    EXPECT_EQ(volume.getWidth(), 2);
+    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{7, 16}));
 }
