@@ -122,7 +122,7 @@ template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi
     ImGui::InputText("##text", text, sizeof spinnerTexts[index],
                      ImGuiInputTextFlags_CharsScientific | ImGuiInputTextFlags_AutoSelectAll);
     if (ImGui::IsItemDeactivatedAfterEdit()) {
-        entered = T(std::strtod(text, nullptr));
+        entered = typedSpinnerValue(text, lo, hi);
         edited = true;
     }
     ImGui::SameLine(0.0f, spacing);

@@ -5,6 +5,9 @@
 // id, with the main window current. Its width, PANEL_WIDTH, is part of the view layout.
 #include "../render/ViewLayout.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 // Rows of the panel, top to bottom; each is PANEL_ROW_HEIGHT pixels high.
 enum PanelRow {
     TopSlicePanel, TopSliceScrollbar, TopSliceSpinner,
@@ -37,6 +40,17 @@ extern int controlPanel; // GLUT window id of the panel's sub-window
 // being those of core/AppState.h, and registers it to answer requestPanelRedraw(); mainWindow
 // is current again afterwards.
 void createControlPanel();
+
+// The value a spinner takes from its typed text: the number it starts with (0 for none, or for
+// NaN) clamped to lo..hi before it becomes a T, so that no text leaves the limits (an integer
+// spinner drops the fraction, as a typed integer would: 999.6 gives 999).
+template <typename T> T typedSpinnerValue(const char* text, T lo, T hi)
+{
+    double number = std::strtod(text, nullptr);
+    if (number != number)
+        number = 0.0;
+    return T(std::clamp(number, double(lo), double(hi)));
+}
 
 // The panel's actions by control id: 0 shows the live variables again; 1 closes the main
 // window; 2 the screenshot; 3 as 0, then hands the sample rate and the projection mode to the

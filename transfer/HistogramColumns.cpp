@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-HistogramColumns histogramColumns(const std::vector<std::int32_t>& histogram,
+HistogramColumns histogramColumns(const std::vector<std::int64_t>& histogram,
                                   std::int32_t maxDichte, int plotWidth)
 {
     HistogramColumns columns;

@@ -12,7 +12,7 @@ struct HistogramColumns {
 
 // Bins 0..histogram.size()-1 summed into columns of maxDichte / plotWidth bins each; the
 // counts after the last completed column form none. No columns for a plot width below 1.
-HistogramColumns histogramColumns(const std::vector<std::int32_t>& histogram,
+HistogramColumns histogramColumns(const std::vector<std::int64_t>& histogram,
                                   std::int32_t maxDichte, int plotWidth);
 
 // 255 for the fullest column, one less per factor 1.05 below it, never below 0.

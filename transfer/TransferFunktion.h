@@ -22,7 +22,7 @@ public:
     void setSize(std::int32_t width, std::int32_t height);
     void setPosition(std::int32_t x, std::int32_t y);
     // The current volume's histogram (4096 counts), or null; not owned.
-    void setHistogram(std::vector<std::int32_t>* histogram);
+    void setHistogram(std::vector<std::int64_t>* histogram);
 
     // Returns previous while nothing changed; otherwise frees it and returns a new table of
     // (maxDichte + 1) RGBA float entries, entry d at index 4d.
@@ -76,7 +76,7 @@ public:
     std::int32_t getWidth() const { return width; }
     std::int32_t getHeight() const { return height; }
     std::int32_t getMaxDichte() const { return maxDichte; }
-    const std::vector<std::int32_t>* getHistogram() const { return histogram; }
+    const std::vector<std::int64_t>* getHistogram() const { return histogram; }
     // Counts the lookup tables built, so users of a table can tell a new one.
     int getLookupTableVersion() const { return lookupTableVersion; }
 
@@ -87,7 +87,7 @@ private:
     void markPunkteChanged();
 
     std::list<TransferFunktionPunkt> punkte; // sorted by dichte, stable for equal ones
-    std::vector<std::int32_t>* histogram;    // the volume's, not owned; null for none
+    std::vector<std::int64_t>* histogram;    // the volume's, not owned; null for none
     std::int32_t width;                      // editor rectangle, pixels
     std::int32_t height;
     std::int32_t maxDichte;                  // highest density position
@@ -107,3 +107,11 @@ private:
     int lookupTableVersion = 0;              // tables built so far
     FarbeChooser farbeChooser = nullptr;     // the colour dialog of editFarbe
 };
+
+// Orders points by density; points of equal density keep their order.
+void sortByDichte(std::list<TransferFunktionPunkt>& punkte);
+
+// Writes the entries of a lookup table of RGBA floats from the sorted points: from each point's
+// density up to the next one's, its colour fading linearly into the next point's. Entries
+// outside the points' span are left as they are.
+void fillLookupTable(const std::list<TransferFunktionPunkt>& punkte, float* table);

@@ -20,7 +20,7 @@ int progressPercent(int z, int depth)
 void Volume::prepare()
 {
     const std::size_t sliceSize = std::size_t(width) * std::size_t(height);
-    int32_t* counts = histogram.data();
+    int64_t* counts = histogram.data();
 
     for (int z = 0; z < depth; ++z) {
         Voxel* slice = voxels.data() + z * sliceSize;

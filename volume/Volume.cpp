@@ -7,7 +7,9 @@
 #include "ScanFile.h"
 #include "SpacingFile.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iomanip>
 #include <new>
@@ -54,21 +56,28 @@ void Volume::load(const std::string& path)
     if (!isDatPath(path) && isScanPath(path))
         loadScan(path);
     else
-        loadDat(path);
+        loadDatFile(path);
 }
 
-void Volume::loadDat(const std::string& path)
+void Volume::loadDatFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        logFileError("Error loading file.");
+        logFileError("Error loading file.", std::strerror(errno)); // the system's reason
         return;
     }
-
-    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
-    if (!readDatHeader(file, uWidth, uHeight, uDepth)) {
-        logFileError("Error loading file.", "The file is shorter than its 6-byte header.");
+    if (!loadDat(file))
         return;
+    const std::string iniPath = companionIniPath(path);
+    spacing = spacingValues(readSpacing(iniPath), iniPath);
+}
+
+bool Volume::loadDat(std::istream& in)
+{
+    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
+    if (!readDatHeader(in, uWidth, uHeight, uDepth)) {
+        logFileError("Error loading file.", "The file is shorter than its 6-byte header.");
+        return false;
     }
 
     const std::uint64_t count = datSampleCount(uWidth, uHeight, uDepth);
@@ -78,21 +87,19 @@ void Volume::loadDat(const std::string& path)
         reason = "Not enough memory for the " + std::to_string(count) + " samples it announces.";
     if (!reason.empty()) {
         logFileError("Error loading file.", reason);
-        return;
+        return false;
     }
 
     // The samples are read straight into the voxels: one buffer, two bytes a grid point.
-    readDatSamples(file, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
-    file.close();
+    readDatSamples(in, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
     logProgress("File loaded.");
 
     voxels.swap(vecVoxels);
     width = static_cast<int32_t>(uWidth);
     height = static_cast<int32_t>(uHeight);
     depth = static_cast<int32_t>(uDepth);
-    const std::string iniPath = companionIniPath(path);
-    spacing = spacingValues(readSpacing(iniPath), iniPath);
     prepare();
+    return true;
 }
 
 void Volume::loadScan(const std::string& path)

@@ -4,6 +4,7 @@
 // load().
 #include <array>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -31,18 +32,21 @@ public:
     // standard orientation, or else a ".dat" file (with the spacing of its companion ".ini").
     // On any error the volume keeps its 1 x 1 x 1 start state.
     void load(const std::string& path);
+    // The ".dat" bytes of a stream, read and prepared as load() does, with the spacing left at
+    // 1.0. False, with the volume left as it was, when they are refused.
+    bool loadDat(std::istream& in);
 
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     int getDepth() const { return depth; }
     const Voxel* getVoxels() const { return voxels.data(); }
-    std::vector<int32_t>* getHistogram() { return &histogram; }
+    std::vector<int64_t>* getHistogram() { return &histogram; }
     // Distance between samples along x, y, z (mm for scans): the data's true proportions.
     const std::array<double, 3>& getSpacing() const { return spacing; }
 
 private:
     // The two kinds of file.
-    void loadDat(const std::string& path);
+    void loadDatFile(const std::string& path);
     void loadScan(const std::string& path);
     // Brings the raw samples read into voxels to 0..4095 and counts them, reporting each z slice.
     void prepare();
@@ -51,6 +55,6 @@ private:
     int32_t width;                  // samples along x
     int32_t height;                 // samples along y
     int32_t depth;                  // samples along z
-    std::vector<int32_t> histogram; // HISTOGRAM_BINS counts; its address never changes
+    std::vector<int64_t> histogram; // HISTOGRAM_BINS counts; its address never changes
     std::array<double, 3> spacing;  // distance between samples along x, y, z; 1.0 unless known
 };

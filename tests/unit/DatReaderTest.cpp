@@ -93,7 +93,7 @@ TEST(VolumeLoad, DensitiesAndHistogramFromSamples)
     EXPECT_EQ(values[5], float(2048 / 4095.0));
 
     // Samples above 4095 count in the last bin; nothing outside the 4096 bins.
-    const std::vector<int32_t>& histogram = *volume.getHistogram();
+    const std::vector<int64_t>& histogram = *volume.getHistogram();
     ASSERT_EQ(histogram.size(), 4096u);
     EXPECT_EQ(histogram[0], 1);
     EXPECT_EQ(histogram[1], 1);
@@ -136,7 +136,7 @@ TEST(VolumeLoad, ProgressFiguresPerSlice)
         ConsoleCapture console;
         volume.load(path);
         EXPECT_EQ(progressFigures(console.out()), row.figures);
-        EXPECT_EQ((*volume.getHistogram())[7], int32_t(4 * row.depth));
+        EXPECT_EQ((*volume.getHistogram())[7], int64_t(4 * row.depth));
     }
 }
 
@@ -183,14 +183,17 @@ TEST(VolumeLoad, RefusedFilesLeaveTheStartVolume)
     struct Row {
         const char* name;
         std::string path;
-        bool withReason;
+        const char* reason; // the system's, where it has one
     };
+    const std::string file = writeTempFile("file.dat", datBytes(1, 1, 1, {7}));
     const Row rows[] = {
-        {"missing file", ::testing::TempDir() + "no-such-file.dat", false},
-        {"under six bytes", writeTempFile("tiny.dat", std::string("\x02\x00\x02\x00", 4)), true},
-        {"empty file", writeTempFile("empty.dat", ""), true},
+        {"missing file", ::testing::TempDir() + "no-such-file.dat", "No such file or directory"},
+        {"below a file", file + "/inner.dat", "Not a directory"},
+        {"under six bytes", writeTempFile("tiny.dat", std::string("\x02\x00\x02\x00", 4)),
+         nullptr},
+        {"empty file", writeTempFile("empty.dat", ""), nullptr},
         {"count too large", writeTempFile("huge.dat", datBytes(65535, 65535, 65535, {1, 2})),
-         true},
+         nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -204,12 +207,11 @@ TEST(VolumeLoad, RefusedFilesLeaveTheStartVolume)
         EXPECT_EQ(std::accumulate(volume.getHistogram()->begin(), volume.getHistogram()->end(), 0),
                   0);
         EXPECT_EQ(console.out(), "- Loading file '" + row.path + "' ... \n");
-        if (row.withReason) {
-            // The error line, one line of reason, then the empty line.
-            EXPECT_THAT(console.err(), ::testing::MatchesRegex("\\+ Error loading file\\.\n"
-                                                               "[^\n]+\n\n"));
-        } else {
-            EXPECT_EQ(console.err(), "+ Error loading file.\n\n");
+        // The error line, one line of reason, then the empty line.
+        EXPECT_THAT(console.err(), ::testing::MatchesRegex("\\+ Error loading file\\.\n"
+                                                           "[^\n]+\n\n"));
+        if (row.reason) {
+            EXPECT_EQ(console.err(), "+ Error loading file.\n" + std::string(row.reason) + "\n\n");
         }
     }
 }

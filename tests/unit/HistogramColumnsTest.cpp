@@ -32,7 +32,7 @@ TEST(HistogramColumns, BinsSpreadOverColumnsWithBoundaryBinsSplit)
 {
     struct Row {
         const char* name;
-        std::vector<std::int32_t> histogram;
+        std::vector<std::int64_t> histogram;
         std::int32_t maxDichte;
         int plotWidth;
         std::vector<std::int64_t> sums;
@@ -42,10 +42,10 @@ TEST(HistogramColumns, BinsSpreadOverColumnsWithBoundaryBinsSplit)
         // 2.5 bins a column: bin 3 closes the first column with its share 2.5 - 2 and opens
         // the second with 3 - 2.5; bin 5 falls on a boundary and goes wholly to the second;
         // bin 9 is left over and forms no column.
-        {"split", std::vector<std::int32_t>(10, 100), 10, 4, {350, 250, 250}, 350},
+        {"split", std::vector<std::int64_t>(10, 100), 10, 4, {350, 250, 250}, 350},
         // 2 bins a column: a bin on a boundary goes wholly to the column it closes.
         {"whole bins", {1, 2, 3, 4, 5, 6, 7}, 6, 3, {6, 9, 13}, 13},
-        {"all zero", std::vector<std::int32_t>(4096, 0), 4096, 508, std::vector<std::int64_t>(507, 0), 0},
+        {"all zero", std::vector<std::int64_t>(4096, 0), 4096, 508, std::vector<std::int64_t>(507, 0), 0},
         {"no plot area", {1, 2, 3}, 3, 0, {}, 0},
     };
     for (const Row& r : rows) {
@@ -60,7 +60,7 @@ TEST(HistogramColumns, EveryCountLandsInOneColumnOrTheLeftover)
 {
     // A full 4096-bin histogram over the program's 508-pixel plot: the shares of a split bin
     // add up to it, so the columns hold all counts but those after the last boundary.
-    std::vector<std::int32_t> histogram(4096);
+    std::vector<std::int64_t> histogram(4096);
     for (int i = 0; i < 4096; ++i)
         histogram[i] = 1000 + (i * 37) % 1000;
     const HistogramColumns columns = histogramColumns(histogram, 4096, 508);

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -87,4 +91,82 @@ TEST_F(SafeFile, ReplacingKeepsTheOldFileUntilTheNewIsComplete)
     EXPECT_EQ(contents(path("f.tff")), "new contents");
     EXPECT_EQ(mode(path("f.tff")), mode_t(0664)); // a shared file stays shared
     EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
+{
+    fs::create_directories(folder / "shared");
+    put(path("shared/curve.tff"), "old");
+    chmod(path("shared/curve.tff").c_str(), 0644);
+    fs::create_symlink(fs::path("shared") / "curve.tff", path("link.tff"));
+    fs::create_symlink("link.tff", path("link2.tff")); // a link to the link
+    EXPECT_TRUE(writeFileSafely(path("link2.tff"), true, writer("new")));
+    EXPECT_TRUE(fs::is_symlink(path("link.tff")));
+    EXPECT_TRUE(fs::is_symlink(path("link2.tff")));
+    EXPECT_EQ(contents(path("shared/curve.tff")), "new");
+    EXPECT_EQ(mode(path("shared/curve.tff")), mode_t(0644));
+    EXPECT_EQ(entries(), 3);
+    EXPECT_EQ(int(std::distance(fs::directory_iterator(folder / "shared"), fs::directory_iterator())),
+              1);
+}
+
+namespace {
+
+// Makes a folder refuse new entries (immutable for root, who may write any folder; without
+// write permission otherwise) and gives it back when it goes.
+class LockedFolder {
+public:
+    explicit LockedFolder(const fs::path& folder) : m_folder(folder)
+    {
+        if (geteuid() != 0) {
+            m_locked = chmod(folder.c_str(), 0555) == 0;
+            return;
+        }
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            m_locked = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    ~LockedFolder()
+    {
+        if (geteuid() != 0) {
+            chmod(m_folder.c_str(), 0755);
+            return;
+        }
+        const int fd = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    bool locked() const { return m_locked; }
+
+private:
+    fs::path m_folder;
+    bool m_locked = false;
+};
+
+} // namespace
+
+TEST_F(SafeFile, AFolderThatTakesNoNewFileGetsTheFileRewrittenInPlace)
+{
+    fs::create_directories(folder / "locked");
+    put(path("locked/curve.tff"), "old contents");
+    chmod(path("locked/curve.tff").c_str(), 0640);
+    const LockedFolder lock(folder / "locked");
+    if (!lock.locked())
+        GTEST_SKIP() << "this file system cannot lock a folder";
+    EXPECT_TRUE(writeFileSafely(path("locked/curve.tff"), true, writer("new")));
+    EXPECT_EQ(contents(path("locked/curve.tff")), "new");
+    EXPECT_EQ(mode(path("locked/curve.tff")), mode_t(0640));
+    // A new name cannot be made there at all.
+    EXPECT_FALSE(writeFileSafely(path("locked/other.tff"), true, writer("new")));
+    EXPECT_FALSE(fs::exists(path("locked/other.tff")));
 }

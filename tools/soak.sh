@@ -1,0 +1,621 @@
+#!/usr/bin/env bash
+# Soak tool for Nimbara (not a test): runs the viewer on a generated phantom under its own
+# Xvfb for a while and feeds it random input through xdotool - pointer moves, drags with
+# every button in the four views and the editor strip, the wheel, panel controls, typed
+# spinner values, keys, and now and then a file or colour dialog that is cancelled. Every
+# 10 seconds it prints the program's resident memory. It fails when the program dies, stops
+# redrawing, reports a sanitizer error, grows by more than the limit after its first minute,
+# or does not exit cleanly on Escape at the end.
+#
+# Usage: tools/soak.sh [--binary PATH] [--minutes N] [--growth-mb M]
+#   --binary PATH   the nimbara binary (default: build/nimbara of this repository); its folder
+#                   must hold vertex.sh, fragment.sh and nimbara-phantom
+#   --minutes N     how long to send input (default 10)
+#   --growth-mb M   allowed RSS growth after the first minute, MB, decimals allowed (default 64)
+# Needs: bash, coreutils, xvfb, xdotool, procps.
+set -euo pipefail
+
+SCRIPT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+REPO_ROOT=$(dirname "$SCRIPT_DIR")
+
+BINARY="$REPO_ROOT/build/nimbara"
+MINUTES=10
+GROWTH_MB=64
+
+PANEL_WIDTH=240            # the control panel on the right of the window, pixels
+WINDOW_X=500 WINDOW_Y=250  # where the main window is put: dialogs open at 0,0 and stick out
+SAMPLE_SECONDS=10          # RSS sample period
+STALL_SECONDS=20           # no new frame-rate output for this long: not redrawing
+DIALOG_WAIT_SECONDS=5      # for a dialog to appear after its button
+PAUSE=0.04                 # between actions: with xdotool's own time, some 10-20 a second
+
+# State, for the summary and the clean-up.
+WORK="" XVFB_PID="" PROGRAM_PID="" WINDOW=""
+START=0 ACTIONS=0 XDOTOOL_FAILURES=0 DIALOGS=0 SCREENSHOTS=0
+RSS_ONE_MINUTE="" RSS_LAST="" LAST_OUT_SIZE=0 LAST_GROWTH=0 FINISHED=0
+
+usage() {
+    sed -n '10,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    exit 2
+}
+
+parse_args() {
+    while (($# > 0)); do
+        case "$1" in
+            --binary) BINARY=${2:?--binary needs a path}; shift 2 ;;
+            --minutes) MINUTES=${2:?--minutes needs a number}; shift 2 ;;
+            --growth-mb) GROWTH_MB=${2:?--growth-mb needs a number}; shift 2 ;;
+            -h|--help) usage ;;
+            *) echo "soak: unknown argument '$1'" >&2; usage ;;
+        esac
+    done
+    [[ $MINUTES =~ ^[1-9][0-9]*$ ]] || { echo "soak: --minutes must be a whole number >= 1" >&2; exit 2; }
+    [[ $GROWTH_MB =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "soak: --growth-mb must be a number" >&2; exit 2; }
+    BINARY=$(readlink -f "$BINARY")
+    [[ -x $BINARY ]] || { echo "soak: no executable '$BINARY'" >&2; exit 2; }
+}
+
+# MB (with optional decimals) to kB, in integers.
+mb_to_kb() {
+    local whole=${1%%.*} fraction=000
+    if [[ $1 == *.* ]]; then
+        fraction="${1#*.}000"
+    fi
+    echo $((10#$whole * 1024 + 10#${fraction:0:3} * 1024 / 1000))
+}
+
+# kB as "123456 kB (120.6 MB)", with a sign when asked.
+show_kb() {
+    local kb=$1 sign=""
+    if ((kb < 0)); then sign="-"; kb=$((-kb)); elif [[ ${2:-} == signed ]]; then sign="+"; fi
+    echo "$sign$kb kB ($sign$((kb / 1024)).$((kb % 1024 * 10 / 1024)) MB)"
+}
+
+elapsed() { echo $((SECONDS - START)); }
+
+log() { printf '[%4ds] %s\n' "$(elapsed)" "$*"; }
+
+rnd() { echo $((RANDOM % $1)); }               # 0 .. n-1
+between() { echo $(($1 + RANDOM % ($2 - $1 + 1))); } # lo .. hi
+
+# ---------------------------------------------------------------------------------------
+# Start-up and clean-up
+
+cleanup() {
+    local pid
+    for pid in "$PROGRAM_PID" "$XVFB_PID"; do
+        [[ -n $pid ]] || continue
+        kill "$pid" 2>/dev/null || true
+        for _ in 1 2 3 4 5 6 7 8 9 10; do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.3
+        done
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    PROGRAM_PID="" XVFB_PID=""
+    if [[ -n $WORK && -d $WORK ]]; then
+        rm -rf "$WORK"
+    fi
+}
+
+make_work_dir() {
+    local dir
+    dir=$(dirname "$BINARY")
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/nimbara-soak.XXXXXX")
+    cp "$dir/vertex.sh" "$dir/fragment.sh" "$WORK/"
+    "$dir/nimbara-phantom" "$WORK/phantom.dat" 64 >"$WORK/phantom.log" 2>&1 ||
+        die "could not write the phantom with $dir/nimbara-phantom"
+}
+
+# Xvfb picks a free display itself and writes its number to the given descriptor.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local display=""
+    for _ in $(seq 100); do
+        display=$(tr -dc '0-9' <"$WORK/display" 2>/dev/null || true)
+        [[ -n $display ]] && break
+        kill -0 "$XVFB_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -n $display ]] || die "Xvfb did not start: $(tail -n 3 "$WORK/xvfb.log")"
+    export DISPLAY=":$display"
+    log "Xvfb on display $DISPLAY (pid $XVFB_PID)"
+}
+
+start_program() {
+    (cd "$WORK" && GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+        exec "$BINARY" -datafile phantom.dat >"$WORK/stdout" 2>"$WORK/stderr") &
+    PROGRAM_PID=$!
+    log "started $BINARY (pid $PROGRAM_PID) in $WORK"
+}
+
+wait_for_window() {
+    local seconds=60 end
+    end=$((SECONDS + seconds))
+    while ((SECONDS < end)); do
+        program_alive || die_dead
+        WINDOW=$(timeout 5 xdotool search --onlyvisible --name '^Volume Visualisation' 2>/dev/null | head -n 1 || true)
+        [[ -n $WINDOW ]] && break
+        sleep 0.2
+    done
+    [[ -n $WINDOW ]] || die "no window 'Volume Visualisation' within $seconds s"
+    while ((SECONDS < end)); do
+        program_alive || die_dead
+        if grep -q 'frames/second' "$WORK/stdout"; then
+            break
+        fi
+        sleep 0.2
+    done
+    grep -q 'frames/second' "$WORK/stdout" || die "no frame-rate line within $seconds s"
+    timeout 5 xdotool windowmove "$WINDOW" "$WINDOW_X" "$WINDOW_Y" || true
+    sleep 0.5
+    read_layout
+    log "window $WINDOW: ${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y; drawing area ${DRAW_W}x${WIN_H}"
+}
+
+# The window's geometry and, from it, the view layout: the drawing area left of the panel,
+# four views in a 2x2 grid on its upper four fifths, the editor strip below.
+read_layout() {
+    local geometry
+    geometry=$(timeout 5 xdotool getwindowgeometry --shell "$WINDOW") || die "cannot read the window's geometry"
+    local X Y WIDTH HEIGHT
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' <<<"$geometry")"
+    WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
+    DRAW_W=$((WIN_W - PANEL_WIDTH))
+    VIEWS_H=$((WIN_H * 4 / 5))
+    HALF_W=$((DRAW_W / 2)) HALF_H=$((VIEWS_H / 2))
+    # Regions as "x0 x1 y0 y1", window pixels, a little inside each view's frame.
+    REGIONS=(
+        "3 $((HALF_W - 5)) 3 $((HALF_H - 5))"                        # TOP
+        "$((HALF_W + 5)) $((DRAW_W - 3)) 3 $((HALF_H - 5))"          # 3D VIEW
+        "3 $((HALF_W - 5)) $((HALF_H + 5)) $((VIEWS_H - 3))"         # SIDE
+        "$((HALF_W + 5)) $((DRAW_W - 3)) $((HALF_H + 5)) $((VIEWS_H - 3))" # FRONT
+        "3 $((DRAW_W - 3)) $((VIEWS_H + 3)) $((WIN_H - 3))"          # editor strip
+    )
+    # The strip's plot area, where transfer-function points live.
+    PLOT_X0=10 PLOT_X1=$((DRAW_W - 10)) PLOT_Y0=$((VIEWS_H + 10)) PLOT_Y1=$((WIN_H - 11))
+}
+
+# ---------------------------------------------------------------------------------------
+# Health checks
+
+program_alive() {
+    local state=""
+    [[ -n $PROGRAM_PID && -r /proc/$PROGRAM_PID/stat ]] || return 1
+    read -r _ _ state _ <"/proc/$PROGRAM_PID/stat" 2>/dev/null || return 1
+    [[ $state != Z && $state != X ]]
+}
+
+rss_kb() {
+    local kb
+    kb=$(grep -E '^VmRSS:' "/proc/$PROGRAM_PID/status" 2>/dev/null | tr -dc '0-9' || true)
+    echo "${kb:-0}"
+}
+
+sanitizer_report() {
+    grep -m 1 -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$WORK/stderr" 2>/dev/null || true
+}
+
+check_sanitizers() {
+    local report
+    report=$(sanitizer_report)
+    [[ -z $report ]] || die "sanitizer report on stderr: $report"
+}
+
+# Stdout grows by a frame-rate line per frame; a dialog blocks the main loop, so the clock
+# restarts after each one (mark_redrawing).
+check_redrawing() {
+    local size
+    size=$(stat -c %s "$WORK/stdout")
+    if ((size != LAST_OUT_SIZE)); then
+        LAST_OUT_SIZE=$size
+        LAST_GROWTH=$SECONDS
+    elif ((SECONDS - LAST_GROWTH > STALL_SECONDS)); then
+        die "the program stopped redrawing: stdout has not grown for $((SECONDS - LAST_GROWTH)) s (no dialog open)"
+    fi
+}
+
+mark_redrawing() {
+    LAST_OUT_SIZE=$(stat -c %s "$WORK/stdout")
+    LAST_GROWTH=$SECONDS
+}
+
+check_health() {
+    program_alive || die_dead
+    check_redrawing
+}
+
+sample() {
+    RSS_LAST=$(rss_kb)
+    local line
+    line="RSS $(show_kb "$RSS_LAST"), actions $ACTIONS"
+    if [[ -z $RSS_ONE_MINUTE ]] && (($(elapsed) >= 60)); then
+        RSS_ONE_MINUTE=$RSS_LAST
+        line+=" <- after the first minute"
+    elif [[ -n $RSS_ONE_MINUTE ]]; then
+        line+=", growth $(show_kb $((RSS_LAST - RSS_ONE_MINUTE)) signed)"
+    fi
+    log "$line"
+    count_screenshots
+    check_sanitizers
+    if [[ -n $RSS_ONE_MINUTE ]] && ((RSS_LAST - RSS_ONE_MINUTE > GROWTH_KB)); then
+        die "RSS grew by $(show_kb $((RSS_LAST - RSS_ONE_MINUTE))) after the first minute, more than the limit $(show_kb "$GROWTH_KB")"
+    fi
+}
+
+# Screenshots land in the working folder; count them and remove them, so a long soak does
+# not fill the disk (the program takes the first free number again).
+count_screenshots() {
+    local file
+    for file in "$WORK"/Nimbara[0-9]*.png; do
+        [[ -e $file ]] || continue
+        SCREENSHOTS=$((SCREENSHOTS + 1))
+        rm -f "$file"
+    done
+}
+
+# ---------------------------------------------------------------------------------------
+# Input
+
+# One bounded xdotool call; a failure is counted, not fatal (the health checks judge).
+xdo() {
+    if ! timeout 5 xdotool "$@" >/dev/null 2>&1; then
+        XDOTOOL_FAILURES=$((XDOTOOL_FAILURES + 1))
+        # A drag cut short must not leave a button down.
+        timeout 5 xdotool mouseup 1 mouseup 2 mouseup 3 >/dev/null 2>&1 || true
+    fi
+}
+
+# A random point "x y" in region n of REGIONS (0..4).
+point_in() {
+    local x0 x1 y0 y1
+    read -r x0 x1 y0 y1 <<<"${REGIONS[$1]}"
+    echo "$(between "$x0" "$x1") $(between "$y0" "$y1")"
+}
+
+# A panel control's vertical centre, in window pixels; rows are 24 pixels from y 8.
+row_y() { echo $((8 + $1 * 24 + 12)); }
+panel_x() { echo $((DRAW_W + $1)); }
+
+# Rows of the panel (app/ControlPanel.h): scrollbars, spinners, radios, the checkbox,
+# buttons. Row 24, "Exit" (y 584..608), is never touched.
+SCROLLBAR_ROWS=(1 4 7 11)
+SPINNER_ROWS=(2 5 8 12)
+SPINNER_TEXT_X=99 SPINNER_DOWN_X=150 SPINNER_UP_X=171
+RADIO_ROWS=(14 15)
+CHECKBOX_ROW=17
+LOAD_ROW=19 SAVE_ROW=20 OPEN_ROW=22 SCREENSHOT_ROW=23
+PANEL_SAFE_BOTTOM=460  # random panel clicks stay above the transfer-function buttons
+
+# One of the arguments, at random.
+pick() { shift "$(rnd $#)"; echo "$1"; }
+
+act_moves() {
+    local args=() i x y
+    for ((i = 0; i < $(between 2 6); i++)); do
+        read -r x y <<<"$(point_in "$(rnd 5)")"
+        args+=(mousemove --window "$WINDOW" "$x" "$y" sleep 0.02)
+    done
+    xdo "${args[@]}"
+}
+
+# A drag with button 1, 2, 3 or 1 and 3 together, in a view or the strip, in a few steps;
+# it may end outside where it started (a strip point dragged far out is removed).
+act_drag() {
+    local region buttons b x y x1 y1 steps i args=()
+    region=$(rnd 5)
+    case $(rnd 7) in
+        0|1) buttons="1" ;; 2) buttons="2" ;; 3|4) buttons="3" ;; *) buttons="1 3" ;;
+    esac
+    read -r x y <<<"$(point_in "$region")"
+    x1=$((x + $(between -150 150))) y1=$((y + $(between -150 150)))
+    steps=$(between 3 8)
+    args=(mousemove --window "$WINDOW" "$x" "$y")
+    for b in $buttons; do args+=(mousedown "$b"); done
+    for ((i = 1; i <= steps; i++)); do
+        args+=(sleep 0.02 mousemove --window "$WINDOW" $((x + (x1 - x) * i / steps)) $((y + (y1 - y) * i / steps)))
+    done
+    for b in $buttons; do args+=(mouseup "$b"); done
+    xdo "${args[@]}"
+}
+
+act_wheel() {
+    local x y button args=() i
+    read -r x y <<<"$(point_in "$(rnd 5)")"
+    button=$((4 + $(rnd 2)))
+    args=(mousemove --window "$WINDOW" "$x" "$y")
+    for ((i = 0; i < $(between 1 6); i++)); do args+=(click "$button"); done
+    xdo "${args[@]}"
+}
+
+# A click somewhere on the panel's controls: scrollbars, spinner arrows (sometimes held to
+# repeat), radio buttons, the checkbox, anywhere in the upper part, the wheel over it.
+act_panel() {
+    local x y
+    case $(rnd 7) in
+        0) x=$(between 10 229); y=$(row_y "$(pick "${SCROLLBAR_ROWS[@]}")")
+           xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" click 1 ;;
+        1) x=$(between 10 229); y=$(row_y "$(pick "${SCROLLBAR_ROWS[@]}")")
+           xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" mousedown 1 \
+               sleep 0.05 mousemove --window "$WINDOW" "$(panel_x "$(between -40 280)")" "$((y + $(between -30 30)))" \
+               sleep 0.05 mousemove --window "$WINDOW" "$(panel_x "$(between -40 280)")" "$((y + $(between -30 30)))" \
+               mouseup 1 ;;
+        2) x=$(( $(rnd 2) == 0 ? SPINNER_DOWN_X : SPINNER_UP_X )); y=$(row_y "$(pick "${SPINNER_ROWS[@]}")")
+           if (($(rnd 3) == 0)); then
+               xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" mousedown 1 sleep "0.$(between 2 9)" mouseup 1
+           else
+               xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" click 1
+           fi ;;
+        3) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 15 150)")" "$(row_y "$(pick "${RADIO_ROWS[@]}")")" click 1 ;;
+        4) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$CHECKBOX_ROW")" click 1 ;;
+        5) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 0 239)")" "$(between 0 "$PANEL_SAFE_BOTTOM")" click 1 ;;
+        *) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 0 239)")" "$(between 0 "$PANEL_SAFE_BOTTOM")" \
+               click $((4 + $(rnd 2))) ;;
+    esac
+}
+
+# Random text for a spinner's field: huge, tiny, negative, malformed, letters, too long.
+random_text() {
+    local texts=(1e308 -1e308 1e-400 99999999999999999999 -2147483649 4294967296 -0 0.5 .5
+                 1.000001 -1 1000 10 5 2e9 abc xyz 1e 1e+ -- ++1 . - e 1.2.3 nan inf 0x10 '1/0' '2*3')
+    case $(rnd 4) in
+        0) printf '%s' "$(between 0 32767)$(between 0 32767)$(between 0 32767)" ;;
+        1) local s="" i; for ((i = 0; i < 40; i++)); do s+=$(rnd 10); done; printf '%s' "$s" ;;
+        *) printf '%s' "$(pick "${texts[@]}")" ;;
+    esac
+}
+
+act_type_spinner() {
+    local y text
+    y=$(row_y "$(pick "${SPINNER_ROWS[@]}")")
+    text=$(random_text)
+    xdo mousemove --window "$WINDOW" "$(panel_x "$SPINNER_TEXT_X")" "$y" click 1 sleep 0.1 key ctrl+a
+    xdo type --delay 15 -- "$text"
+    xdo key Return
+}
+
+# Keys for the view under the pointer: blank (enlarge / restore), 'a' (clipping plane), and
+# rarely CTRL+G (screenshot). Never Escape: it quits.
+act_key() {
+    local x y key
+    read -r x y <<<"$(point_in "$(rnd 4)")"
+    case $(rnd 10) in
+        0) key=ctrl+g ;; 1|2|3|4) key=space ;; *) key=a ;;
+    esac
+    xdo mousemove --window "$WINDOW" "$x" "$y" key "$key"
+}
+
+act_screenshot_button() {
+    xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$SCREENSHOT_ROW")" click 1
+}
+
+random_action() {
+    local r
+    r=$(rnd 100)
+    if ((r < 12)); then act_moves
+    elif ((r < 42)); then act_drag
+    elif ((r < 57)); then act_wheel
+    elif ((r < 77)); then act_panel
+    elif ((r < 85)); then act_type_spinner
+    elif ((r < 99)); then act_key
+    else act_screenshot_button
+    fi
+    ACTIONS=$((ACTIONS + 1))
+}
+
+# ---------------------------------------------------------------------------------------
+# Dialogs
+
+# Shown windows other than the main one: the program's GTK dialogs (nothing else runs on
+# this display).
+dialogs() {
+    timeout 5 xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$WINDOW" || true
+}
+
+dialog_open() {
+    local list
+    list=$(dialogs)
+    grep -qx "$1" <<<"$list"
+}
+
+# A point "x y" (screen) inside the dialog but off the main window, so an Escape that comes
+# late goes to the root window rather than quitting the program; empty if there is none.
+safe_point() {
+    local geometry X Y WIDTH HEIGHT x y
+    geometry=$(timeout 5 xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 0
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' <<<"$geometry")"
+    for x in $((X + 20)) $((X + WIDTH - 20)); do
+        for y in $((Y + 20)) $((Y + HEIGHT - 20)); do
+            if ((x >= 0 && y >= 0 && x < 1280 && y < 1024)) &&
+               ! ((x >= WIN_X - 5 && x < WIN_X + WIN_W + 5 && y >= WIN_Y - 5 && y < WIN_Y + WIN_H + 5)); then
+                echo "$x $y"
+                return 0
+            fi
+        done
+    done
+}
+
+# Cancels a dialog with Escape, sent with the pointer over it (GTK takes keys once the
+# pointer's arrival is handled) at a point off the main window.
+cancel_dialog() {
+    local dialog=$1 name point x y
+    name=$(timeout 5 xdotool getwindowname "$dialog" 2>/dev/null || echo '?')
+    for _ in 1 2 3 4 5; do
+        point=$(safe_point "$dialog")
+        if [[ -z $point ]]; then
+            # Without a window manager the dialog can be moved to the screen's corner.
+            xdo windowmove "$dialog" 0 0
+            sleep 0.3
+            point=$(safe_point "$dialog")
+        fi
+        [[ -n $point ]] || die "dialog '$name' has no point off the main window to send Escape to"
+        read -r x y <<<"$point"
+        xdo mousemove "$x" "$y"
+        sleep 0.5
+        if ! dialog_open "$dialog"; then
+            break
+        fi
+        xdo key Escape
+        for _ in $(seq 20); do
+            dialog_open "$dialog" || break 2
+            sleep 0.2
+        done
+        program_alive || die_dead
+    done
+    if dialog_open "$dialog"; then
+        die "dialog '$name' did not close on Escape"
+    fi
+    DIALOGS=$((DIALOGS + 1))
+    log "dialog '$name' opened and cancelled"
+}
+
+# Cancels any dialog that is open, then restarts the redraw clock.
+close_dialogs() {
+    local dialog found=0
+    for dialog in $(dialogs); do
+        found=1
+        cancel_dialog "$dialog"
+    done
+    if ((found)); then
+        mark_redrawing
+    fi
+}
+
+# Opens a dialog on purpose: "Open...", "Load"/"Save Transferfunction", or the colour
+# dialog by a right press on a transfer-function point added there first.
+act_dialog() {
+    local x y
+    case $(rnd 4) in
+        0) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$OPEN_ROW")" click 1 ;;
+        1) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$LOAD_ROW")" click 1 ;;
+        2) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$SAVE_ROW")" click 1 ;;
+        *) x=$(between $((PLOT_X0 + 20)) $((PLOT_X1 - 20))) y=$(between $((PLOT_Y0 + 10)) $((PLOT_Y1 - 10)))
+           xdo mousemove --window "$WINDOW" "$x" "$y" click 1 sleep 0.3 click 3 ;;
+    esac
+    ACTIONS=$((ACTIONS + 1))
+    local end=$((SECONDS + DIALOG_WAIT_SECONDS))
+    while ((SECONDS < end)); do
+        [[ -n $(dialogs) ]] && break
+        program_alive || die_dead
+        sleep 0.2
+    done
+    if [[ -z $(dialogs) ]]; then
+        log "no dialog appeared within $DIALOG_WAIT_SECONDS s"
+    fi
+    close_dialogs
+}
+
+# ---------------------------------------------------------------------------------------
+# The end
+
+die_dead() {
+    local rc=0 how
+    wait "$PROGRAM_PID" 2>/dev/null || rc=$?
+    PROGRAM_PID=""
+    if ((rc > 128)); then how="killed by signal $((rc - 128))"; else how="exit code $rc"; fi
+    die "the program died ($how)"
+}
+
+# Escape with the pointer over the 3D view ends the program; it must exit with 0.
+close_program() {
+    close_dialogs
+    local x y rc=0
+    read -r x y <<<"$(point_in 1)"
+    xdo mousemove --window "$WINDOW" "$x" "$y" sleep 0.2 key Escape
+    local end=$((SECONDS + 20))
+    while ((SECONDS < end)) && program_alive; do sleep 0.2; done
+    if program_alive; then
+        die "the program did not exit within 20 s of Escape"
+    fi
+    wait "$PROGRAM_PID" 2>/dev/null || rc=$?
+    PROGRAM_PID=""
+    ((rc == 0)) || die "the program exited with code $rc after Escape"
+    grep -q -- '- Main loop terminated.' "$WORK/stdout" || die "no '- Main loop terminated.' on stdout"
+    check_sanitizers # LeakSanitizer reports at exit
+    log "the program exited with 0"
+}
+
+show_stderr() {
+    [[ -n $WORK && -s $WORK/stderr ]] || { echo "program stderr: (empty)"; return 0; }
+    echo "program stderr ($(wc -l <"$WORK/stderr") lines; distinct lines with counts, first 40):"
+    sort "$WORK/stderr" | uniq -c | sort -rn | head -n 40 | sed 's/^/    /' || true
+}
+
+summary() {
+    local verdict=$1 seconds growth="n/a"
+    seconds=$(elapsed)
+    if [[ -n $RSS_ONE_MINUTE && -n $RSS_LAST ]]; then
+        growth="$(show_kb $((RSS_LAST - RSS_ONE_MINUTE)) signed) (limit $(show_kb "$GROWTH_KB"))"
+    fi
+    echo "---- soak summary"
+    echo "minutes run:        $((seconds / 60)).$((seconds % 60 * 10 / 60)) ($seconds s of $MINUTES min asked)"
+    echo "actions sent:       $ACTIONS (xdotool failures $XDOTOOL_FAILURES, dialogs cancelled $DIALOGS, screenshots $SCREENSHOTS)"
+    echo "RSS after 1 minute: ${RSS_ONE_MINUTE:+$(show_kb "$RSS_ONE_MINUTE")}"
+    echo "RSS at the end:     ${RSS_LAST:+$(show_kb "$RSS_LAST")}"
+    echo "growth:             $growth"
+    show_stderr
+    echo "$verdict"
+}
+
+die() {
+    echo "soak: FAILED: $*"
+    if [[ -n $PROGRAM_PID ]] && program_alive; then
+        RSS_LAST=$(rss_kb)
+    fi
+    if [[ -n $WORK && -s $WORK/stderr ]]; then
+        echo "---- last lines of the program's stderr"
+        tail -n 15 "$WORK/stderr"
+    fi
+    if ((FINISHED == 0)); then
+        FINISHED=1
+        summary "soak failed"
+    fi
+    exit 1
+}
+
+# ---------------------------------------------------------------------------------------
+
+main() {
+    parse_args "$@"
+    GROWTH_KB=$(mb_to_kb "$GROWTH_MB")
+    START=$SECONDS
+    trap cleanup EXIT
+    trap 'echo "soak: interrupted"; exit 130' INT TERM
+    log "soak of $BINARY for $MINUTES min, growth limit $(show_kb "$GROWTH_KB") after the first minute"
+    make_work_dir
+    start_xvfb
+    start_program
+    wait_for_window
+
+    START=$SECONDS
+    mark_redrawing
+    RSS_LAST=$(rss_kb)
+    log "input starts; RSS $(show_kb "$RSS_LAST")"
+    local end=$((START + MINUTES * 60)) next_sample=$((START + SAMPLE_SECONDS))
+    local next_dialog=$((START + $(between 10 30)))
+    while ((SECONDS < end)); do
+        if ((SECONDS >= next_dialog)); then
+            act_dialog
+            next_dialog=$((SECONDS + $(between 15 40)))
+        else
+            random_action
+        fi
+        close_dialogs # a right press in the strip may hit a point's marker
+        check_health
+        if ((SECONDS >= next_sample)); then
+            sample
+            next_sample=$((next_sample + SAMPLE_SECONDS))
+        fi
+        sleep "$PAUSE"
+    done
+    sample
+    [[ -n $RSS_ONE_MINUTE ]] || RSS_ONE_MINUTE=$RSS_LAST
+    close_program
+    FINISHED=1
+    summary "soak passed"
+}
+
+main "$@"
