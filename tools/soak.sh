@@ -12,7 +12,7 @@
 #                   must hold vertex.sh, fragment.sh and nimbara-phantom
 #   --minutes N     how long to send input (default 10)
 #   --growth-mb M   allowed RSS growth after the first minute, MB, decimals allowed (default 64)
-# Needs: bash, coreutils, xvfb, xdotool, procps.
+# Needs: bash, coreutils, grep, sed, xvfb (Xvfb), xdotool; no window manager (its own Xvfb).
 set -euo pipefail
 
 SCRIPT_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,17 +22,19 @@ BINARY="$REPO_ROOT/build/nimbara"
 MINUTES=10
 GROWTH_MB=64
 
+SCREEN_W=1280 SCREEN_H=1024
 PANEL_WIDTH=240            # the control panel on the right of the window, pixels
 WINDOW_X=500 WINDOW_Y=250  # where the main window is put: dialogs open at 0,0 and stick out
 SAMPLE_SECONDS=10          # RSS sample period
 STALL_SECONDS=20           # no new frame-rate output for this long: not redrawing
-DIALOG_WAIT_SECONDS=5      # for a dialog to appear after its button
-PAUSE=0.04                 # between actions: with xdotool's own time, some 10-20 a second
+DIALOG_WAIT_SECONDS=15     # for a dialog to appear (GTK's first start is slow under load)
+PAUSE=0.02                 # between actions
 
 # State, for the summary and the clean-up.
 WORK="" XVFB_PID="" PROGRAM_PID="" WINDOW=""
 START=0 ACTIONS=0 XDOTOOL_FAILURES=0 DIALOGS=0 SCREENSHOTS=0
-RSS_ONE_MINUTE="" RSS_LAST="" LAST_OUT_SIZE=0 LAST_GROWTH=0 FINISHED=0
+RSS_ONE_MINUTE="" RSS_LAST="" LAST_OUT_SIZE=0 LAST_GROWTH=0 LAST_CHECK=0 FINISHED=0
+PX=0 PY=0 # the last point chosen by point_in
 
 usage() {
     sed -n '10,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
@@ -64,19 +66,22 @@ mb_to_kb() {
     echo $((10#$whole * 1024 + 10#${fraction:0:3} * 1024 / 1000))
 }
 
-# kB as "123456 kB (120.6 MB)", with a sign when asked.
+# kB as "123456 kB (120.6 MB)", with a plus sign when asked.
 show_kb() {
     local kb=$1 sign=""
     if ((kb < 0)); then sign="-"; kb=$((-kb)); elif [[ ${2:-} == signed ]]; then sign="+"; fi
     echo "$sign$kb kB ($sign$((kb / 1024)).$((kb % 1024 * 10 / 1024)) MB)"
 }
 
-elapsed() { echo $((SECONDS - START)); }
+# Sleeps without starting a process: a read that times out on a FIFO nobody writes to.
+nap() { read -r -t "$1" -u "$NAP_FD" || true; }
 
-log() { printf '[%4ds] %s\n' "$(elapsed)" "$*"; }
+log() { printf '[%4ds] %s\n' $((SECONDS - START)) "$*"; }
 
-rnd() { echo $((RANDOM % $1)); }               # 0 .. n-1
-between() { echo $(($1 + RANDOM % ($2 - $1 + 1))); } # lo .. hi
+# Random numbers without a subshell (bash's RANDOM in the parent): into REPLY.
+rnd() { REPLY=$((RANDOM % $1)); }                   # 0 .. n-1
+between() { REPLY=$(($1 + RANDOM % ($2 - $1 + 1))); } # lo .. hi
+pick() { shift $((RANDOM % $#)); REPLY=$1; }        # one of the arguments
 
 # ---------------------------------------------------------------------------------------
 # Start-up and clean-up
@@ -110,7 +115,7 @@ make_work_dir() {
 
 # Xvfb picks a free display itself and writes its number to the given descriptor.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${SCREEN_W}x${SCREEN_H}x24" -nolisten tcp -noreset \
         3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local display=""
@@ -142,11 +147,8 @@ wait_for_window() {
         sleep 0.2
     done
     [[ -n $WINDOW ]] || die "no window 'Volume Visualisation' within $seconds s"
-    while ((SECONDS < end)); do
+    while ((SECONDS < end)) && ! grep -q 'frames/second' "$WORK/stdout"; do
         program_alive || die_dead
-        if grep -q 'frames/second' "$WORK/stdout"; then
-            break
-        fi
         sleep 0.2
     done
     grep -q 'frames/second' "$WORK/stdout" || die "no frame-rate line within $seconds s"
@@ -156,25 +158,31 @@ wait_for_window() {
     log "window $WINDOW: ${WIN_W}x${WIN_H} at $WIN_X,$WIN_Y; drawing area ${DRAW_W}x${WIN_H}"
 }
 
+# A window's geometry into X, Y, WIDTH, HEIGHT (the caller makes them local).
+window_geometry() {
+    local shell
+    shell=$(timeout 5 xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=-?[0-9]+$' <<<"$shell")"
+}
+
 # The window's geometry and, from it, the view layout: the drawing area left of the panel,
 # four views in a 2x2 grid on its upper four fifths, the editor strip below.
 read_layout() {
-    local geometry
-    geometry=$(timeout 5 xdotool getwindowgeometry --shell "$WINDOW") || die "cannot read the window's geometry"
     local X Y WIDTH HEIGHT
-    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' <<<"$geometry")"
+    window_geometry "$WINDOW" || die "cannot read the window's geometry"
     WIN_X=$X WIN_Y=$Y WIN_W=$WIDTH WIN_H=$HEIGHT
     DRAW_W=$((WIN_W - PANEL_WIDTH))
     VIEWS_H=$((WIN_H * 4 / 5))
-    HALF_W=$((DRAW_W / 2)) HALF_H=$((VIEWS_H / 2))
+    local half_w=$((DRAW_W / 2)) half_h=$((VIEWS_H / 2))
     # Regions as "x0 x1 y0 y1", window pixels, a little inside each view's frame.
     REGIONS=(
-        "3 $((HALF_W - 5)) 3 $((HALF_H - 5))"                        # TOP
-        "$((HALF_W + 5)) $((DRAW_W - 3)) 3 $((HALF_H - 5))"          # 3D VIEW
-        "3 $((HALF_W - 5)) $((HALF_H + 5)) $((VIEWS_H - 3))"         # SIDE
-        "$((HALF_W + 5)) $((DRAW_W - 3)) $((HALF_H + 5)) $((VIEWS_H - 3))" # FRONT
-        "3 $((DRAW_W - 3)) $((VIEWS_H + 3)) $((WIN_H - 3))"          # editor strip
+        "3 $((half_w - 5)) 3 $((half_h - 5))"                               # 0 TOP
+        "$((half_w + 5)) $((DRAW_W - 3)) 3 $((half_h - 5))"                 # 1 3D VIEW
+        "3 $((half_w - 5)) $((half_h + 5)) $((VIEWS_H - 3))"                # 2 SIDE
+        "$((half_w + 5)) $((DRAW_W - 3)) $((half_h + 5)) $((VIEWS_H - 3))"  # 3 FRONT
+        "3 $((DRAW_W - 3)) $((VIEWS_H + 3)) $((WIN_H - 3))"                 # 4 editor strip
     )
+    STRIP=4
     # The strip's plot area, where transfer-function points live.
     PLOT_X0=10 PLOT_X1=$((DRAW_W - 10)) PLOT_Y0=$((VIEWS_H + 10)) PLOT_Y1=$((WIN_H - 11))
 }
@@ -190,18 +198,20 @@ program_alive() {
 }
 
 rss_kb() {
-    local kb
-    kb=$(grep -E '^VmRSS:' "/proc/$PROGRAM_PID/status" 2>/dev/null | tr -dc '0-9' || true)
-    echo "${kb:-0}"
-}
-
-sanitizer_report() {
-    grep -m 1 -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$WORK/stderr" 2>/dev/null || true
+    local line
+    while read -r line; do
+        if [[ $line == VmRSS:* ]]; then
+            line=${line//[^0-9]/}
+            echo "${line:-0}"
+            return 0
+        fi
+    done <"/proc/$PROGRAM_PID/status" 2>/dev/null || true
+    echo 0
 }
 
 check_sanitizers() {
     local report
-    report=$(sanitizer_report)
+    report=$(grep -m 1 -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$WORK/stderr" 2>/dev/null || true)
     [[ -z $report ]] || die "sanitizer report on stderr: $report"
 }
 
@@ -223,16 +233,21 @@ mark_redrawing() {
     LAST_GROWTH=$SECONDS
 }
 
+# Once a second: alive, still drawing, no dialog left open.
 check_health() {
     program_alive || die_dead
-    check_redrawing
+    if ((SECONDS != LAST_CHECK)); then
+        LAST_CHECK=$SECONDS
+        close_dialogs
+        check_redrawing
+    fi
 }
 
 sample() {
     RSS_LAST=$(rss_kb)
     local line
     line="RSS $(show_kb "$RSS_LAST"), actions $ACTIONS"
-    if [[ -z $RSS_ONE_MINUTE ]] && (($(elapsed) >= 60)); then
+    if [[ -z $RSS_ONE_MINUTE ]] && ((SECONDS - START >= 60)); then
         RSS_ONE_MINUTE=$RSS_LAST
         line+=" <- after the first minute"
     elif [[ -n $RSS_ONE_MINUTE ]]; then
@@ -260,44 +275,60 @@ count_screenshots() {
 # ---------------------------------------------------------------------------------------
 # Input
 
-# One bounded xdotool call; a failure is counted, not fatal (the health checks judge).
+# One bounded xdotool call; a failure is logged and counted, not fatal (the health checks
+# judge the program).
 xdo() {
-    if ! timeout 5 xdotool "$@" >/dev/null 2>&1; then
+    local rc=0
+    timeout 5 xdotool "$@" >/dev/null 2>>"$WORK/xdotool.err" || rc=$?
+    if ((rc != 0)); then
         XDOTOOL_FAILURES=$((XDOTOOL_FAILURES + 1))
-        # A drag cut short must not leave a button down.
-        timeout 5 xdotool mouseup 1 mouseup 2 mouseup 3 >/dev/null 2>&1 || true
+        echo "[$((SECONDS - START))s] exit $rc: xdotool $*" >>"$WORK/xdotool.failures"
+        # A drag cut short must not leave a button or a key down.
+        timeout 5 xdotool mouseup 1 mouseup 2 mouseup 3 keyup ctrl >/dev/null 2>&1 || true
     fi
 }
 
-# A random point "x y" in region n of REGIONS (0..4).
+# Window pixels to screen pixels, kept on the screen, into PX, PY (xdotool takes no negative
+# window-relative positions).
+to_screen() {
+    PX=$((WIN_X + $1)) PY=$((WIN_Y + $2))
+    ((PX < 0)) && PX=0
+    ((PY < 0)) && PY=0
+    ((PX >= SCREEN_W)) && PX=$((SCREEN_W - 1))
+    ((PY >= SCREEN_H)) && PY=$((SCREEN_H - 1))
+    return 0
+}
+
+# A random point in region n of REGIONS (0..4), into PX, PY.
 point_in() {
     local x0 x1 y0 y1
     read -r x0 x1 y0 y1 <<<"${REGIONS[$1]}"
-    echo "$(between "$x0" "$x1") $(between "$y0" "$y1")"
+    between "$x0" "$x1"; PX=$REPLY
+    between "$y0" "$y1"; PY=$REPLY
 }
 
-# A panel control's vertical centre, in window pixels; rows are 24 pixels from y 8.
-row_y() { echo $((8 + $1 * 24 + 12)); }
-panel_x() { echo $((DRAW_W + $1)); }
-
-# Rows of the panel (app/ControlPanel.h): scrollbars, spinners, radios, the checkbox,
-# buttons. Row 24, "Exit" (y 584..608), is never touched.
+# Rows of the panel (app/ControlPanel.h), 24 pixels each from y 8: scrollbars, spinners,
+# radios, the checkbox, buttons. Row 24, "Exit" (y 584..608), is never touched; random
+# clicks stay above the transfer-function buttons, which open dialogs.
 SCROLLBAR_ROWS=(1 4 7 11)
 SPINNER_ROWS=(2 5 8 12)
-SPINNER_TEXT_X=99 SPINNER_DOWN_X=150 SPINNER_UP_X=171
+SPINNER_TEXT_X=99 SPINNER_DOWN_X=150 SPINNER_UP_X=171 # text field 59..139, arrows 19 wide
 RADIO_ROWS=(14 15)
 CHECKBOX_ROW=17
 LOAD_ROW=19 SAVE_ROW=20 OPEN_ROW=22 SCREENSHOT_ROW=23
-PANEL_SAFE_BOTTOM=460  # random panel clicks stay above the transfer-function buttons
+PANEL_SAFE_BOTTOM=460
 
-# One of the arguments, at random.
-pick() { shift "$(rnd $#)"; echo "$1"; }
+row_y() { REPLY=$((8 + $1 * 24 + 12)); }
+
+# Clicks a button of the panel (panel-relative x 120) by its row.
+panel_button() { row_y "$1"; xdo mousemove --window "$WINDOW" $((DRAW_W + 120)) "$REPLY" click --delay 20 1; }
 
 act_moves() {
-    local args=() i x y
-    for ((i = 0; i < $(between 2 6); i++)); do
-        read -r x y <<<"$(point_in "$(rnd 5)")"
-        args+=(mousemove --window "$WINDOW" "$x" "$y" sleep 0.02)
+    local args=() i n
+    between 2 6; n=$REPLY
+    for ((i = 0; i < n; i++)); do
+        rnd 5; point_in "$REPLY"
+        args+=(mousemove --window "$WINDOW" "$PX" "$PY" sleep 0.02)
     done
     xdo "${args[@]}"
 }
@@ -306,102 +337,125 @@ act_moves() {
 # it may end outside where it started (a strip point dragged far out is removed).
 act_drag() {
     local region buttons b x y x1 y1 steps i args=()
-    region=$(rnd 5)
-    case $(rnd 7) in
+    rnd 5; region=$REPLY
+    rnd 7
+    case $REPLY in
         0|1) buttons="1" ;; 2) buttons="2" ;; 3|4) buttons="3" ;; *) buttons="1 3" ;;
     esac
-    read -r x y <<<"$(point_in "$region")"
-    x1=$((x + $(between -150 150))) y1=$((y + $(between -150 150)))
-    steps=$(between 3 8)
+    # In the strip the right button is rarer: on a point's marker it opens the colour
+    # dialog, which act_dialog opens on purpose.
+    if ((region == STRIP)) && [[ $buttons == *3* ]] && ((RANDOM % 5 != 0)); then
+        buttons="1"
+    fi
+    point_in "$region"; x=$PX y=$PY
+    between -150 150; x1=$((x + REPLY))
+    between -150 150; y1=$((y + REPLY))
+    between 3 8; steps=$REPLY
     args=(mousemove --window "$WINDOW" "$x" "$y")
     for b in $buttons; do args+=(mousedown "$b"); done
     for ((i = 1; i <= steps; i++)); do
-        args+=(sleep 0.02 mousemove --window "$WINDOW" $((x + (x1 - x) * i / steps)) $((y + (y1 - y) * i / steps)))
+        to_screen $((x + (x1 - x) * i / steps)) $((y + (y1 - y) * i / steps))
+        args+=(sleep 0.02 mousemove "$PX" "$PY")
     done
     for b in $buttons; do args+=(mouseup "$b"); done
     xdo "${args[@]}"
+    # A right press on a transfer-function point's marker opens the colour dialog.
+    if ((region == STRIP)) && [[ $buttons == *3* ]]; then
+        for _ in 1 2 3 4 5; do
+            [[ -z $(dialogs) ]] || break
+            sleep 0.2
+        done
+        close_dialogs
+    fi
 }
 
 act_wheel() {
-    local x y button args=() i
-    read -r x y <<<"$(point_in "$(rnd 5)")"
-    button=$((4 + $(rnd 2)))
-    args=(mousemove --window "$WINDOW" "$x" "$y")
-    for ((i = 0; i < $(between 1 6); i++)); do args+=(click "$button"); done
+    local button args=() i n
+    rnd 5; point_in "$REPLY"
+    rnd 2; button=$((4 + REPLY))
+    between 1 6; n=$REPLY
+    args=(mousemove --window "$WINDOW" "$PX" "$PY")
+    for ((i = 0; i < n; i++)); do args+=(click --delay 20 "$button"); done
     xdo "${args[@]}"
 }
 
-# A click somewhere on the panel's controls: scrollbars, spinner arrows (sometimes held to
-# repeat), radio buttons, the checkbox, anywhere in the upper part, the wheel over it.
+# Something on the panel: a scrollbar clicked or dragged, a spinner arrow clicked or held
+# (it repeats), a radio button, the checkbox, a click or the wheel anywhere above the
+# transfer-function buttons.
 act_panel() {
-    local x y
-    case $(rnd 7) in
-        0) x=$(between 10 229); y=$(row_y "$(pick "${SCROLLBAR_ROWS[@]}")")
-           xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" click 1 ;;
-        1) x=$(between 10 229); y=$(row_y "$(pick "${SCROLLBAR_ROWS[@]}")")
-           xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" mousedown 1 \
-               sleep 0.05 mousemove --window "$WINDOW" "$(panel_x "$(between -40 280)")" "$((y + $(between -30 30)))" \
-               sleep 0.05 mousemove --window "$WINDOW" "$(panel_x "$(between -40 280)")" "$((y + $(between -30 30)))" \
-               mouseup 1 ;;
-        2) x=$(( $(rnd 2) == 0 ? SPINNER_DOWN_X : SPINNER_UP_X )); y=$(row_y "$(pick "${SPINNER_ROWS[@]}")")
-           if (($(rnd 3) == 0)); then
-               xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" mousedown 1 sleep "0.$(between 2 9)" mouseup 1
+    local x y x1 y1 x2 y2
+    rnd 7
+    case $REPLY in
+        0) between 10 229; x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
+        1) between 10 229; x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+           between -40 280; x1=$((DRAW_W + REPLY)); between -30 30; y1=$((y + REPLY))
+           between -40 280; x2=$((DRAW_W + REPLY)); between -30 30; y2=$((y + REPLY))
+           xdo mousemove --window "$WINDOW" "$x" "$y" mousedown 1 \
+               sleep 0.05 mousemove --window "$WINDOW" "$x1" "$y1" \
+               sleep 0.05 mousemove --window "$WINDOW" "$x2" "$y2" mouseup 1 ;;
+        2) pick $SPINNER_DOWN_X $SPINNER_UP_X; x=$((DRAW_W + REPLY))
+           pick "${SPINNER_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+           between 1 9
+           if ((REPLY <= 3)); then
+               xdo mousemove --window "$WINDOW" "$x" "$y" mousedown 1 sleep "0.$REPLY" mouseup 1
            else
-               xdo mousemove --window "$WINDOW" "$(panel_x "$x")" "$y" click 1
+               xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1
            fi ;;
-        3) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 15 150)")" "$(row_y "$(pick "${RADIO_ROWS[@]}")")" click 1 ;;
-        4) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$CHECKBOX_ROW")" click 1 ;;
-        5) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 0 239)")" "$(between 0 "$PANEL_SAFE_BOTTOM")" click 1 ;;
-        *) xdo mousemove --window "$WINDOW" "$(panel_x "$(between 0 239)")" "$(between 0 "$PANEL_SAFE_BOTTOM")" \
-               click $((4 + $(rnd 2))) ;;
+        3) between 15 150; x=$((DRAW_W + REPLY)); pick "${RADIO_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
+        4) row_y "$CHECKBOX_ROW"; xdo mousemove --window "$WINDOW" $((DRAW_W + 120)) "$REPLY" click --delay 20 1 ;;
+        5) between 0 239; x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
+           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
+        *) between 0 239; x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
+           rnd 2; xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 $((4 + REPLY)) ;;
     esac
 }
 
-# Random text for a spinner's field: huge, tiny, negative, malformed, letters, too long.
+# Random text for a spinner's field, into REPLY: huge, tiny, negative, malformed, letters,
+# longer than the field's 31 characters.
 random_text() {
-    local texts=(1e308 -1e308 1e-400 99999999999999999999 -2147483649 4294967296 -0 0.5 .5
-                 1.000001 -1 1000 10 5 2e9 abc xyz 1e 1e+ -- ++1 . - e 1.2.3 nan inf 0x10 '1/0' '2*3')
-    case $(rnd 4) in
-        0) printf '%s' "$(between 0 32767)$(between 0 32767)$(between 0 32767)" ;;
-        1) local s="" i; for ((i = 0; i < 40; i++)); do s+=$(rnd 10); done; printf '%s' "$s" ;;
-        *) printf '%s' "$(pick "${texts[@]}")" ;;
+    local i s=""
+    rnd 4
+    case $REPLY in
+        0) REPLY="$RANDOM$RANDOM$RANDOM" ;;
+        1) for ((i = 0; i < 40; i++)); do s+=$((RANDOM % 10)); done; REPLY=$s ;;
+        *) pick 1e308 -1e308 1e-400 99999999999999999999 -2147483649 4294967296 -0 0.5 .5 \
+               1.000001 -1 1000 10 5 2e9 abc xyz 1e 1e+ -- ++1 . - e 1.2.3 nan inf 0x10 1/0 '2*3' ;;
     esac
 }
 
+# Click into a spinner's field (it selects all), select all again, type, Enter.
 act_type_spinner() {
-    local y text
-    y=$(row_y "$(pick "${SPINNER_ROWS[@]}")")
-    text=$(random_text)
-    xdo mousemove --window "$WINDOW" "$(panel_x "$SPINNER_TEXT_X")" "$y" click 1 sleep 0.1 key ctrl+a
-    xdo type --delay 15 -- "$text"
+    local y
+    pick "${SPINNER_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+    random_text
+    xdo mousemove --window "$WINDOW" $((DRAW_W + SPINNER_TEXT_X)) "$y" click --delay 20 1 sleep 0.1 key ctrl+a \
+        type --delay 15 -- "$REPLY"
     xdo key Return
 }
 
 # Keys for the view under the pointer: blank (enlarge / restore), 'a' (clipping plane), and
 # rarely CTRL+G (screenshot). Never Escape: it quits.
 act_key() {
-    local x y key
-    read -r x y <<<"$(point_in "$(rnd 4)")"
-    case $(rnd 10) in
+    local key
+    rnd 4; point_in "$REPLY"
+    rnd 10
+    case $REPLY in
         0) key=ctrl+g ;; 1|2|3|4) key=space ;; *) key=a ;;
     esac
-    xdo mousemove --window "$WINDOW" "$x" "$y" key "$key"
-}
-
-act_screenshot_button() {
-    xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$SCREENSHOT_ROW")" click 1
+    xdo mousemove --window "$WINDOW" "$PX" "$PY" key "$key"
 }
 
 random_action() {
-    local r
-    r=$(rnd 100)
-    if ((r < 12)); then act_moves
-    elif ((r < 42)); then act_drag
-    elif ((r < 57)); then act_wheel
-    elif ((r < 77)); then act_panel
-    elif ((r < 85)); then act_type_spinner
-    elif ((r < 99)); then act_key
-    else act_screenshot_button
+    rnd 100
+    if ((REPLY < 12)); then act_moves
+    elif ((REPLY < 42)); then act_drag
+    elif ((REPLY < 57)); then act_wheel
+    elif ((REPLY < 77)); then act_panel
+    elif ((REPLY < 85)); then act_type_spinner
+    elif ((REPLY < 99)); then act_key
+    else panel_button "$SCREENSHOT_ROW"
     fi
     ACTIONS=$((ACTIONS + 1))
 }
@@ -421,15 +475,25 @@ dialog_open() {
     grep -qx "$1" <<<"$list"
 }
 
-# A point "x y" (screen) inside the dialog but off the main window, so an Escape that comes
-# late goes to the root window rather than quitting the program; empty if there is none.
+# Waits up to n seconds for a dialog to show; false if none does.
+wait_for_dialog() {
+    local end=$((SECONDS + $1 + 1)) # whole seconds: at least n
+    while ((SECONDS < end)); do
+        [[ -n $(dialogs) ]] && return 0
+        program_alive || die_dead
+        sleep 0.2
+    done
+    return 1
+}
+
+# A point "x y" (screen) inside the dialog but off the main window, so that an Escape that
+# comes late goes to the root window rather than quitting the program; empty if none.
 safe_point() {
-    local geometry X Y WIDTH HEIGHT x y
-    geometry=$(timeout 5 xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 0
-    eval "$(grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9-]+$' <<<"$geometry")"
+    local X Y WIDTH HEIGHT x y
+    window_geometry "$1" || return 0
     for x in $((X + 20)) $((X + WIDTH - 20)); do
         for y in $((Y + 20)) $((Y + HEIGHT - 20)); do
-            if ((x >= 0 && y >= 0 && x < 1280 && y < 1024)) &&
+            if ((x >= 0 && y >= 0 && x < SCREEN_W && y < SCREEN_H)) &&
                ! ((x >= WIN_X - 5 && x < WIN_X + WIN_W + 5 && y >= WIN_Y - 5 && y < WIN_Y + WIN_H + 5)); then
                 echo "$x $y"
                 return 0
@@ -451,13 +515,13 @@ cancel_dialog() {
             sleep 0.3
             point=$(safe_point "$dialog")
         fi
+        if ! dialog_open "$dialog"; then
+            break
+        fi
         [[ -n $point ]] || die "dialog '$name' has no point off the main window to send Escape to"
         read -r x y <<<"$point"
         xdo mousemove "$x" "$y"
         sleep 0.5
-        if ! dialog_open "$dialog"; then
-            break
-        fi
         xdo key Escape
         for _ in $(seq 20); do
             dialog_open "$dialog" || break 2
@@ -487,23 +551,21 @@ close_dialogs() {
 # Opens a dialog on purpose: "Open...", "Load"/"Save Transferfunction", or the colour
 # dialog by a right press on a transfer-function point added there first.
 act_dialog() {
-    local x y
-    case $(rnd 4) in
-        0) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$OPEN_ROW")" click 1 ;;
-        1) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$LOAD_ROW")" click 1 ;;
-        2) xdo mousemove --window "$WINDOW" "$(panel_x 120)" "$(row_y "$SAVE_ROW")" click 1 ;;
-        *) x=$(between $((PLOT_X0 + 20)) $((PLOT_X1 - 20))) y=$(between $((PLOT_Y0 + 10)) $((PLOT_Y1 - 10)))
-           xdo mousemove --window "$WINDOW" "$x" "$y" click 1 sleep 0.3 click 3 ;;
+    local x y what
+    rnd 4
+    case $REPLY in
+        0) what='"Open..."'; panel_button "$OPEN_ROW" ;;
+        1) what='"Load Transferfunction"'; panel_button "$LOAD_ROW" ;;
+        2) what='"Save Transferfunction"'; panel_button "$SAVE_ROW" ;;
+        *) what="a right press on a new transfer-function point"
+           between $((PLOT_X0 + 20)) $((PLOT_X1 - 20)); x=$REPLY
+           between $((PLOT_Y0 + 10)) $((PLOT_Y1 - 10)); y=$REPLY
+           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 sleep 0.3 click --delay 20 3
+           what+=" at $x,$y" ;;
     esac
     ACTIONS=$((ACTIONS + 1))
-    local end=$((SECONDS + DIALOG_WAIT_SECONDS))
-    while ((SECONDS < end)); do
-        [[ -n $(dialogs) ]] && break
-        program_alive || die_dead
-        sleep 0.2
-    done
-    if [[ -z $(dialogs) ]]; then
-        log "no dialog appeared within $DIALOG_WAIT_SECONDS s"
+    if ! wait_for_dialog "$DIALOG_WAIT_SECONDS"; then
+        log "no dialog appeared within $DIALOG_WAIT_SECONDS s after $what"
     fi
     close_dialogs
 }
@@ -519,43 +581,59 @@ die_dead() {
     die "the program died ($how)"
 }
 
-# Escape with the pointer over the 3D view ends the program; it must exit with 0.
+# Escape with the pointer over the 3D view ends the program; it must exit with 0. A dialog
+# that was still on its way would take the Escape, so it is cancelled and Escape sent again.
 close_program() {
-    close_dialogs
-    local x y rc=0
-    read -r x y <<<"$(point_in 1)"
-    xdo mousemove --window "$WINDOW" "$x" "$y" sleep 0.2 key Escape
-    local end=$((SECONDS + 20))
-    while ((SECONDS < end)) && program_alive; do sleep 0.2; done
+    local try rc=0 end
+    for try in 1 2 3; do
+        sleep 1
+        close_dialogs
+        point_in 1
+        xdo mousemove --window "$WINDOW" "$PX" "$PY" sleep 0.2 key Escape
+        end=$((SECONDS + 10))
+        while ((SECONDS < end)) && program_alive; do sleep 0.2; done
+        program_alive || break
+        log "still running $((SECONDS - end + 10)) s after Escape $try; dialogs open: $(dialogs | wc -l)"
+    done
     if program_alive; then
-        die "the program did not exit within 20 s of Escape"
+        die "the program did not exit after Escape (3 tries)"
     fi
     wait "$PROGRAM_PID" 2>/dev/null || rc=$?
     PROGRAM_PID=""
     ((rc == 0)) || die "the program exited with code $rc after Escape"
     grep -q -- '- Main loop terminated.' "$WORK/stdout" || die "no '- Main loop terminated.' on stdout"
     check_sanitizers # LeakSanitizer reports at exit
-    log "the program exited with 0"
+    log "the program exited with 0 after Escape $try"
 }
 
 show_stderr() {
-    [[ -n $WORK && -s $WORK/stderr ]] || { echo "program stderr: (empty)"; return 0; }
-    echo "program stderr ($(wc -l <"$WORK/stderr") lines; distinct lines with counts, first 40):"
+    if [[ -z $WORK || ! -s $WORK/stderr ]]; then
+        echo "program stderr:     (empty)"
+        return 0
+    fi
+    echo "program stderr:     $(wc -l <"$WORK/stderr") lines; distinct ones, most frequent first:"
     sort "$WORK/stderr" | uniq -c | sort -rn | head -n 40 | sed 's/^/    /' || true
+}
+
+show_xdotool_failures() {
+    [[ -n $WORK && -s $WORK/xdotool.failures ]] || return 0
+    echo "xdotool failures (first 5):"
+    head -n 5 "$WORK/xdotool.failures" | cut -c 1-200 | sed 's/^/    /' || true
 }
 
 summary() {
     local verdict=$1 seconds growth="n/a"
-    seconds=$(elapsed)
+    seconds=$((SECONDS - START))
     if [[ -n $RSS_ONE_MINUTE && -n $RSS_LAST ]]; then
         growth="$(show_kb $((RSS_LAST - RSS_ONE_MINUTE)) signed) (limit $(show_kb "$GROWTH_KB"))"
     fi
     echo "---- soak summary"
-    echo "minutes run:        $((seconds / 60)).$((seconds % 60 * 10 / 60)) ($seconds s of $MINUTES min asked)"
+    echo "minutes run:        $((seconds / 60)).$((seconds % 60 * 10 / 60)) ($seconds s of input; $MINUTES min asked)"
     echo "actions sent:       $ACTIONS (xdotool failures $XDOTOOL_FAILURES, dialogs cancelled $DIALOGS, screenshots $SCREENSHOTS)"
     echo "RSS after 1 minute: ${RSS_ONE_MINUTE:+$(show_kb "$RSS_ONE_MINUTE")}"
     echo "RSS at the end:     ${RSS_LAST:+$(show_kb "$RSS_LAST")}"
     echo "growth:             $growth"
+    show_xdotool_failures
     show_stderr
     echo "$verdict"
 }
@@ -564,10 +642,6 @@ die() {
     echo "soak: FAILED: $*"
     if [[ -n $PROGRAM_PID ]] && program_alive; then
         RSS_LAST=$(rss_kb)
-    fi
-    if [[ -n $WORK && -s $WORK/stderr ]]; then
-        echo "---- last lines of the program's stderr"
-        tail -n 15 "$WORK/stderr"
     fi
     if ((FINISHED == 0)); then
         FINISHED=1
@@ -586,6 +660,8 @@ main() {
     trap 'echo "soak: interrupted"; exit 130' INT TERM
     log "soak of $BINARY for $MINUTES min, growth limit $(show_kb "$GROWTH_KB") after the first minute"
     make_work_dir
+    mkfifo "$WORK/nap"
+    exec {NAP_FD}<>"$WORK/nap"
     start_xvfb
     start_program
     wait_for_window
@@ -594,24 +670,25 @@ main() {
     mark_redrawing
     RSS_LAST=$(rss_kb)
     log "input starts; RSS $(show_kb "$RSS_LAST")"
-    local end=$((START + MINUTES * 60)) next_sample=$((START + SAMPLE_SECONDS))
-    local next_dialog=$((START + $(between 10 30)))
+    local end=$((START + MINUTES * 60)) next_sample=$((START + SAMPLE_SECONDS)) next_dialog
+    between 10 30; next_dialog=$((START + REPLY))
     while ((SECONDS < end)); do
         if ((SECONDS >= next_dialog)); then
             act_dialog
-            next_dialog=$((SECONDS + $(between 15 40)))
+            between 15 40; next_dialog=$((SECONDS + REPLY))
         else
             random_action
         fi
-        close_dialogs # a right press in the strip may hit a point's marker
         check_health
         if ((SECONDS >= next_sample)); then
             sample
             next_sample=$((next_sample + SAMPLE_SECONDS))
         fi
-        sleep "$PAUSE"
+        nap "$PAUSE"
     done
-    sample
+    if ((SECONDS >= next_sample - SAMPLE_SECONDS + 1)); then
+        sample # unless one was taken this very second
+    fi
     [[ -n $RSS_ONE_MINUTE ]] || RSS_ONE_MINUTE=$RSS_LAST
     close_program
     FINISHED=1

@@ -10,8 +10,8 @@
 
 class Volume {
 public:
-    static const int HISTOGRAM_BINS = 4096; // one bin per raw sample value 0..4095
-    static const unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
+    static constexpr int HISTOGRAM_BINS = 4096; // one bin per raw sample value 0..4095
+    static constexpr unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
 
     // 0..1: a sample 0..4095 divided by 4095 in double, then rounded to float.
     static float densityOf(std::uint16_t sample) { return float(sample / double(MAX_SAMPLE)); }
@@ -45,6 +45,8 @@ public:
     const std::array<double, 3>& getSpacing() const { return spacing; }
 
 private:
+    // Sizes the buffer for `count` samples, all 0; false when the memory cannot be had.
+    static bool allocateSamples(std::uint64_t count, std::vector<Voxel>& vecVoxels);
     // The two kinds of file.
     void loadDatFile(const std::string& path);
     void loadScan(const std::string& path);

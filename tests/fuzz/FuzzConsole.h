@@ -1,17 +1,12 @@
 #pragma once
 // Fuzz targets run millions of inputs: the console lines of the code under test go nowhere.
+// A stream in a failed state skips the formatting of every line, not just its output.
 #include <iostream>
-#include <streambuf>
 
-class DiscardedConsole : public std::streambuf {
-public:
+struct DiscardedConsole {
     DiscardedConsole()
     {
-        std::cout.rdbuf(this);
-        std::cerr.rdbuf(this);
+        std::cout.setstate(std::ios::badbit);
+        std::cerr.setstate(std::ios::badbit);
     }
-
-protected:
-    int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
-    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };

@@ -1,7 +1,7 @@
 // Fuzz target: ".tff" bytes decoded, ordered as the editor orders them, and made into a lookup
 // table; what decodes encodes back to the same points.
 #include "../../transfer/TffFile.h"
-#include "../../transfer/TransferFunktion.h"
+#include "../../transfer/LookupTable.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,6 +30,12 @@ bool samePoints(const std::list<TransferFunktionPunkt>& a, const std::list<Trans
     return true;
 }
 
+void checkTable(const std::vector<float>& table)
+{
+    for (float value : table)
+        check(std::isfinite(value) && value >= 0.0f && value <= 1.0f);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -50,7 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(prev->dichte <= cur->dichte);
     std::vector<float> table(std::size_t(MAX_DICHTE + 1) * 4, 0.0f);
     fillLookupTable(punkte, table.data());
-    for (float value : table)
-        check(std::isfinite(value) && value >= 0.0f && value <= 1.0f);
+    checkTable(table);
     return 0;
 }

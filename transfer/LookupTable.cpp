@@ -1,0 +1,34 @@
+// The lookup table from the points, and their order; see LookupTable.h.
+#include "LookupTable.h"
+
+#include <iterator>
+
+void sortByDichte(std::list<TransferFunktionPunkt>& punkte)
+{
+    // std::list::sort is stable: equal positions keep their order.
+    punkte.sort([](const TransferFunktionPunkt& a, const TransferFunktionPunkt& b) {
+        return a.dichte < b.dichte;
+    });
+}
+
+void fillLookupTable(const std::list<TransferFunktionPunkt>& punkte, float* table)
+{
+    if (punkte.empty())
+        return;
+    auto prev = punkte.begin();
+    for (auto cur = std::next(prev); cur != punkte.end(); prev = cur++) {
+        const std::int32_t n = cur->dichte - prev->dichte;
+        if (n <= 0)
+            continue;
+        const float start[4] = {prev->farbe.redFloat(), prev->farbe.greenFloat(),
+                                prev->farbe.blueFloat(), prev->farbe.alfaFloat()};
+        const float end[4] = {cur->farbe.redFloat(), cur->farbe.greenFloat(),
+                              cur->farbe.blueFloat(), cur->farbe.alfaFloat()};
+        float* entry = table + std::size_t(prev->dichte) * 4;
+        for (int k = 0; k < 4; ++k) {
+            const float step = (end[k] - start[k]) / float(n);
+            for (std::int32_t i = 0; i < n; ++i)
+                entry[std::size_t(i) * 4 + k] = float(i) * step + start[k];
+        }
+    }
+}

@@ -1,0 +1,112 @@
+// Opening a data set's file of any kind: ".dat" with its companion ".ini", scan files and
+// DICOM folders through the toolkit.
+#include "Volume.h"
+
+#include "../core/Console.h"
+#include "ScanFile.h"
+#include "SpacingFile.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <new>
+#include <sstream>
+
+namespace {
+
+// A value of the mapping line: integers as integers, others with up to seven digits.
+std::string valueText(double value)
+{
+    std::ostringstream text;
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        text << static_cast<long long>(value);
+    else
+        text << std::setprecision(7) << value;
+    return text.str();
+}
+
+} // namespace
+
+void Volume::load(const std::string& path)
+{
+    logProgress("Loading file '" + path + "' ... ");
+    if (!isDatPath(path) && isScanPath(path))
+        loadScan(path);
+    else
+        loadDatFile(path);
+}
+
+void Volume::loadDatFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        logFileError("Error loading file.", std::strerror(errno)); // the system's reason
+        return;
+    }
+    if (!loadDat(file))
+        return;
+    const std::string iniPath = companionIniPath(path);
+    spacing = spacingValues(readSpacing(iniPath), iniPath);
+}
+
+void Volume::loadScan(const std::string& path)
+{
+    // 16-bit values of one volume in the standard orientation are read straight into the
+    // voxels; anything else into a buffer of the file's values, reordered into them after.
+    ScanData scan;
+    std::vector<Voxel> vecVoxels;
+    std::vector<unsigned char> vecValues;
+    bool direct = false;
+    const auto buffer = [&](const ScanData& info, std::uint64_t bytes) -> unsigned char* {
+        const std::uint64_t count = std::uint64_t(info.size[0]) * info.size[1] * info.size[2];
+        direct = componentBytes(info.component) == sizeof(Voxel) && info.volumes == 1 &&
+                 isStandardOrder(nearestStandardOrder(info.direction));
+        if (direct)
+            return allocateSamples(count, vecVoxels)
+                       ? reinterpret_cast<unsigned char*>(vecVoxels.data())
+                       : nullptr;
+        try {
+            vecValues.resize(bytes);
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        return vecValues.data();
+    };
+    const std::string reason = readScan(path, scan, buffer);
+    if (!reason.empty()) {
+        logFileError("Error loading file.", reason);
+        return;
+    }
+    logProgress("File loaded.");
+    if (scan.volumes > 1)
+        logProgress("The file holds " + std::to_string(scan.volumes) +
+                    " volumes; the first is shown.");
+
+    const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
+    const void* values = direct ? static_cast<const void*>(vecVoxels.data()) : vecValues.data();
+    const SampleMapping mapping = chooseMapping(scan.component, values, count);
+    if (mapping.mapped)
+        logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
+                    " to 0 .. 4095");
+    const AxisOrder order = nearestStandardOrder(scan.direction);
+    if (!direct && !allocateSamples(count, vecVoxels)) {
+        logFileError("Error loading file.",
+                     "Not enough memory for the " + std::to_string(count) + " samples it holds.");
+        return;
+    }
+    // In place for values read straight into the voxels: each is read before it is written.
+    if (!direct || mapping.mapped)
+        reorderSamples(scan.component, values, scan.size, order, mapping,
+                       reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
+    vecValues = std::vector<unsigned char>(); // before the histogram: one copy at a time
+
+    voxels.swap(vecVoxels);
+    width = static_cast<int32_t>(scan.size[order.source[0]]);
+    height = static_cast<int32_t>(scan.size[order.source[1]]);
+    depth = static_cast<int32_t>(scan.size[order.source[2]]);
+    for (int a = 0; a < 3; ++a)
+        spacing[a] = scan.spacing[order.source[a]];
+    prepare();
+}
