@@ -8,9 +8,31 @@
 
 #include <iostream>
 
+namespace {
+
+// Whether a session bus can be reached: by its address, or by the user's bus socket.
+bool sessionBusReachable()
+{
+    if (g_getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    const char* runtime = g_getenv("XDG_RUNTIME_DIR");
+    if (!runtime)
+        return false;
+    gchar* socket = g_build_filename(runtime, "bus", nullptr);
+    const bool found = g_file_test(socket, G_FILE_TEST_EXISTS);
+    g_free(socket);
+    return found;
+}
+
+} // namespace
+
 bool startGtk()
 {
     static const bool started = [] {
+        // Without a session bus the dialogs' settings could not reach dconf, and every change
+        // would print a warning: they are kept in memory for the run instead.
+        if (!sessionBusReachable())
+            g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
         const bool ok = gtk_init_check(nullptr, nullptr);
         if (!ok)
             std::cerr << "Could not start GTK: file and colour dialogs are not available."

@@ -131,7 +131,8 @@ start_xvfb() {
 }
 
 start_program() {
-    (cd "$WORK" && GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 \
+    # As on a bare machine: no session bus (the program keeps GTK's settings in memory then).
+    (cd "$WORK" && unset DBUS_SESSION_BUS_ADDRESS GSETTINGS_BACKEND && NO_AT_BRIDGE=1 \
         exec "$BINARY" -datafile phantom.dat >"$WORK/stdout" 2>"$WORK/stderr") &
     PROGRAM_PID=$!
     log "started $BINARY (pid $PROGRAM_PID) in $WORK"

@@ -116,8 +116,10 @@ void NimbaraProcess::start(const std::vector<std::string>& args, bool withShader
         close(errPipe[0]);
         if (chdir(m_workDir.c_str()) != 0)
             _exit(127);
-        // GTK's settings stay in memory; no accessibility bus to look for.
-        setenv("GSETTINGS_BACKEND", "memory", 1);
+        // No session bus, as on a bare machine (the program keeps GTK's settings in memory
+        // then); no accessibility bus to look for.
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        unsetenv("GSETTINGS_BACKEND");
         setenv("NO_AT_BRIDGE", "1", 1);
         for (const auto& variable : m_env)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);

@@ -90,6 +90,7 @@ TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
 
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
     ASSERT_NE(run.nimbara.waitForTitled("Open"), 0u);
+    waitMilliseconds(500); // the first dialog of a run may take its keyboard focus late
     ASSERT_TRUE(run.nimbara.key("Escape"));
     EXPECT_TRUE(eventually([&] { return !run.nimbara.hasWindowTitled("Open"); }));
     waitMilliseconds(300);
@@ -104,6 +105,8 @@ TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
+    // Opened, cancelled, opened and used: nothing from GTK or its settings on standard error.
+    EXPECT_EQ(run.nimbara.err(), "");
 }
 
 TEST(Panel, SaveAndLoadTransferfunctions)

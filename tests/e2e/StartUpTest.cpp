@@ -7,6 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -127,15 +130,26 @@ TEST(StartUp, DataFileOptionReadsTheVolume)
 
 TEST(StartUp, UnreadableDataFileIsReportedAndTheProgramRuns)
 {
-    NimbaraProcess nimbara;
-    const std::string tiny = nimbara.workDir() + "/tiny.dat";
-    ASSERT_TRUE(writeDatFile(tiny, 1, 1, 1, {}) && truncate(tiny.c_str(), 3) == 0);
-    nimbara.start({"-datafile", tiny});
-    ASSERT_TRUE(nimbara.waitForErr("+ Error loading file.\n"));
-    const Window window = nimbara.waitForWindow();
-    ASSERT_NE(window, 0u);
-    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
-    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
-    EXPECT_EQ(nimbara.waitForExit(), 0);
-    EXPECT_THAT(nimbara.err(), ::testing::MatchesRegex("\\+ Error loading file\\.\n[^\n]+\n\n"));
+    struct Row {
+        const char* name;
+        const char* reason;
+    };
+    const Row rows[] = {{"tiny.dat", "The file is shorter than its 6-byte header."},
+                        {"missing.dat", "No such file or directory"},
+                        {"folder", "The folder holds no DICOM series."}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        NimbaraProcess nimbara;
+        const std::string tiny = nimbara.workDir() + "/tiny.dat";
+        ASSERT_TRUE(writeDatFile(tiny, 1, 1, 1, {}) && truncate(tiny.c_str(), 3) == 0);
+        ASSERT_EQ(mkdir((nimbara.workDir() + "/folder").c_str(), 0755), 0);
+        nimbara.start({"-datafile", row.name});
+        ASSERT_TRUE(nimbara.waitForErr("+ Error loading file.\n"));
+        const Window window = nimbara.waitForWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+        ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+        EXPECT_EQ(nimbara.waitForExit(), 0);
+        EXPECT_EQ(nimbara.err(), "+ Error loading file.\n" + std::string(row.reason) + "\n\n");
+    }
 }
