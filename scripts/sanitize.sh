@@ -2,8 +2,8 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
 # runs the unit, GL and end-to-end tests there (under Xvfb when there is no display). The first
 # report ends the run. Leaks are reported but for those tests/sanitizer-leaks.supp names, except
-# at the exit of the program the end-to-end tests start: by then Mesa has unloaded its driver,
-# and what the driver keeps can no longer be told from anything else.
+# at the exit of a process that had a GL window (GL and end-to-end tests): by then Mesa has
+# unloaded its driver, and what the driver keeps can no longer be told from anything else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -20,5 +20,5 @@ run() {
         xvfb-run -a -s '-screen 0 1280x1024x24' "$@"
     fi
 }
-run ctest --output-on-failure -LE e2e
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run ctest --output-on-failure -L e2e
+run ctest --output-on-failure -L unit
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" run ctest --output-on-failure -LE unit
