@@ -1,29 +1,15 @@
 // Scan files written through the toolkit's image I/O; see ScanWriter.h.
 #include "ScanWriter.h"
 
+#include "../volume/ScanFile.h"
+
 #include <itkGDCMImageIO.h>
-#include <itkGDCMImageIOFactory.h>
 #include <itkImageIOFactory.h>
 #include <itkMetaDataObject.h>
-#include <itkMetaImageIOFactory.h>
-#include <itkNiftiImageIOFactory.h>
-#include <itkNrrdImageIOFactory.h>
 
 #include <iostream>
 
 namespace {
-
-void registerWriters()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    itk::NiftiImageIOFactory::RegisterOneFactory();
-    itk::NrrdImageIOFactory::RegisterOneFactory();
-    itk::MetaImageIOFactory::RegisterOneFactory();
-    itk::GDCMImageIOFactory::RegisterOneFactory();
-}
 
 itk::IOComponentEnum componentType(ScanComponent component)
 {
@@ -71,7 +57,7 @@ void setTag(itk::MetaDataDictionary& tags, const std::string& key, const std::st
 
 bool writeScanFile(const std::string& path, const ScanImage& image)
 {
-    registerWriters();
+    registerScanFormats();
     try {
         itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(
             path.c_str(), itk::ImageIOFactory::IOFileModeEnum::WriteMode);
@@ -102,7 +88,7 @@ bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
                       const double spacing[3], const std::int16_t* values,
                       const std::vector<int>& order)
 {
-    registerWriters();
+    registerScanFormats();
     const std::string series = "1.2.826.0.1.3680043.2.1125.1.42";
     try {
         for (int k = 0; k < slices; ++k) {

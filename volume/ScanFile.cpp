@@ -21,10 +21,7 @@
 #include <numeric>
 #include <sstream>
 
-namespace {
-
-// The readers of the formats the program opens; once, before the first file.
-void registerReaders()
+void registerScanFormats()
 {
     static bool registered = false;
     if (registered)
@@ -39,6 +36,8 @@ void registerReaders()
     itk::MetaImageIOFactory::RegisterOneFactory();
     itk::GDCMImageIOFactory::RegisterOneFactory();
 }
+
+namespace {
 
 bool componentOf(itk::IOComponentEnum type, std::size_t bytes, ScanComponent& component)
 {
@@ -281,7 +280,7 @@ bool isDatPath(const std::string& path)
 
 bool isScanPath(const std::string& path)
 {
-    registerReaders();
+    registerScanFormats();
     std::error_code error;
     if (std::filesystem::is_directory(path, error))
         return true;
@@ -295,7 +294,7 @@ bool isScanPath(const std::string& path)
 
 std::string readScan(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
 {
-    registerReaders();
+    registerScanFormats();
     // The toolkit reports what it cannot read by exceptions; none may end the program.
     try {
         return readScanFile(path, scan, buffer);

@@ -22,6 +22,10 @@ struct ScanData {
 // cannot be had.
 using ScanBuffer = std::function<unsigned char*(const ScanData& scan, std::uint64_t bytes)>;
 
+// Registers the toolkit's readers and writers of the formats above, once, and quiets its
+// warnings; every use of the toolkit's image I/O factory comes after it.
+void registerScanFormats();
+
 // Whether a path names a ".dat" file (any case), which the program reads itself.
 bool isDatPath(const std::string& path);
 
