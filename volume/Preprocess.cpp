@@ -35,4 +35,5 @@ void Volume::prepare()
     }
     logEmptyLine();
     logProgress("Data prepared.");
+    loaded = true;
 }

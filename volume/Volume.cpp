@@ -9,7 +9,7 @@
 
 Volume::Volume()
     : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM_BINS, 0),
-      spacing{1.0, 1.0, 1.0}
+      spacing{1.0, 1.0, 1.0}, loaded(false)
 {
 }
 

@@ -36,6 +36,8 @@ public:
     // 1.0. False, with the volume left as it was, when they are refused.
     bool loadDat(std::istream& in);
 
+    // Whether a data set has been read into this volume (the start volume holds none).
+    bool hasData() const { return loaded; }
     int getWidth() const { return width; }
     int getHeight() const { return height; }
     int getDepth() const { return depth; }
@@ -59,4 +61,5 @@ private:
     int32_t depth;                  // samples along z
     std::vector<int64_t> histogram; // HISTOGRAM_BINS counts; its address never changes
     std::array<double, 3> spacing;  // distance between samples along x, y, z; 1.0 unless known
+    bool loaded;                    // set by a load that succeeded
 };
