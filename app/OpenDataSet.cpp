@@ -2,6 +2,7 @@
 #include "OpenDataSet.h"
 
 #include "../core/AppState.h"
+#include "../core/Console.h"
 #include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
 #include "../render/EmptySpace.h"
@@ -10,6 +11,7 @@
 #include "../render/VolumeGeometry.h"
 #include "../render/VolumeTexture.h"
 #include "../transfer/TransferFunktion.h"
+#include "../volume/Reduction.h"
 #include "../volume/Volume.h"
 
 #include <GL/glew.h>
@@ -17,6 +19,7 @@
 #include <array>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 namespace {
 
@@ -51,24 +54,37 @@ void openDataFile(const std::string& path)
     currentVolume = new Volume();
     currentVolume->load(path);
 
-    int W = currentVolume->getWidth();
-    int H = currentVolume->getHeight();
-    int D = currentVolume->getDepth();
-    if (W == 0 || H == 0 || D == 0) {
+    const SampleGrid full = samplesOf(*currentVolume);
+    if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {
         std::cerr << "Could not upload 3D texture: size equals zero" << std::endl;
         // The old histogram is gone with its volume.
         transferFunction->setHistogram(currentVolume->getHistogram());
         return;
     }
-    if (!GLEW_ARB_texture_non_power_of_two) {
-        W = nextPowerOfTwo(W);
-        H = nextPowerOfTwo(H);
-        D = nextPowerOfTwo(D);
+    // A volume the display cannot hold whole is shown averaged down; the volume itself, and
+    // with it the histogram, keeps every sample.
+    const bool powerOfTwo = !GLEW_ARB_texture_non_power_of_two;
+    const Factors factor = displayReduction(full.count, powerOfTwo);
+    std::vector<std::uint16_t> reducedSamples; // held until the upload and the block grid are done
+    SampleGrid shown = full;
+    if (factor != Factors{1, 1, 1}) {
+        logProgress("Showing the volume reduced by " + std::to_string(factor[0]) + " × " +
+                    std::to_string(factor[1]) + " × " + std::to_string(factor[2]) +
+                    " to fit the display.");
+        reducedSamples = averageSamples(full, factor);
+        shown = {reducedSamples.data(), reducedCounts(full.count, factor)};
     }
+    const std::array<int, 3> size = volumeTextureSize(shown.count, powerOfTwo);
+
+    // The full data's proportions; a texture padded to powers of two stretches them by its
+    // padding, which the views show as space beside the data.
     const std::array<double, 3>& spacing = currentVolume->getSpacing();
-    fitViewsToVolume(W * spacing[0], H * spacing[1], D * spacing[2]);
-    uploadVolumeTexture(*currentVolume, W, H, D);
-    fitEmptySpaceToVolume(*currentVolume, W, H, D);
+    std::array<double, 3> extent;
+    for (int a = 0; a < 3; ++a)
+        extent[a] = full.count[a] * spacing[a] * size[a] / shown.count[a];
+    fitViewsToVolume(extent[0], extent[1], extent[2]);
+    uploadVolumeTexture(shown, size[0], size[1], size[2]);
+    fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));
     transferFunction->setHistogram(currentVolume->getHistogram());
     requestRender(REFINE_ONCE);

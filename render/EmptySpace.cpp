@@ -145,9 +145,9 @@ std::uint8_t densityTexel(float density)
 
 } // namespace
 
-BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
+BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D)
 {
-    const int own[3] = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    const int own[3] = {volume.count[0], volume.count[1], volume.count[2]};
     const int size[3] = {W, H, D};
     AxisBlocks axes[3];
     for (int a = 0; a < 3; ++a)
@@ -157,7 +157,7 @@ BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D)
     // the others in place, x fastest throughout. The samples are read once, and the buffers
     // between the steps, a slice's size at most, are reused from slab to slab. Two threads take
     // half of the slabs each.
-    const std::uint16_t* samples = reinterpret_cast<const std::uint16_t*>(volume.getVoxels());
+    const std::uint16_t* samples = volume.samples;
     const std::size_t slice = std::size_t(own[0]) * own[1];
     const std::size_t slabs = axes[2].first.size();
     const std::size_t perSlab = axes[1].first.size() * axes[0].first.size();

@@ -3,10 +3,10 @@
 // about 8^3 texels, each with the range of densities that a trilinear sample inside it can
 // take. A block whose whole range is transparent under the lookup table can be skipped.
 // No GL here.
+#include "../volume/SampleGrid.h"
+
 #include <cstdint>
 #include <vector>
-
-class Volume;
 
 const int BLOCK_SIZE = 8; // texels along each axis of a block
 
@@ -19,9 +19,9 @@ struct BlockGrid {
 
 extern BlockGrid blockGrid; // of the current volume
 
-// The blocks of a volume held in a W x H x D texture (its own counts in the low corner;
+// The blocks of the samples held in a W x H x D texture (their own counts in the low corner;
 // the rest of the texture and the border count as density 0).
-BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D);
+BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D);
 
 // Four bytes per block for the occupancy texture: 255 when some density in the block's range
 // is visible (opacity above 0 in the first 4096 entries of the table), else 0; then for an
@@ -32,8 +32,9 @@ BlockGrid computeBlockGrid(const Volume& volume, int W, int H, int D);
 std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table);
 
 // GL side (EmptySpaceTexture.cpp):
-// Computes blockGrid for a newly opened volume and hands its size and largest density to the
-// shader program; the occupancy follows with the next refreshEmptySpace().
-void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D);
+// Computes blockGrid for the samples of a newly opened volume as the volume texture holds them
+// and hands its size and largest density to the shader program; the occupancy follows with
+// the next refreshEmptySpace().
+void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D);
 // Uploads the occupancy of the blocks under the table when the table or the volume changed.
 void refreshEmptySpace(const float* table, int tableVersion);

@@ -20,7 +20,7 @@ void setEmptySpaceUniforms()
 
 } // namespace
 
-void fitEmptySpaceToVolume(const Volume& volume, int W, int H, int D)
+void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D)
 {
     blockGrid = computeBlockGrid(volume, W, H, D);
     setEmptySpaceUniforms();

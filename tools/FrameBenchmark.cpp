@@ -228,9 +228,9 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     const int W = currentVolume->getWidth(), H = currentVolume->getHeight(),
               D = currentVolume->getDepth();
     const double upload =
-        medianSeconds([&] { uploadVolumeTexture(*currentVolume, W, H, D); });
+        medianSeconds([&] { uploadVolumeTexture(samplesOf(*currentVolume), W, H, D); });
     const double blocks =
-        medianSeconds([&] { fitEmptySpaceToVolume(*currentVolume, W, H, D); });
+        medianSeconds([&] { fitEmptySpaceToVolume(samplesOf(*currentVolume), W, H, D); });
     const double sampleKb = 2.0 * W * H * D / 1024.0;
     display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });

@@ -1,6 +1,6 @@
 // Opening a data set and drawing its slice views: placement and orientation of each view,
 // colours from the lookup table, the border outside the volume, a maximised view, labels,
-// 16-bit densities, and uploads the GL refuses.
+// 16-bit densities, volumes beyond the texture limit shown averaged down, and a zero count.
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <sstream>
 
 namespace {
@@ -43,7 +44,8 @@ protected:
         fitViewsToVolume(1, 1, 1);
     }
 
-    // Writes the samples as a .dat file and opens it; returns what went to standard error.
+    // Writes the samples as a .dat file and opens it; returns what went to standard error
+    // and keeps what went to standard output in `printed`.
     std::string open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
     {
         const std::string path = ::testing::TempDir() + "views.dat";
@@ -54,6 +56,7 @@ protected:
         openDataFile(path);
         std::cout.rdbuf(savedOut);
         std::cerr.rdbuf(savedErr);
+        printed = out.str();
         return err.str();
     }
 
@@ -72,6 +75,7 @@ protected:
     Rgba at(float x, float y) { return readRgba(int(x), H - 1 - int(y)); }
 
     OffscreenTarget target{W, H};
+    std::string printed; // standard output of the last open()
 };
 
 // Window position of a texture coordinate in a slice view, from the views' orientation: TopView
@@ -242,22 +246,57 @@ TEST_F(DataSetViews, DensitiesOneStepApartReachDifferentTableEntries)
     EXPECT_EQ(second.g, 1.0f) << "sample 1001 reaches entry 1001";
 }
 
-TEST_F(DataSetViews, UploadsTheGlRefusesAreReported)
+TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
 {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &maxSize);
-    ASSERT_GT(maxSize, 0);
-    ASSERT_LT(maxSize, 65535);
-    const std::string err = open(maxSize + 1, 1, 2, std::vector<std::uint16_t>((maxSize + 1) * 2, 7));
-    EXPECT_EQ(err, "Could not upload 3D texture: invalid value\n");
-    EXPECT_EQ(currentVolume->getWidth(), maxSize + 1);
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
-    drawFrame(); // and the program draws on
+    if (maxSize >= 2100)
+        GTEST_SKIP() << "this GL holds 2100 texels along an axis";
+    // 2100 x 8 x 8: samples 1000 and 2000 alternate along x in the left half, 3000 and 4000
+    // in the right half; pairs average to 1500 and 3500, neither of them a sample.
+    std::vector<std::uint16_t> samples;
+    for (int i = 0; i < 2100 * 8 * 8; ++i) {
+        const int x = i % 2100;
+        samples.push_back(std::uint16_t((x < 1050 ? 1000 : 3000) + 1000 * (x % 2)));
+    }
+    ASSERT_EQ(open(2100, 8, 8, samples), "");
+    EXPECT_THAT(printed, ::testing::HasSubstr(
+                             "- Showing the volume reduced by 2 × 1 × 1 to fit the display.\n"));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    GLint texels[3] = {};
+    glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
+    glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &texels[0]);
+    glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_HEIGHT, &texels[1]);
+    glGetTexLevelParameteriv(GL_TEXTURE_3D, 0, GL_TEXTURE_DEPTH, &texels[2]);
+    EXPECT_THAT(texels, ::testing::ElementsAre(1050, 8, 8));
 
-    // A zero count: nothing uploaded, and the histogram handed over is the new volume's.
+    // The volume, its histogram and the proportions are the full data's.
+    EXPECT_EQ(currentVolume->getWidth(), 2100);
+    const std::vector<int64_t>& histogram = *currentVolume->getHistogram();
+    EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), int64_t(0)), 2100 * 8 * 8);
+    for (int sample : {1000, 2000, 3000, 4000})
+        EXPECT_EQ(histogram[sample], 525 * 8 * 8) << "sample " << sample;
+    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
+    EXPECT_FLOAT_EQ(aspectXY, 2100.0f / 8.0f);
+    EXPECT_FLOAT_EQ(boxHalfExtents.getY(), 8.0f / 2100.0f);
+
+    // The side view, square, shows the averages left and right of the middle.
+    for (float x : {0.25f, 0.75f}) {
+        SCOPED_TRACE(::testing::Message() << "side slice at " << x);
+        sliceX = x;
+        drawFrame();
+        const Pixel p =
+            slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, 0.5f, 0.5f);
+        EXPECT_TRUE(showsValue(at(p.x, p.y), x < 0.5f ? 3 : 7)); // 1500 and 3500
+    }
+}
+
+TEST_F(DataSetViews, AZeroCountIsReported)
+{
+    // Nothing uploaded, and the histogram handed over is the new volume's.
     EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
     EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
-    drawFrame();
+    drawFrame(); // and the program draws on
 }
 
 TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProportions)

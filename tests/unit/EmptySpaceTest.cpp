@@ -46,7 +46,8 @@ TEST(EmptySpace, BlocksHoldWhatTrilinearSamplesCanReach)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "bright sample at x = " << row.x);
-        const BlockGrid grid = computeBlockGrid(volumeWith({{at(row.x, 3, 3), 4095}}), 16, 8, 8);
+        const BlockGrid grid =
+            computeBlockGrid(samplesOf(volumeWith({{at(row.x, 3, 3), 4095}})), 16, 8, 8);
         ASSERT_EQ(grid.count[0], 2);
         ASSERT_EQ(grid.count[1], 1);
         ASSERT_EQ(grid.count[2], 1);
@@ -64,7 +65,7 @@ TEST(EmptySpace, OccupancyFollowsTheTable)
     for (int i = 0; i < 16 * 8 * 8; ++i)
         samples.push_back({i, 2048});
     samples.push_back({at(12, 4, 4), 4095});
-    const BlockGrid grid = computeBlockGrid(volumeWith(samples), 16, 8, 8);
+    const BlockGrid grid = computeBlockGrid(samplesOf(volumeWith(samples)), 16, 8, 8);
     ASSERT_EQ(grid.low.size(), 2u);
 
     // Opacity only from entry 3000 up: block 0 (0..0.5) is empty, block 1 reaches 1.0.
