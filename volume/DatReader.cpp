@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -38,10 +39,30 @@ std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth)
     return std::uint64_t(uWidth) * uHeight * uDepth;
 }
 
+std::uint64_t datSamplesHeld(std::istream& in, std::uint64_t count)
+{
+    const std::istream::pos_type start = in.tellg();
+    if (start < 0 || !in.seekg(0, std::ios::end))
+        return count;
+    const std::istream::pos_type end = in.tellg();
+    in.seekg(start);
+    if (end < start)
+        return count;
+    return std::min<std::uint64_t>(count, std::uint64_t(end - start) / sizeof(std::uint16_t));
+}
+
+std::string refuseCutDat(std::uint64_t held, std::uint64_t count)
+{
+    if (held >= count - count / 2)
+        return std::string();
+    return "The file holds " + std::to_string(held) + " of the " + std::to_string(count) +
+           " samples its header announces.";
+}
+
 std::string refuseSampleCount(std::uint64_t count)
 {
-    // Loading holds the raw samples (2 bytes each) and the float densities (4 bytes each).
-    const std::uint64_t bytesPerSample = sizeof(std::uint16_t) + sizeof(float);
+    // A sample is held in two bytes, read straight into the volume.
+    const std::uint64_t bytesPerSample = sizeof(std::uint16_t);
     const std::uint64_t memory = physicalMemory();
     const std::uint64_t limit = memory ? memory : UINT64_MAX;
     if (count <= limit / bytesPerSample)

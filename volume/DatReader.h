@@ -14,6 +14,15 @@ bool readDatHeader(std::istream& in, unsigned& uWidth, unsigned& uHeight, unsign
 // Number of samples the header announces, in 64 bits (65535^3 does not fit in 32).
 std::uint64_t datSampleCount(unsigned uWidth, unsigned uHeight, unsigned uDepth);
 
+// Whole samples the stream holds after its header (read position), at most `count`; `count`
+// when the stream cannot tell its length.
+std::uint64_t datSamplesHeld(std::istream& in, std::uint64_t count);
+
+// Empty when a file holding `held` of its `count` samples opens (the missing ones as 0): it
+// must hold at least half of them, so that a few bytes announcing gigabytes are never
+// allocated. Otherwise the reason for refusing it.
+std::string refuseCutDat(std::uint64_t held, std::uint64_t count);
+
 // Bytes of memory this machine has; 0 when unknown. Every reader refuses what cannot fit.
 std::uint64_t physicalMemory();
 

@@ -1,24 +1,34 @@
-// Reading scan files through the Insight Toolkit's image I/O factory, on the raw buffer.
+// Recognising scan files and reading them: the program's own readers for NIfTI, Analyze and
+// DICOM, the toolkit's for NRRD and MetaImage (in a child process, after their data files have
+// been screened).
 #include "ScanFile.h"
 
+#include "../core/RegularFile.h"
 #include "DatReader.h"
+#include "DetachedData.h"
+#include "DicomHeader.h"
+#include "DicomSeries.h"
+#include "Isolated.h"
+#include "NiftiFile.h"
+#include "NiftiHeader.h"
 
-#include <itkGDCMImageIO.h>
 #include <itkGDCMImageIOFactory.h>
-#include <itkGDCMSeriesFileNames.h>
-#include <itkImageIOFactory.h>
+#include <itkMetaImageIO.h>
 #include <itkMetaImageIOFactory.h>
 #include <itkNiftiImageIOFactory.h>
+#include <itkNrrdImageIO.h>
 #include <itkNrrdImageIOFactory.h>
 
 #include <gdcmTrace.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
-#include <numeric>
 #include <sstream>
 
 void registerScanFormats()
@@ -31,6 +41,7 @@ void registerScanFormats()
     itk::Object::GlobalWarningDisplayOff();
     gdcm::Trace::WarningOff();
     gdcm::Trace::DebugOff();
+    gdcm::Trace::ErrorOff();
     itk::NiftiImageIOFactory::RegisterOneFactory();
     itk::NrrdImageIOFactory::RegisterOneFactory();
     itk::MetaImageIOFactory::RegisterOneFactory();
@@ -38,6 +49,8 @@ void registerScanFormats()
 }
 
 namespace {
+
+const std::size_t RECOGNITION_BYTES = 1024; // enough for every signature looked for
 
 bool componentOf(itk::IOComponentEnum type, std::size_t bytes, ScanComponent& component)
 {
@@ -60,35 +73,28 @@ bool componentOf(itk::IOComponentEnum type, std::size_t bytes, ScanComponent& co
     }
 }
 
-// The first line of a toolkit message, without the toolkit's own location prefix.
-std::string firstLine(const std::string& text)
+// A toolkit message on one line: its lines joined, the toolkit's own location prefix dropped.
+std::string oneLine(const std::string& text)
 {
-    std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
-        line.pop_back();
+    std::string line;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part);) {
+        // "itk::ERROR: NrrdImageIO(0x...): " names the object, not the problem.
+        const std::size_t prefix = part.find("): ");
+        if (part.rfind("itk::ERROR: ", 0) == 0 && prefix != std::string::npos)
+            part = part.substr(prefix + 3);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
+            part.pop_back();
+        const std::size_t start = part.find_first_not_of(" \t");
+        if (start == std::string::npos)
+            continue;
+        line += (line.empty() ? "" : " ") + part.substr(start);
+    }
     return line.empty() ? "The file cannot be read." : line;
 }
 
-// The buffer for `count` values of `bytes` each (the first volume's `firstCount` must fit as
-// samples beside them), or a reason when they cannot be held.
-std::string takeBuffer(const ScanData& scan, std::uint64_t count, std::uint64_t firstCount,
-                       std::size_t bytes, const ScanBuffer& buffer, unsigned char*& values)
-{
-    const std::uint64_t memory = physicalMemory();
-    const std::uint64_t limit = memory ? memory : std::numeric_limits<std::uint64_t>::max();
-    if (count > limit / bytes || count * bytes > limit - std::min(limit, 2 * firstCount)) {
-        std::ostringstream reason;
-        reason << "The file holds " << count << " values; reading them needs more than the "
-               << memory / (1024 * 1024) << " MiB of memory this machine has.";
-        return reason.str();
-    }
-    values = buffer(scan, count * bytes);
-    return values ? std::string()
-                  : "Not enough memory for the " + std::to_string(count) + " values it holds.";
-}
-
 // Size, component type and geometry of an opened image; a reason when it cannot be shown.
-std::string takeInformation(itk::ImageIOBase& io, ScanData& scan, std::uint64_t& count)
+std::string takeInformation(itk::ImageIOBase& io, ScanData& scan)
 {
     if (io.GetNumberOfComponents() != 1)
         return "The file holds " + std::to_string(io.GetNumberOfComponents()) +
@@ -98,7 +104,7 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan, std::uint64_t&
                itk::ImageIOBase::GetComponentTypeAsString(io.GetComponentType()) +
                ") cannot be shown.";
     const unsigned dims = io.GetNumberOfDimensions();
-    count = 1;
+    std::uint64_t count = 1;
     scan.volumes = 1;
     for (unsigned d = 0; d < dims; ++d) {
         const std::uint64_t n = io.GetDimensions(d);
@@ -111,8 +117,12 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan, std::uint64_t&
             const double spacing = io.GetSpacing(d);
             scan.spacing[d] = std::isfinite(spacing) && spacing > 0.0 ? std::fabs(spacing) : 1.0;
             const std::vector<double> direction = io.GetDirection(d);
-            for (unsigned p = 0; p < 3; ++p)
-                scan.direction[p][d] = p < direction.size() ? direction[p] : double(p == d);
+            for (unsigned p = 0; p < 3; ++p) {
+                const double v = p < direction.size() ? direction[p] : double(p == d);
+                if (!std::isfinite(v))
+                    return "The file's orientation is not finite.";
+                scan.direction[p][d] = v;
+            }
         } else {
             scan.volumes *= std::int64_t(n);
         }
@@ -120,189 +130,150 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan, std::uint64_t&
     return std::string();
 }
 
-// Reads the whole image of an opened file into values.
-void readValues(itk::ImageIOBase& io, unsigned char* values)
+itk::ImageIOBase::Pointer toolkitReader(FileKind kind, const std::string& path)
 {
-    itk::ImageIORegion region(io.GetNumberOfDimensions());
-    for (unsigned d = 0; d < io.GetNumberOfDimensions(); ++d) {
-        region.SetIndex(d, 0);
-        region.SetSize(d, io.GetDimensions(d));
-    }
-    io.SetIORegion(region);
-    io.Read(values);
-}
-
-struct Slice {
-    itk::GDCMImageIO::Pointer io;
-    double position; // along the series' normal
-};
-
-// The slices of a DICOM series, in the order of their positions; the slice axis's direction
-// and spacing follow from the positions.
-std::string readSeries(const std::vector<std::string>& files, ScanData& scan,
-                       const ScanBuffer& buffer)
-{
-    std::vector<Slice> slices;
-    ScanData first;
-    std::uint64_t sliceCount = 0;
-    double normal[3] = {0, 0, 1};
-    for (const std::string& file : files) {
-        Slice slice{itk::GDCMImageIO::New(), 0.0};
-        slice.io->SetFileName(file);
-        slice.io->ReadImageInformation();
-        ScanData info;
-        std::uint64_t count = 0;
-        std::string reason = takeInformation(*slice.io, info, count);
-        if (!reason.empty())
-            return reason;
-        if (info.size[2] != 1 || info.volumes != 1)
-            return "The series holds a slice of more than one frame.";
-        if (slices.empty()) {
-            first = info;
-            sliceCount = count;
-            // The normal: the cross product of the row and column directions.
-            normal[0] = first.direction[1][0] * first.direction[2][1] -
-                        first.direction[2][0] * first.direction[1][1];
-            normal[1] = first.direction[2][0] * first.direction[0][1] -
-                        first.direction[0][0] * first.direction[2][1];
-            normal[2] = first.direction[0][0] * first.direction[1][1] -
-                        first.direction[1][0] * first.direction[0][1];
-        } else if (info.size[0] != first.size[0] || info.size[1] != first.size[1] ||
-                   info.component != first.component) {
-            return "The slices of the series differ in size or value type.";
-        }
-        for (unsigned p = 0; p < 3; ++p)
-            slice.position += slice.io->GetOrigin(p) * normal[p];
-        slices.push_back(slice);
-    }
-    std::stable_sort(slices.begin(), slices.end(),
-                     [](const Slice& a, const Slice& b) { return a.position < b.position; });
-
-    // Evenly spaced positions, or slices are missing.
-    double spacing = first.spacing[2];
-    if (slices.size() > 1) {
-        double smallest = std::numeric_limits<double>::infinity(), largest = 0.0;
-        for (std::size_t i = 1; i < slices.size(); ++i) {
-            const double gap = slices[i].position - slices[i - 1].position;
-            smallest = std::min(smallest, gap);
-            largest = std::max(largest, gap);
-        }
-        if (!(smallest > 1e-6))
-            return "The series holds two slices at the same position.";
-        if (largest > 1.5 * smallest)
-            return "The series misses slices: its positions are not evenly spaced.";
-        spacing = (slices.back().position - slices.front().position) / double(slices.size() - 1);
-    }
-
-    scan = first;
-    scan.size[2] = std::int64_t(slices.size());
-    scan.spacing[2] = spacing;
-    for (unsigned p = 0; p < 3; ++p)
-        scan.direction[p][2] = normal[p];
-    const std::size_t bytes = componentBytes(scan.component);
-    const std::uint64_t count = sliceCount * slices.size();
-    unsigned char* values = nullptr;
-    std::string reason = takeBuffer(scan, count, count, bytes, buffer, values);
-    if (!reason.empty())
-        return reason;
-    for (std::size_t i = 0; i < slices.size(); ++i)
-        readValues(*slices[i].io, values + i * sliceCount * bytes);
-    return std::string();
-}
-
-// The files of the DICOM series in `folder` that holds `file`, or of the largest series there
-// when `file` is empty.
-std::vector<std::string> seriesFiles(const std::string& folder, const std::string& file)
-{
-    itk::GDCMSeriesFileNames::Pointer names = itk::GDCMSeriesFileNames::New();
-    names->SetUseSeriesDetails(true);
-    names->SetDirectory(folder);
-    std::vector<std::string> chosen;
-    for (const std::string& uid : names->GetSeriesUIDs()) {
-        const std::vector<std::string> files = names->GetFileNames(uid);
-        if (file.empty()) {
-            if (files.size() > chosen.size())
-                chosen = files;
-            continue;
-        }
-        for (const std::string& candidate : files) {
-            std::error_code error;
-            if (std::filesystem::equivalent(candidate, file, error))
-                return files;
-        }
-    }
-    if (chosen.empty() && !file.empty())
-        chosen.push_back(file);
-    return chosen;
-}
-
-std::string readScanFile(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        const std::vector<std::string> files = seriesFiles(path, std::string());
-        if (files.empty())
-            return "The folder holds no DICOM series.";
-        return readSeries(files, scan, buffer);
-    }
-    itk::ImageIOBase::Pointer io = itk::ImageIOFactory::CreateImageIO(
-        path.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode);
-    if (!io)
-        return "The file's format is not one the program opens.";
-    if (dynamic_cast<itk::GDCMImageIO*>(io.GetPointer())) {
-        const std::string folder = std::filesystem::path(path).parent_path().string();
-        return readSeries(seriesFiles(folder.empty() ? "." : folder, path), scan, buffer);
-    }
+    itk::ImageIOBase::Pointer io;
+    if (kind == FileKind::Nrrd)
+        io = itk::NrrdImageIO::New();
+    else
+        io = itk::MetaImageIO::New();
     io->SetFileName(path);
-    io->ReadImageInformation();
-    std::uint64_t count = 0;
-    std::string reason = takeInformation(*io, scan, count);
-    if (!reason.empty())
-        return reason;
-    unsigned char* values = nullptr;
-    reason = takeBuffer(scan, count, count / std::uint64_t(scan.volumes), io->GetComponentSize(),
-                        buffer, values);
-    if (!reason.empty())
-        return reason;
-    readValues(*io, values);
-    return std::string();
+    return io;
 }
 
-} // namespace
+// A toolkit read in a child process: first the sizes, then, once the buffer is had, the first
+// volume's values.
+std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& scan,
+                            const ScanBuffer& buffer)
+{
+    std::string reason = refuseDetachedData(path);
+    if (!reason.empty())
+        return reason;
+    const auto guarded = [](const std::function<std::string()>& read) {
+        try {
+            return read();
+        } catch (const itk::ExceptionObject& e) {
+            return oneLine(e.GetDescription());
+        } catch (const std::bad_alloc&) {
+            return std::string("Not enough memory to read the file.");
+        } catch (const std::exception& e) {
+            return oneLine(e.what());
+        }
+    };
+    reason = runIsolated(&scan, sizeof scan, nullptr, 0, [&](void* info, unsigned char*) {
+        return guarded([&] {
+            itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
+            io->ReadImageInformation();
+            return takeInformation(*io, *static_cast<ScanData*>(info));
+        });
+    });
+    if (!reason.empty())
+        return reason;
+    const std::size_t bytes = componentBytes(scan.component);
+    const std::uint64_t count = std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) *
+                                std::uint64_t(scan.size[2]);
+    unsigned char* values = nullptr;
+    reason = takeScanBuffer(scan, count, bytes, buffer, values);
+    if (!reason.empty())
+        return reason;
+    ScanData again = scan;
+    return runIsolated(&again, sizeof again, values, count * bytes, [&](void*, unsigned char* out) {
+        return guarded([&] {
+            itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
+            io->ReadImageInformation();
+            // The whole image where the reader cannot read a part; the first volume is kept.
+            std::vector<unsigned char> whole;
+            const bool part = io->CanStreamRead() || scan.volumes == 1;
+            if (!part)
+                whole.resize(count * bytes * std::uint64_t(scan.volumes));
+            itk::ImageIORegion region(io->GetNumberOfDimensions());
+            for (unsigned d = 0; d < io->GetNumberOfDimensions(); ++d) {
+                region.SetIndex(d, 0);
+                region.SetSize(d, d < 3 || !part ? io->GetDimensions(d) : 1);
+            }
+            io->SetIORegion(region);
+            io->Read(part ? out : whole.data());
+            if (!part)
+                std::memcpy(out, whole.data(), count * bytes);
+            return std::string();
+        });
+    });
+}
 
-bool isDatPath(const std::string& path)
+std::string lowerExtension(const std::string& path)
 {
     std::string extension = std::filesystem::path(path).extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".dat";
+    return extension;
 }
 
-bool isScanPath(const std::string& path)
+} // namespace
+
+FileKind recogniseFile(const std::string& path)
 {
-    registerScanFormats();
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return true;
-    try {
-        return itk::ImageIOFactory::CreateImageIO(
-                   path.c_str(), itk::ImageIOFactory::IOFileModeEnum::ReadMode) != nullptr;
-    } catch (const std::exception&) {
-        return false;
+    const bool dat = lowerExtension(path) == ".dat";
+    if (!refuseUnlessRegularFile(path).empty())
+        return dat ? FileKind::Dat : FileKind::Unknown;
+    // The first bytes, inflated where the file is gzipped (".nii.gz").
+    unsigned char bytes[RECOGNITION_BYTES];
+    int got = -1;
+    if (gzFile file = gzopen(path.c_str(), "rb")) {
+        got = gzread(file, bytes, sizeof bytes);
+        gzclose(file);
     }
+    if (got < 0)
+        return dat ? FileKind::Dat : FileKind::Unknown;
+    const std::size_t n = std::size_t(got);
+    NiftiHeader nifti;
+    if (parseNiftiHeader(bytes, n, nifti))
+        return FileKind::Nifti;
+    if (n >= 7 && std::memcmp(bytes, "NRRD000", 7) == 0)
+        return FileKind::Nrrd;
+    if (n >= 132 && std::memcmp(bytes + 128, "DICM", 4) == 0)
+        return FileKind::Dicom;
+    if (dat)
+        return FileKind::Dat;
+    const std::string extension = lowerExtension(path);
+    if (extension == ".mha" || extension == ".mhd")
+        return FileKind::MetaImage;
+    // Analyze images named by their ".img" and DICOM files written without preamble.
+    if (extension == ".img" || (extension == ".gz" && path.size() > 7 &&
+                                lowerExtension(path.substr(0, path.size() - 3)) == ".img"))
+        return FileKind::Nifti;
+    if (looksLikeDicom(bytes, n))
+        return FileKind::Dicom;
+    return FileKind::Unknown;
 }
 
-std::string readScan(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
+std::string takeScanBuffer(const ScanData& scan, std::uint64_t count, std::size_t bytes,
+                           const ScanBuffer& buffer, unsigned char*& values)
+{
+    // The values and the samples made of them are held together for a moment.
+    const std::uint64_t memory = physicalMemory();
+    const std::uint64_t limit = memory ? memory : std::numeric_limits<std::uint64_t>::max();
+    const std::uint64_t perValue = bytes + sizeof(std::uint16_t);
+    if (count > limit / perValue) {
+        std::ostringstream reason;
+        reason << "The file holds " << count << " values; reading them needs more than the "
+               << memory / (1024 * 1024) << " MiB of memory this machine has.";
+        return reason.str();
+    }
+    values = buffer(scan, count * bytes);
+    return values ? std::string()
+                  : "Not enough memory for the " + std::to_string(count) + " values it holds.";
+}
+
+std::string readScan(const std::string& path, FileKind kind, ScanData& scan,
+                     const ScanBuffer& buffer, std::string& warning)
 {
     registerScanFormats();
-    // The toolkit reports what it cannot read by exceptions; none may end the program.
-    try {
-        return readScanFile(path, scan, buffer);
-    } catch (const itk::ExceptionObject& e) {
-        return firstLine(e.GetDescription());
-    } catch (const std::bad_alloc&) {
-        return "Not enough memory to read the file.";
-    } catch (const std::exception& e) {
-        return firstLine(e.what());
+    warning.clear();
+    switch (kind) {
+    case FileKind::Nifti: return readNifti(path, scan, buffer, warning);
+    case FileKind::Dicom: return readDicom(path, scan, buffer);
+    case FileKind::Nrrd:
+    case FileKind::MetaImage: return readWithToolkit(path, kind, scan, buffer);
+    default: return "The file is not in a format this program reads.";
     }
 }

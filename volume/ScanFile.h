@@ -1,6 +1,7 @@
 #pragma once
-// Scan files read through the Insight Toolkit's image I/O: NIfTI (also gzipped), NRRD,
-// MetaImage, Analyze, and DICOM series opened from their folder or any one of their files.
+// Scan files: NIfTI-1 and -2 (also gzipped) and Analyze, DICOM series and multi-frame files
+// (read by the program itself), NRRD and MetaImage (read through the Insight Toolkit's image I/O
+// in a child process). Each file is recognised by its content and screened before it is read.
 // The values come as the file holds them; ScanSamples.h turns them into samples.
 #include "ScanSamples.h"
 
@@ -14,25 +15,32 @@ struct ScanData {
     double spacing[3] = {1.0, 1.0, 1.0}; // distance between values along each, mm
     // direction[p][a]: component p (LPS) of the direction of index axis a.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    std::int64_t volumes = 1;          // volumes in the file (4D); the first comes first
+    std::int64_t volumes = 1;          // volumes in the file (4D); only the first is read
+    Rescale rescale;                   // stored values to the file's units
 };
 
-// Where the values of a scan go, the first volume at the start: called once the scan's sizes
-// are known, with the bytes all its values need. Returns the buffer, or null when that memory
-// cannot be had.
+// Where the values of a scan's first volume go: called once its sizes are known, with the bytes
+// they need. Returns the buffer, or null when that memory cannot be had.
 using ScanBuffer = std::function<unsigned char*(const ScanData& scan, std::uint64_t bytes)>;
 
-// Registers the toolkit's readers and writers of the formats above, once, and quiets its
-// warnings; every use of the toolkit's image I/O factory comes after it.
+// What a file is, by its content (and, for ".dat", its name).
+enum class FileKind { Dat, Nifti, Dicom, Nrrd, MetaImage, Unknown };
+
+// Registers the toolkit's readers and writers of NRRD, MetaImage, NIfTI and DICOM once, and
+// quiets its warnings; every use of the toolkit's image I/O factory comes after it.
 void registerScanFormats();
 
-// Whether a path names a ".dat" file (any case), which the program reads itself.
-bool isDatPath(const std::string& path);
-
-// Whether a path is a folder (a DICOM series) or a file that one of the toolkit's readers
-// recognises. Files it does not recognise are read as ".dat", which has no signature.
-bool isScanPath(const std::string& path);
+// Recognises the regular file at `path` by its first bytes; a ".dat" name counts when nothing
+// else matches. Folders are DICOM series; a path that is neither is refused by the readers.
+FileKind recogniseFile(const std::string& path);
 
 // Reads the scan at `path` into the buffer it asks for. Empty on success, else a one-line
-// reason for refusing it.
-std::string readScan(const std::string& path, ScanData& scan, const ScanBuffer& buffer);
+// reason for refusing it; `warning` is set when something of the file could not be used and
+// the reading went on without it.
+std::string readScan(const std::string& path, FileKind kind, ScanData& scan,
+                     const ScanBuffer& buffer, std::string& warning);
+
+// The buffer for `count` values of `bytes` each, or the reason they cannot be held: more than
+// this machine's memory, or an allocation that failed.
+std::string takeScanBuffer(const ScanData& scan, std::uint64_t count, std::size_t bytes,
+                           const ScanBuffer& buffer, unsigned char*& values);

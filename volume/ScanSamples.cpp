@@ -55,13 +55,22 @@ template <typename T> void rangeOf(const T* values, std::size_t count, double& l
     }
 }
 
-template <typename T> SampleMapping mappingOf(const T* values, std::size_t count)
+template <typename T>
+SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& rescale)
 {
     SampleMapping mapping;
+    mapping.rescale = rescale;
     if (count == 0)
         return mapping;
-    rangeOf(values, count, mapping.lo, mapping.hi);
-    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && mapping.lo >= 0.0 &&
+    double lo = 0.0, hi = 0.0;
+    rangeOf(values, count, lo, hi);
+    mapping.lo = std::min(lo * rescale.slope + rescale.intercept,
+                          hi * rescale.slope + rescale.intercept);
+    mapping.hi = std::max(lo * rescale.slope + rescale.intercept,
+                          hi * rescale.slope + rescale.intercept);
+    const bool whole = rescale.slope == std::floor(rescale.slope) &&
+                       rescale.intercept == std::floor(rescale.intercept);
+    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && whole && mapping.lo >= 0.0 &&
                       mapping.hi <= double(Volume::MAX_SAMPLE);
     mapping.mapped = !keep;
     return mapping;
@@ -93,18 +102,25 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
         if (order.flip[a])
             start += (size[s] - 1) * fileStep[s];
     }
+    // Kept values whose units differ from the stored ones go through the same arithmetic with
+    // lo 0 and scale 1: whole numbers come out exact.
+    const bool copy = !mapping.mapped && mapping.rescale.identity();
+    const double lo = mapping.mapped ? mapping.lo : 0.0;
     const double range = mapping.hi - mapping.lo;
-    const double scale = range > 0.0 ? double(Volume::MAX_SAMPLE) / range : 0.0;
+    const double scale = !mapping.mapped ? 1.0
+                         : range > 0.0   ? double(Volume::MAX_SAMPLE) / range
+                                         : 0.0;
+    const double slope = mapping.rescale.slope, intercept = mapping.rescale.intercept;
     std::uint16_t* o = out;
     for (std::int64_t z = 0; z < count[2]; ++z)
         for (std::int64_t y = 0; y < count[1]; ++y) {
             const T* v = values + start + z * step[2] + y * step[1];
-            if (!mapping.mapped)
+            if (copy)
                 for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
                     *o++ = std::uint16_t(*v);
             else
                 for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
-                    *o++ = mapValue(double(*v), mapping.lo, scale);
+                    *o++ = mapValue(double(*v) * slope + intercept, lo, scale);
         }
 }
 
@@ -117,11 +133,12 @@ std::size_t componentBytes(ScanComponent component)
     return bytes;
 }
 
-SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count)
+SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count,
+                            const Rescale& rescale)
 {
     SampleMapping mapping;
     withType(component, [&](auto typed) {
-        mapping = mappingOf(static_cast<decltype(typed)>(values), count);
+        mapping = mappingOf(static_cast<decltype(typed)>(values), count, rescale);
     });
     return mapping;
 }

@@ -10,15 +10,26 @@ enum class ScanComponent { UInt8, Int8, UInt16, Int16, UInt32, Int32, UInt64, In
 
 std::size_t componentBytes(ScanComponent component);
 
-// How values become samples: unchanged, or mapped linearly from lo..hi onto 0..4095.
-struct SampleMapping {
-    bool mapped = false;
-    double lo = 0.0, hi = 0.0; // smallest and largest value (NaN counts as the smallest)
+// The file's own units of a stored value: value * slope + intercept (a CT's Hounsfield units).
+struct Rescale {
+    double slope = 1.0;
+    double intercept = 0.0;
+    bool identity() const { return slope == 1.0 && intercept == 0.0; }
 };
 
-// Integer data whose values all lie in 0..4095 stays as it is; 8-bit data, data beyond 0..4095
-// and floating-point data are mapped from their smallest to their largest value.
-SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count);
+// How values become samples: their units (rescaled) unchanged, or mapped linearly from lo..hi
+// onto 0..4095.
+struct SampleMapping {
+    bool mapped = false;
+    double lo = 0.0, hi = 0.0; // smallest and largest value in the file's units (NaN: smallest)
+    Rescale rescale;           // applied to each stored value first
+};
+
+// Integer data whose values, in the file's units, are all whole numbers in 0..4095 stays as it
+// is; 8-bit data, data beyond 0..4095 and floating-point data are mapped from their smallest to
+// their largest value.
+SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count,
+                            const Rescale& rescale = Rescale());
 
 // The axes of the standard orientation: x towards the patient's left, y towards the back,
 // z towards the feet (in the scanner's LPS coordinates: L, P and -S), as slices of a scanner

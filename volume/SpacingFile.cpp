@@ -1,6 +1,8 @@
 // Companion ".ini" lookup and reading.
 #include "SpacingFile.h"
 
+#include "../core/RegularFile.h"
+
 #include <INIReader.h>
 
 #include <cmath>
@@ -24,8 +26,17 @@ std::string companionIniPath(const std::string& dataPath)
 
 Spacing readSpacing(const std::string& iniPath)
 {
-    const INIReader reader(iniPath);
     Spacing spacing;
+    // A companion that is there but is no file (a FIFO, a device) would block the read.
+    std::error_code error;
+    if (std::filesystem::exists(iniPath, error)) {
+        const std::string reason = refuseUnlessRegularFile(iniPath);
+        if (!reason.empty()) {
+            std::cerr << "+ " << reason << " The spacing 1.0 is used." << std::endl;
+            return spacing;
+        }
+    }
+    const INIReader reader(iniPath);
     spacing.x = reader.Get("DatFile", "oldDat Spacing X", "1.0").substr(0, MAX_VALUE_LENGTH);
     spacing.y = reader.Get("DatFile", "oldDat Spacing Y", "1.0").substr(0, MAX_VALUE_LENGTH);
     spacing.z = reader.Get("DatFile", "oldDat Spacing Z", "1.0").substr(0, MAX_VALUE_LENGTH);

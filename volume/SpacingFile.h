@@ -13,7 +13,8 @@ struct Spacing {
 // its extension (head.dat -> head.ini).
 std::string companionIniPath(const std::string& dataPath);
 
-// Section "DatFile", keys "oldDat Spacing X/Y/Z"; a missing file or key gives "1.0".
+// Section "DatFile", keys "oldDat Spacing X/Y/Z"; a missing file or key gives "1.0", and so
+// does a companion that is no regular file, with a warning line on standard error.
 Spacing readSpacing(const std::string& iniPath);
 
 // The three values as numbers; a value that is not a positive number counts as 1.0, with a

@@ -5,6 +5,7 @@
 #include "../core/Console.h"
 #include "DatReader.h"
 
+#include <iostream>
 #include <new>
 
 Volume::Volume()
@@ -36,7 +37,10 @@ bool Volume::loadDat(std::istream& in)
     }
 
     const std::uint64_t count = datSampleCount(uWidth, uHeight, uDepth);
-    std::string reason = refuseSampleCount(count);
+    const std::uint64_t held = datSamplesHeld(in, count);
+    std::string reason = refuseCutDat(held, count);
+    if (reason.empty())
+        reason = refuseSampleCount(count);
     std::vector<Voxel> vecVoxels;
     if (reason.empty() && !allocateSamples(count, vecVoxels))
         reason = "Not enough memory for the " + std::to_string(count) + " samples it announces.";
@@ -48,6 +52,9 @@ bool Volume::loadDat(std::istream& in)
     // The samples are read straight into the voxels: one buffer, two bytes a grid point.
     readDatSamples(in, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
     logProgress("File loaded.");
+    if (held < count)
+        std::cerr << "+ The file ends after " << held << " of " << count
+                  << " samples; the rest are shown as 0." << std::endl;
 
     voxels.swap(vecVoxels);
     width = static_cast<int32_t>(uWidth);

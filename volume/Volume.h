@@ -2,6 +2,8 @@
 // The data set in memory: sample counts, one 12-bit sample per grid point (x fastest, then y,
 // then z), its density being sample / 4095, and a histogram of the samples. Filled once by
 // load().
+#include "ScanFile.h"
+
 #include <array>
 #include <cstdint>
 #include <istream>
@@ -51,7 +53,7 @@ private:
     static bool allocateSamples(std::uint64_t count, std::vector<Voxel>& vecVoxels);
     // The two kinds of file.
     void loadDatFile(const std::string& path);
-    void loadScan(const std::string& path);
+    void loadScan(const std::string& path, FileKind kind);
     // Brings the raw samples read into voxels to 0..4095 and counts them, reporting each z slice.
     void prepare();
 

@@ -1,20 +1,44 @@
 // Opening a data set's file of any kind: ".dat" with its companion ".ini", scan files and
-// DICOM folders through the toolkit.
+// DICOM folders and files.
 #include "Volume.h"
 
 #include "../core/Console.h"
+#include "../core/RegularFile.h"
+#include "DatReader.h"
 #include "ScanFile.h"
 #include "SpacingFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <iostream>
 #include <new>
 #include <sstream>
 
 namespace {
+
+bool isDatName(const std::string& path)
+{
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".dat";
+}
+
+// Whether the file is exactly as long as the ".dat" header at its start announces.
+bool isExactDat(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
+    return readDatHeader(file, uWidth, uHeight, uDepth) &&
+           regularFileSize(path) ==
+               DAT_HEADER_BYTES + sizeof(std::uint16_t) * datSampleCount(uWidth, uHeight, uDepth);
+}
 
 // A value of the mapping line: integers as integers, others with up to seven digits.
 std::string valueText(double value)
@@ -32,14 +56,40 @@ std::string valueText(double value)
 void Volume::load(const std::string& path)
 {
     logProgress("Loading file '" + path + "' ... ");
-    if (!isDatPath(path) && isScanPath(path))
-        loadScan(path);
-    else
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        if (isDatName(path))
+            logFileError("Error loading file.", "'" + path + "' is a folder, not a file.");
+        else
+            loadScan(path, FileKind::Dicom);
+        return;
+    }
+    const FileKind kind = recogniseFile(path);
+    if (kind == FileKind::Dat) {
         loadDatFile(path);
+        return;
+    }
+    if (kind != FileKind::Unknown) {
+        loadScan(path, kind);
+        return;
+    }
+    // ".dat" has no signature: a file of another name opens as one only when its size is
+    // exactly what its header announces.
+    std::string reason = refuseUnlessRegularFile(path);
+    if (reason.empty() && isExactDat(path))
+        loadDatFile(path);
+    else
+        logFileError("Error loading file.",
+                     reason.empty() ? "The file is not in a format this program reads." : reason);
 }
 
 void Volume::loadDatFile(const std::string& path)
 {
+    const std::string notFile = refuseUnlessRegularFile(path);
+    if (!notFile.empty()) {
+        logFileError("Error loading file.", notFile);
+        return;
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         logFileError("Error loading file.", std::strerror(errno)); // the system's reason
@@ -51,7 +101,7 @@ void Volume::loadDatFile(const std::string& path)
     spacing = spacingValues(readSpacing(iniPath), iniPath);
 }
 
-void Volume::loadScan(const std::string& path)
+void Volume::loadScan(const std::string& path, FileKind kind)
 {
     // 16-bit values of one volume in the standard orientation are read straight into the
     // voxels; anything else into a buffer of the file's values, reordered into them after.
@@ -61,7 +111,7 @@ void Volume::loadScan(const std::string& path)
     bool direct = false;
     const auto buffer = [&](const ScanData& info, std::uint64_t bytes) -> unsigned char* {
         const std::uint64_t count = std::uint64_t(info.size[0]) * info.size[1] * info.size[2];
-        direct = componentBytes(info.component) == sizeof(Voxel) && info.volumes == 1 &&
+        direct = componentBytes(info.component) == sizeof(Voxel) &&
                  isStandardOrder(nearestStandardOrder(info.direction));
         if (direct)
             return allocateSamples(count, vecVoxels)
@@ -74,19 +124,22 @@ void Volume::loadScan(const std::string& path)
         }
         return vecValues.data();
     };
-    const std::string reason = readScan(path, scan, buffer);
+    std::string warning;
+    const std::string reason = readScan(path, kind, scan, buffer, warning);
     if (!reason.empty()) {
         logFileError("Error loading file.", reason);
         return;
     }
     logProgress("File loaded.");
+    if (!warning.empty())
+        std::cerr << "+ " << warning << std::endl;
     if (scan.volumes > 1)
         logProgress("The file holds " + std::to_string(scan.volumes) +
                     " volumes; the first is shown.");
 
     const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
     const void* values = direct ? static_cast<const void*>(vecVoxels.data()) : vecValues.data();
-    const SampleMapping mapping = chooseMapping(scan.component, values, count);
+    const SampleMapping mapping = chooseMapping(scan.component, values, count, scan.rescale);
     if (mapping.mapped)
         logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
                     " to 0 .. 4095");
@@ -97,7 +150,7 @@ void Volume::loadScan(const std::string& path)
         return;
     }
     // In place for values read straight into the voxels: each is read before it is written.
-    if (!direct || mapping.mapped)
+    if (!direct || mapping.mapped || !mapping.rescale.identity())
         reorderSamples(scan.component, values, scan.size, order, mapping,
                        reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
     vecValues = std::vector<unsigned char>(); // before the histogram: one copy at a time

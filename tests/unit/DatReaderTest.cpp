@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -148,18 +149,21 @@ TEST(VolumeLoad, ShortAndLongFilesAndZeroCounts)
         int width, height, depth;
         std::vector<float> values;
         std::vector<int> figures;
+        std::string err;
     };
     const float one = float(1 / 4095.0);
     const Row rows[] = {
-        // Missing samples read as 0, without complaint.
-        {"cut short", datBytes(2, 2, 1, {1, 1}), 2, 2, 1, {one, one, 0.0f, 0.0f}, {100}},
+        // Missing samples read as 0, and the console says so.
+        {"cut short", datBytes(2, 2, 1, {1, 1}), 2, 2, 1, {one, one, 0.0f, 0.0f}, {100},
+         "+ The file ends after 2 of 4 samples; the rest are shown as 0.\n"},
         // A half sample keeps the low byte that is there.
-        {"cut in a sample", datBytes(2, 1, 1, {1}) + "\x05", 2, 1, 1, {one, 5 * one}, {100}},
+        {"cut in a sample", datBytes(2, 1, 1, {1}) + "\x05", 2, 1, 1, {one, 5 * one}, {100},
+         "+ The file ends after 1 of 2 samples; the rest are shown as 0.\n"},
         // Bytes after the last sample change nothing.
-        {"trailing bytes", datBytes(2, 1, 1, {1, 1, 4095, 4095}), 2, 1, 1, {one, one}, {100}},
+        {"trailing bytes", datBytes(2, 1, 1, {1, 1, 4095, 4095}), 2, 1, 1, {one, one}, {100}, ""},
         // Zero counts: nothing read; a zero depth reports no slice, a zero width every slice.
-        {"zero depth", datBytes(4, 4, 0, {}), 4, 4, 0, {}, {}},
-        {"zero width", datBytes(0, 4, 3, {}), 0, 4, 3, {}, {0, 50, 100}},
+        {"zero depth", datBytes(4, 4, 0, {}), 4, 4, 0, {}, {}, ""},
+        {"zero width", datBytes(0, 4, 3, {}), 0, 4, 3, {}, {0, 50, 100}, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -174,7 +178,7 @@ TEST(VolumeLoad, ShortAndLongFilesAndZeroCounts)
         EXPECT_EQ(progressFigures(console.out()), row.figures);
         EXPECT_THAT(console.out(), HasSubstr("- File loaded.\n"));
         EXPECT_THAT(console.out(), HasSubstr("\n- Data prepared.\n"));
-        EXPECT_EQ(console.err(), "");
+        EXPECT_EQ(console.err(), row.err);
     }
 }
 
@@ -186,9 +190,17 @@ TEST(VolumeLoad, RefusedFilesLeaveTheStartVolume)
         const char* reason; // the system's, where it has one
     };
     const std::string file = writeTempFile("file.dat", datBytes(1, 1, 1, {7}));
+    const std::string folderDat = ::testing::TempDir() + "folder.dat";
+    std::filesystem::create_directories(folderDat);
     const Row rows[] = {
-        {"missing file", ::testing::TempDir() + "no-such-file.dat", "No such file or directory"},
-        {"below a file", file + "/inner.dat", "Not a directory"},
+        {"missing file", ::testing::TempDir() + "no-such-file.dat",
+         "cannot be opened: No such file or directory."},
+        {"below a file", file + "/inner.dat", "cannot be opened: Not a directory."},
+        {"folder named .dat", folderDat, "folder.dat' is a folder, not a file."},
+        {"holds under half its samples", writeTempFile("cut.dat", datBytes(2, 2, 1, {1})),
+         "The file holds 1 of the 4 samples its header announces."},
+        {"announces gigabytes in six bytes", writeTempFile("six.dat", datBytes(46341, 46341, 1, {})),
+         "The file holds 0 of the 2147488281 samples its header announces."},
         {"under six bytes", writeTempFile("tiny.dat", std::string("\x02\x00\x02\x00", 4)),
          nullptr},
         {"empty file", writeTempFile("empty.dat", ""), nullptr},
@@ -211,7 +223,7 @@ TEST(VolumeLoad, RefusedFilesLeaveTheStartVolume)
         EXPECT_THAT(console.err(), ::testing::MatchesRegex("\\+ Error loading file\\.\n"
                                                            "[^\n]+\n\n"));
         if (row.reason) {
-            EXPECT_EQ(console.err(), "+ Error loading file.\n" + std::string(row.reason) + "\n\n");
+            EXPECT_THAT(console.err(), HasSubstr(row.reason));
         }
     }
 }

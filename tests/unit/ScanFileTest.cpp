@@ -291,31 +291,39 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         EXPECT_EQ(volume.getWidth(), 1);
         EXPECT_EQ(volume.getDepth(), 1);
     }
-    // A NIfTI header announcing 32767^3 values: refused before anything is read.
+    // A NIfTI header announcing 32767^3 values: refused before anything is read, plain by the
+    // file's size, gzipped by this machine's memory.
     std::vector<std::uint16_t> values(8, 5);
     ScanImage image;
     image.size = {2, 2, 2};
     image.values = values.data();
-    const std::string huge = dir + "/huge.nii";
-    ASSERT_TRUE(writeScanFile(huge, image));
-    {
-        std::fstream file(huge, std::ios::in | std::ios::out | std::ios::binary);
-        const char big[2] = {char(0xFF), char(0x7F)};
-        for (int offset : {42, 44, 46}) { // dim[1], dim[2], dim[3]
-            file.seekp(offset);
-            file.write(big, 2);
+    for (const char* name : {"huge.nii", "huge.nii.gz"}) {
+        SCOPED_TRACE(name);
+        const std::string huge = dir + "/" + name;
+        ASSERT_TRUE(writeScanFile(dir + "/huge.nii", image));
+        {
+            std::fstream file(dir + "/huge.nii", std::ios::in | std::ios::out | std::ios::binary);
+            const char big[2] = {char(0xFF), char(0x7F)};
+            for (int offset : {42, 44, 46}) { // dim[1], dim[2], dim[3]
+                file.seekp(offset);
+                file.write(big, 2);
+            }
         }
+        if (huge != dir + "/huge.nii") {
+            ASSERT_EQ(std::system(("gzip -kf " + dir + "/huge.nii").c_str()), 0);
+        }
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(huge);
+        const std::string err = console.err();
+        const std::string reason = huge == dir + "/huge.nii"
+            ? "+ Error loading file.\n'" + huge + "' ends after 16 of the 70362301923326 bytes"
+            : "+ Error loading file.\nThe file holds 35181150961663 values; reading them needs "
+              "more than the ";
+        EXPECT_EQ(err.rfind(reason, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+        EXPECT_EQ(volume.getWidth(), 1);
     }
-    Volume volume;
-    ConsoleCapture console;
-    volume.load(huge);
-    const std::string err = console.err();
-    EXPECT_EQ(err.rfind("+ Error loading file.\nThe file holds 35181150961663 values; reading "
-                        "them needs more than the ", 0),
-              0u)
-        << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
-    EXPECT_EQ(volume.getWidth(), 1);
 }
 
 TEST(ScanFile, FilesNoReaderRecognisesAreReadAsDat)

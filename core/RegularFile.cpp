@@ -1,0 +1,34 @@
+// Looking at files before reading them; see RegularFile.h.
+#include "RegularFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+std::string refuseUnlessRegularFile(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+        return "'" + path + "' cannot be opened: " + std::strerror(errno) + ".";
+    const mode_t type = info.st_mode & S_IFMT;
+    const char* kind = nullptr;
+    switch (type) {
+    case S_IFREG: return std::string();
+    case S_IFDIR: kind = "a folder"; break;
+    case S_IFIFO: kind = "a FIFO (named pipe)"; break;
+    case S_IFCHR:
+    case S_IFBLK: kind = "a device"; break;
+    case S_IFSOCK: kind = "a socket"; break;
+    default: return "'" + path + "' is not a regular file.";
+    }
+    return "'" + path + "' is " + kind + ", not a file.";
+}
+
+std::uint64_t regularFileSize(const std::string& path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return 0;
+    return std::uint64_t(info.st_size);
+}

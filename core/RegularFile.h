@@ -1,0 +1,12 @@
+#pragma once
+// Files are looked at before they are read: a FIFO, a device or a socket would block a read
+// forever or never end, and a folder is no file.
+#include <cstdint>
+#include <string>
+
+// Empty when `path` names a regular file (links followed); otherwise a one-line reason that
+// names the path: missing, a folder, a FIFO, a device, a socket.
+std::string refuseUnlessRegularFile(const std::string& path);
+
+// Size in bytes of the regular file at `path`; 0 when it cannot be told.
+std::uint64_t regularFileSize(const std::string& path);

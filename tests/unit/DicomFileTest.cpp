@@ -1,0 +1,207 @@
+// DICOM files as real scanners and planning systems write them (the sample files of Debian's
+// python3-pydicom) and as the tests write them: non-image objects stay out of series, multi-frame
+// volumes are placed by their frames' positions, compressed files decode like their plain twins,
+// and damaged or hostile files are refused with their reason.
+#include "../../volume/Volume.h"
+#include "ConsoleCapture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string SAMPLES = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+
+std::vector<std::uint16_t> samplesOf(const Volume& volume)
+{
+    const std::size_t n = std::size_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
+    std::vector<std::uint16_t> samples(n);
+    for (std::size_t i = 0; i < n; ++i)
+        samples[i] = volume.getVoxels()[i].sample;
+    return samples;
+}
+
+// A folder holding copies of the named sample files.
+std::string folderOf(const std::string& name, const std::vector<std::string>& files)
+{
+    const std::string dir = ::testing::TempDir() + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (const std::string& file : files)
+        std::filesystem::copy_file(SAMPLES + file, dir + "/" + file);
+    return dir;
+}
+
+struct Loaded {
+    std::string out, err;
+    int width, height, depth;
+    std::vector<std::uint16_t> samples;
+    std::array<double, 3> spacing;
+};
+
+Loaded load(const std::string& path)
+{
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(path);
+    return {console.out(), console.err(), volume.getWidth(), volume.getHeight(),
+            volume.getDepth(), samplesOf(volume), volume.getSpacing()};
+}
+
+// Explicit VR little endian elements, for files the tests write.
+std::string le16(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+std::string element(unsigned group, unsigned number, const char* vr, std::string value)
+{
+    if (value.size() % 2)
+        value += vr[0] == 'U' && vr[1] == 'I' ? '\0' : ' ';
+    const std::string vrs(vr);
+    const bool longForm = vrs == "OB" || vrs == "OW" || vrs == "SQ" || vrs == "UN";
+    return le16(group) + le16(number) + vrs +
+           (longForm ? le16(0) + le32(unsigned(value.size())) : le16(unsigned(value.size()))) +
+           value;
+}
+std::string item(const std::string& content) { return le16(0xFFFE) + le16(0xE000) + le32(unsigned(content.size())) + content; }
+
+// An enhanced MR file of `positions.size()` frames of 2 x 2 16-bit values, frame k holding
+// 100 * k + i, placed at the given z positions; rows and columns as announced.
+std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
+                       unsigned columns = 2)
+{
+    const std::string syntax = "1.2.840.10008.1.2.1";
+    const std::string metaBody = element(0x0002, 0x0010, "UI", syntax);
+    std::string bytes(128, '\0');
+    bytes += "DICM" + element(0x0002, 0x0000, "UL", le32(unsigned(metaBody.size()))) + metaBody;
+    bytes += element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.4.1");
+    bytes += element(0x0020, 0x000E, "UI", "1.2.3.4");
+    bytes += element(0x0028, 0x0002, "US", le16(1));
+    bytes += element(0x0028, 0x0008, "IS", std::to_string(positions.size()));
+    bytes += element(0x0028, 0x0010, "US", le16(rows));
+    bytes += element(0x0028, 0x0011, "US", le16(columns));
+    bytes += element(0x0028, 0x0100, "US", le16(16));
+    bytes += element(0x0028, 0x0103, "US", le16(0));
+    const std::string shared =
+        element(0x0020, 0x9116, "SQ", item(element(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0"))) +
+        element(0x0028, 0x9110, "SQ", item(element(0x0028, 0x0030, "DS", "0.5\\0.25")));
+    bytes += element(0x5200, 0x9229, "SQ", item(shared));
+    std::string frames;
+    for (double z : positions) {
+        std::ostringstream position;
+        position << "0\\0\\" << z;
+        frames += item(element(0x0020, 0x9113, "SQ",
+                               item(element(0x0020, 0x0032, "DS", position.str()))));
+    }
+    bytes += element(0x5200, 0x9230, "SQ", frames);
+    std::string pixels;
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        for (unsigned i = 0; i < 4; ++i)
+            pixels += le16(unsigned(100 * k + i));
+    bytes += le16(0x7FE0) + le16(0x0010) + "OW" + le16(0) +
+             le32(unsigned(2 * rows * columns * positions.size())) + pixels;
+    return bytes;
+}
+
+} // namespace
+
+TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
+{
+    // An RT dose beside an MR slice: each opens as itself, from its file or its folder.
+    const std::string mixed = folderOf("mixed", {"MR_small.dcm", "rtdose_1frame.dcm",
+                                                 "rtplan.dcm", "rtstruct.dcm", "test-SR.dcm",
+                                                 "waveform_ecg.dcm"});
+    const Loaded mr = load(mixed + "/MR_small.dcm");
+    EXPECT_EQ(mr.err, "");
+    EXPECT_EQ(std::vector<int>({mr.width, mr.height, mr.depth}), std::vector<int>({64, 64, 1}));
+    const Loaded dose = load(mixed + "/rtdose_1frame.dcm");
+    EXPECT_EQ(dose.err, "");
+    EXPECT_EQ(std::vector<int>({dose.width, dose.height, dose.depth}),
+              std::vector<int>({10, 10, 1}));
+    // The folder opens its largest image series; only objects without an image: none.
+    EXPECT_EQ(load(mixed).err, "");
+    const std::string none = folderOf("none", {"rtplan.dcm", "rtstruct.dcm", "test-SR.dcm",
+                                               "waveform_ecg.dcm"});
+    EXPECT_EQ(load(none).err, "+ Error loading file.\nThe folder holds no DICOM series.\n\n");
+
+    struct Row {
+        const char* file;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"rtplan.dcm", "The file holds no image: it is an RT plan (SOP class "
+                       "1.2.840.10008.5.1.4.1.1.481.5)."},
+        {"rtstruct.dcm", "The file holds no image: it is an RT structure set"},
+        {"test-SR.dcm", "The file holds no image: it is a structured report"},
+        {"waveform_ecg.dcm", "The file holds no image: it is a waveform"},
+        {"MR_truncated.dcm", "MR_truncated.dcm' ends after 8130 of the 8192 bytes of pixel data"},
+        {"image_dfl.dcm", "is in the transfer syntax Deflated Explicit VR Little Endian"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const Loaded refused = load(SAMPLES + row.file);
+        EXPECT_THAT(refused.err, HasSubstr(row.reason));
+        EXPECT_THAT(refused.err, ::testing::MatchesRegex("\\+ Error loading file\\.\n[^\n]+\n\n"));
+        EXPECT_EQ(refused.depth * refused.width, 1);
+    }
+}
+
+TEST(DicomFile, CompressedAndBigEndianFilesLoadLikeTheirPlainTwins)
+{
+    const Loaded plain = load(SAMPLES + "MR_small.dcm");
+    ASSERT_EQ(plain.samples.size(), 64u * 64u);
+    for (const char* twin : {"MR_small_bigendian.dcm", "MR_small_implicit.dcm", "MR_small_RLE.dcm",
+                             "MR_small_jp2klossless.dcm", "MR_small_jpeg_ls_lossless.dcm"}) {
+        SCOPED_TRACE(twin);
+        const Loaded loaded = load(SAMPLES + twin);
+        EXPECT_EQ(loaded.err, "");
+        EXPECT_EQ(loaded.samples, plain.samples);
+    }
+    const Loaded dose = load(SAMPLES + "rtdose.dcm");
+    EXPECT_EQ(load(SAMPLES + "rtdose_rle.dcm").samples, dose.samples);
+}
+
+TEST(DicomFile, MultiFrameVolumesArePlacedByTheirFrames)
+{
+    // The RT dose grid: 15 frames of 10 x 10, 5 mm apart by its frame offsets, 10 mm pixels.
+    const Loaded dose = load(SAMPLES + "rtdose.dcm");
+    EXPECT_EQ(dose.err, "");
+    EXPECT_EQ(std::vector<int>({dose.width, dose.height, dose.depth}),
+              std::vector<int>({10, 10, 15}));
+    EXPECT_EQ(dose.spacing, (std::array<double, 3>{10.0, 10.0, 5.0}));
+
+    // An enhanced MR whose frames are stored out of order: placed from the head (largest z)
+    // down, 2 mm apart, its pixel spacing from the shared groups.
+    const std::string path = writeTempFile("enhanced.dcm", enhancedMr({2.0, 6.0, 4.0}));
+    const Loaded mr = load(path);
+    EXPECT_EQ(mr.err, "");
+    ASSERT_EQ(std::vector<int>({mr.width, mr.height, mr.depth}), std::vector<int>({2, 2, 3}));
+    EXPECT_EQ(mr.samples, (std::vector<std::uint16_t>{100, 101, 102, 103, 200, 201, 202, 203, 0,
+                                                      1, 2, 3}));
+    EXPECT_EQ(mr.spacing, (std::array<double, 3>{0.25, 0.5, 2.0}));
+
+    // Frames with a gap, or two at one place, are refused as a series with gaps is.
+    EXPECT_THAT(load(writeTempFile("gap.dcm", enhancedMr({0.0, 2.0, 8.0}))).err,
+                HasSubstr("The series misses slices"));
+    EXPECT_THAT(load(writeTempFile("same.dcm", enhancedMr({0.0, 0.0, 2.0}))).err,
+                HasSubstr("two slices at the same position"));
+}
+
+TEST(DicomFile, HostileHeadersAreRefusedBeforeAnythingIsAllocated)
+{
+    // 46341 rows and columns announced in a file of a few hundred bytes.
+    std::string huge = enhancedMr({0.0}, 46341, 46341);
+    const Loaded big = load(writeTempFile("huge.dcm", huge));
+    EXPECT_THAT(big.err, HasSubstr("huge.dcm' ends after 8 of the "));
+    // Cut inside its header, and a sequence nested beyond any real file's depth.
+    const Loaded cut = load(writeTempFile("cut.dcm", huge.substr(0, 200)));
+    EXPECT_THAT(cut.err, HasSubstr("The file ends inside its header"));
+    std::string nested = element(0x0008, 0x0060, "CS", "MR");
+    for (int depth = 0; depth < 40; ++depth)
+        nested = element(0x0040, 0x0100, "SQ", item(nested));
+    const std::string deep = huge.substr(0, 128 + 4 + 12 + 28) + nested;
+    EXPECT_THAT(load(writeTempFile("deep.dcm", deep)).err, HasSubstr("nests sequences too deeply"));
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Library calls that may abort on an unusual file (an assertion, a failed check) run in a
+// short-lived child process: an abort ends the child, and the viewer reports it as the reason
+// for refusing the file.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Runs work(info, out) in a child process. The child sees memory shared with this process:
+// `infoBytes` bytes starting as a copy of `info` and `outBytes` bytes for the values; both are
+// copied back into `info` and `out` when the child is done. Returns the work's reason (empty
+// on success), or why the child failed.
+std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
+                        std::uint64_t outBytes,
+                        const std::function<std::string(void* info, unsigned char* out)>& work);
