@@ -23,9 +23,13 @@
 
 namespace {
 
-// Every kind of file the program opens; DICOM files often have no extension at all.
+// Every kind of file the program opens; DICOM files often have no extension at all, and are
+// known by "DICM" after their 128-byte preamble.
 const char* const DATA_SET_PATTERNS =
     "*.DAT;*.NII;*.NII.GZ;*.NRRD;*.NHDR;*.MHA;*.MHD;*.HDR;*.IMG;*.DCM;*.IMA";
+const char* const DICOM_PATTERNS = "*.DCM;*.IMA";
+const char* const DICOM_MAGIC = "DICM";
+const long DICOM_MAGIC_OFFSET = 128;
 
 } // namespace
 
@@ -38,7 +42,11 @@ std::string dataSetName(const std::string& path)
 void openDataSet(int)
 {
     std::string path;
-    if (chooseFileToOpen({{"Data", DATA_SET_PATTERNS}, {"All", "*.*"}}, path, mainWindow))
+    // A folder opens as a DICOM series.
+    if (chooseFileOrFolderToOpen({{"Data", DATA_SET_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+                                  {"DICOM", DICOM_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+                                  {"All", "*.*"}},
+                                 path, mainWindow))
         openDataFile(path);
 }
 

@@ -6,24 +6,56 @@
 #include <gtk/gtk.h>
 
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 namespace {
 
+// The response of the "Open Folder" button; GTK's own responses are negative.
+const int FOLDER_RESPONSE = 1;
+
+struct Signature {
+    std::string bytes;
+    long offset;
+};
+
+gboolean holdsFilterSignature(const GtkFileFilterInfo* info, gpointer data)
+{
+    const Signature* signature = static_cast<const Signature*>(data);
+    return info->filename && holdsSignature(info->filename, signature->bytes, signature->offset);
+}
+
+// The folder "Open Folder" stands for: the selected one, else the one shown; empty when
+// neither (the recent files are shown, say).
+std::string chosenFolder(GtkFileChooser* chooser)
+{
+    std::string folder;
+    gchar* selected = gtk_file_chooser_get_filename(chooser);
+    if (selected && g_file_test(selected, G_FILE_TEST_IS_DIR)) {
+        folder = selected;
+    } else {
+        gchar* shown = gtk_file_chooser_get_current_folder(chooser);
+        folder = shown ? shown : "";
+        g_free(shown);
+    }
+    g_free(selected);
+    return folder;
+}
+
 bool runFileDialog(GtkFileChooserAction action, const char* title, const char* accept,
-                   const std::vector<FileFilter>& filters, std::string& path, int owner)
+                   bool folders, const std::vector<FileFilter>& filters, std::string& path,
+                   int owner)
 {
     if (!startGtk())
         return false;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title, nullptr, action, "_Cancel",
-                                                    GTK_RESPONSE_CANCEL, accept,
-                                                    GTK_RESPONSE_ACCEPT, nullptr);
+                                                    GTK_RESPONSE_CANCEL, nullptr);
+    if (folders)
+        gtk_dialog_add_button(GTK_DIALOG(dialog), "Open _Folder", FOLDER_RESPONSE);
+    gtk_dialog_add_button(GTK_DIALOG(dialog), accept, GTK_RESPONSE_ACCEPT);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     for (const FileFilter& f : filters) {
-        GtkFileFilter* filter = gtk_file_filter_new();
-        gtk_file_filter_set_name(filter, f.name);
-        for (const std::string& glob : filterGlobs(f.pattern))
-            gtk_file_filter_add_pattern(filter, glob.c_str());
+        GtkFileFilter* filter = newGtkFileFilter(f);
         gtk_file_chooser_add_filter(chooser, filter);
         if (&f == &filters.front())
             gtk_file_chooser_set_filter(chooser, filter);
@@ -36,15 +68,27 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     setDialogOwner(dialog, owner);
 
-    const bool confirmed = gtk_dialog_run(GTK_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT;
-    if (confirmed) {
-        gchar* name = gtk_file_chooser_get_filename(chooser);
-        path = name ? name : "";
-        g_free(name);
+    std::string chosen;
+    for (;;) {
+        const int response = gtk_dialog_run(GTK_DIALOG(dialog));
+        if (response == GTK_RESPONSE_ACCEPT) {
+            gchar* name = gtk_file_chooser_get_filename(chooser);
+            chosen = name ? name : "";
+            g_free(name);
+        } else if (response == FOLDER_RESPONSE) {
+            chosen = chosenFolder(chooser);
+            // No folder to stand for: the dialog stays.
+            if (chosen.empty())
+                continue;
+        }
+        break;
     }
     gtk_widget_destroy(dialog);
     drainGtkEvents();
-    return confirmed && !path.empty();
+    if (chosen.empty())
+        return false;
+    path = chosen;
+    return true;
 }
 
 } // namespace
@@ -71,12 +115,44 @@ std::vector<std::string> filterGlobs(const char* pattern)
     return globs;
 }
 
+bool holdsSignature(const std::string& path, const std::string& signature, long offset)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string found(signature.size(), '\0');
+    return file.seekg(offset) && file.read(&found[0], std::streamsize(found.size())) &&
+           found == signature;
+}
+
+GtkFileFilter* newGtkFileFilter(const FileFilter& f)
+{
+    GtkFileFilter* filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(filter, f.name);
+    for (const std::string& glob : filterGlobs(f.pattern))
+        gtk_file_filter_add_pattern(filter, glob.c_str());
+    // Rules are alternatives: the signature is read only of files no pattern matches.
+    if (f.signature)
+        gtk_file_filter_add_custom(
+            filter, GTK_FILE_FILTER_FILENAME, holdsFilterSignature,
+            new Signature{f.signature, f.signatureOffset},
+            [](gpointer data) { delete static_cast<Signature*>(data); });
+    return filter;
+}
+
 bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
-    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", filters, path, owner);
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", false, filters, path,
+                         owner);
+}
+
+bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path,
+                              int owner)
+{
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", true, filters, path,
+                         owner);
 }
 
 bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
-    return runFileDialog(GTK_FILE_CHOOSER_ACTION_SAVE, "Save", "_Save", filters, path, owner);
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_SAVE, "Save", "_Save", false, filters, path,
+                         owner);
 }

@@ -8,15 +8,32 @@
 struct FileFilter {
     const char* name;    // shown in the dialog, e.g. "Data"
     const char* pattern; // "*.EXT" (any letter case), several joined by ";", or "*.*" (all)
+    // Files of any name that hold these bytes at signatureOffset match as well; null for none.
+    const char* signature = nullptr;
+    long signatureOffset = 0; // bytes from the start of the file
 };
 
 // Shell patterns matching each "*.EXT" of a filter in any letter case ("*.[dD][aA][tT]");
 // "*.*" gives "*".
 std::vector<std::string> filterGlobs(const char* pattern);
 
+// Whether the file at path holds `signature` at byte `offset` (false when it cannot be read
+// that far).
+bool holdsSignature(const std::string& path, const std::string& signature, long offset);
+
+// The dialog's filter for a FileFilter: its patterns, and its signature where it has one.
+// A floating reference, as gtk_file_filter_new() gives.
+typedef struct _GtkFileFilter GtkFileFilter;
+GtkFileFilter* newGtkFileFilter(const FileFilter& filter);
+
 // An open dialog that accepts existing files only; the first filter is selected. True, with
 // the chosen path, when confirmed.
 bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner);
+
+// The open dialog with a button "Open Folder" as well: it chooses the selected folder, or the
+// folder shown when no folder is selected. "Open" on a folder enters it, as in any open dialog.
+bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path,
+                              int owner);
 
 // A save dialog that asks before replacing an existing file; the first filter is selected.
 bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner);

@@ -2,6 +2,7 @@
 // group, the file dialogs behind "Open...", "Load Transferfunction" and "Save Transferfunction",
 // and "Exit". Controls are found by their rows in the panel's layout.
 #include "../../tools/Phantom.h"
+#include "../../tools/ScanWriter.h"
 #include "Viewer.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <numeric>
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -107,6 +109,43 @@ TEST(Panel, OpenDialogLoadsTheChosenDataSetAndCancelChangesNothing)
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
     // Opened, cancelled, opened and used: nothing from GTK or its settings on standard error.
     EXPECT_EQ(run.nimbara.err(), "");
+}
+
+TEST(Panel, OpenFolderOpensTheFolderShownOrSelected)
+{
+    Viewer run(0);
+    const std::string dir = run.nimbara.workDir();
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/series"));
+    const std::vector<std::uint16_t> phantom = makePhantom(16);
+    const std::vector<std::int16_t> values(phantom.begin(), phantom.end());
+    const double spacing[3] = {1.0, 1.0, 1.0};
+    std::vector<int> order(16);
+    std::iota(order.begin(), order.end(), 0);
+    ASSERT_TRUE(writeDicomSeries(dir + "/series", 16, 16, 16, spacing, values.data(), order));
+    ASSERT_TRUE(std::filesystem::create_directory(dir + "/empty"));
+
+    // "Open" on a folder enters it (Delete drops the "/" the field completes it with); with
+    // a file of it selected, "Open Folder" then opens the folder shown as a series.
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
+    run.chooseInDialog("Open", "series", true, "Delete Return");
+    waitMilliseconds(500);
+    EXPECT_TRUE(run.nimbara.hasWindowTitled("Open"));
+    EXPECT_TRUE(run.nimbara.key("alt+f"));
+    EXPECT_TRUE(eventually(
+        [&] { return run.nimbara.windowTitle(run.window) == "Volume Visualisation - series"; }));
+    EXPECT_TRUE(run.nimbara.waitForOut("- Loading file '" + dir + "/series' ... \n", 1.0));
+    EXPECT_TRUE(run.nimbara.waitForOut("- Data prepared.\n"));
+    EXPECT_EQ(run.nimbara.err(), "");
+
+    // A folder named in the location field: "Open Folder" opens it; an empty one holds no
+    // series, which the reader reports.
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
+    run.chooseInDialog("Open", "empty", true, "alt+f");
+    EXPECT_TRUE(run.nimbara.waitForErr("+ Error loading file.\nThe folder holds no DICOM series.\n"));
+    EXPECT_TRUE(run.nimbara.waitForOut("- Loading file '" + dir + "/empty' ... \n", 1.0));
+
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
 
 TEST(Panel, SaveAndLoadTransferfunctions)

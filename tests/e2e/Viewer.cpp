@@ -87,7 +87,8 @@ std::vector<unsigned long> Viewer::spinnerField(PanelRow row)
     return nimbara.region(panel, SPINNER_TEXT_X - 40, panelRowCentre(row) - 8, 80, 16);
 }
 
-void Viewer::chooseInDialog(const std::string& title, const std::string& name, bool location)
+void Viewer::chooseInDialog(const std::string& title, const std::string& name, bool location,
+                            const std::string& confirm)
 {
     const Window dialog = nimbara.waitForTitled(title);
     ASSERT_NE(dialog, 0u);
@@ -100,5 +101,5 @@ void Viewer::chooseInDialog(const std::string& title, const std::string& name, b
     }
     EXPECT_TRUE(nimbara.type(name));
     waitMilliseconds(500);
-    EXPECT_TRUE(nimbara.key("Return"));
+    EXPECT_TRUE(nimbara.key(confirm));
 }

@@ -37,9 +37,10 @@ struct Viewer {
     std::vector<unsigned long> settledVolumeView();
     std::vector<unsigned long> panelRows(PanelRow first, int rows);
     std::vector<unsigned long> spinnerField(PanelRow row);
-    // Waits for a file dialog, which starts in the working directory, and types a file name
-    // there, into its location field unless told otherwise.
-    void chooseInDialog(const std::string& title, const std::string& name, bool location = true);
+    // Waits for a file dialog, which starts in the working directory, types a file name there,
+    // into its location field unless told otherwise, and confirms with a key.
+    void chooseInDialog(const std::string& title, const std::string& name, bool location = true,
+                        const std::string& confirm = "Return");
 
     NimbaraProcess nimbara;
     Window window = 0;

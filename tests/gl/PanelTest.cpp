@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
 {
     samplesPerUnit = 10;
@@ -42,7 +47,7 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     ControlCallback(3);
 }
 
-TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCase)
+TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCaseOrTheirSignature)
 {
     using Globs = std::vector<std::string>;
     EXPECT_EQ(filterGlobs("*.DAT"), Globs{"*.[dD][aA][tT]"});
@@ -50,29 +55,56 @@ TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCase)
     EXPECT_EQ(filterGlobs("*.*"), Globs{"*"});
     EXPECT_EQ(filterGlobs("*.DAT;*.NII.GZ"), (Globs{"*.[dD][aA][tT]", "*.[nN][iI][iI].[gG][zZ]"}));
 
+    // Files for the signature: "DICM" after a 128-byte preamble, the same bytes a byte early,
+    // and a file that ends in the middle of them.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("nimbara-filters-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto write = [&](const char* name, std::size_t preamble, const std::string& tail) {
+        std::ofstream(dir / name, std::ios::binary) << std::string(preamble, '\0') << tail;
+    };
+    write("IM0001", 128, "DICM\x02\x00");
+    write("IM0002", 127, "DICM\x02\x00");
+    write("IM0003", 128, "DIC");
+    write("scan.DCM", 0, "");
+    std::filesystem::create_directory(dir / "IM0004");
+
     ASSERT_TRUE(startGtk());
+    const FileFilter dicom = {"DICOM", "*.DCM;*.IMA", "DICM", 128};
     struct Row {
-        const char* pattern;
+        FileFilter filter;
         const char* name;
         bool shown;
     };
-    const Row rows[] = {{"*.DAT", "HEAD.DAT", true}, {"*.DAT", "head.dat", true},
-                        {"*.DAT", "Head.Dat", true}, {"*.DAT", "head.raw", false},
-                        {"*.DAT", "dat", false},     {"*.tff", "curve.TFF", true},
-                        {"*.*", "README", true},     {"*.*", "curve.tff", true},
-                        {"*.DAT;*.NII;*.NII.GZ", "head.nii.gz", true},
-                        {"*.DAT;*.NII;*.NII.GZ", "HEAD.NII", true},
-                        {"*.DAT;*.NII;*.NII.GZ", "head.gz", false}};
+    const Row rows[] = {{{"Data", "*.DAT"}, "HEAD.DAT", true},
+                        {{"Data", "*.DAT"}, "head.dat", true},
+                        {{"Data", "*.DAT"}, "Head.Dat", true},
+                        {{"Data", "*.DAT"}, "head.raw", false},
+                        {{"Data", "*.DAT"}, "dat", false},
+                        {{"Data", "*.tff"}, "curve.TFF", true},
+                        {{"All", "*.*"}, "README", true},
+                        {{"All", "*.*"}, "curve.tff", true},
+                        {{"Data", "*.DAT;*.NII;*.NII.GZ"}, "head.nii.gz", true},
+                        {{"Data", "*.DAT;*.NII;*.NII.GZ"}, "HEAD.NII", true},
+                        {{"Data", "*.DAT;*.NII;*.NII.GZ"}, "head.gz", false},
+                        {dicom, "IM0001", true},
+                        {dicom, "IM0002", false},
+                        {dicom, "IM0003", false},
+                        {dicom, "IM0004", false},
+                        {dicom, "scan.DCM", true},
+                        {dicom, "missing", false},
+                        {{"Data", "*.DAT"}, "IM0001", false}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.pattern << " " << row.name);
-        GtkFileFilter* filter = gtk_file_filter_new();
+        SCOPED_TRACE(::testing::Message() << row.filter.pattern << " " << row.name);
+        GtkFileFilter* filter = newGtkFileFilter(row.filter);
         g_object_ref_sink(filter);
-        for (const std::string& glob : filterGlobs(row.pattern))
-            gtk_file_filter_add_pattern(filter, glob.c_str());
+        const std::string path = (dir / row.name).string();
         GtkFileFilterInfo info = {};
-        info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+        info.contains = GtkFileFilterFlags(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
         info.display_name = row.name;
+        info.filename = path.c_str();
         EXPECT_EQ(bool(gtk_file_filter_filter(filter, &info)), row.shown);
         g_object_unref(filter);
     }
+    std::filesystem::remove_all(dir);
 }
