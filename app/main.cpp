@@ -10,6 +10,7 @@
 #include "ControlPanel.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
+#include "ShaderFolder.h"
 #include "StartUp.h"
 
 #include <GL/glew.h>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     logProgress("DevIL initialized.");
     logEmptyLine();
 
+    shaderFolder = shaderFolderFor(".", executableFolder());
     setUpGpuResources();
 
     logProgress("Entering main loop ...");

@@ -48,6 +48,6 @@ private:
 };
 
 // Takes the first layout of the drawing area, builds the shader programs from "vertex.sh" and
-// "fragment.sh" in the working directory (ShaderProgram.h), creates the textures and
-// framebuffers, then clears the window.
+// "fragment.sh" in shaderFolder (ShaderProgram.h), creates the textures and framebuffers,
+// then clears the window.
 void setUpGpuResources();

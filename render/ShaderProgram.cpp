@@ -6,6 +6,7 @@
 #include <iostream>
 
 ProgramSet shaderPrograms;
+std::string shaderFolder;
 
 namespace {
 
@@ -157,8 +158,8 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
 
 ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
 {
-    const std::string vertex = readSource("vertex.sh");
-    const std::string fragment = readSource("fragment.sh");
+    const std::string vertex = readSource((shaderFolder + "vertex.sh").c_str());
+    const std::string fragment = readSource((shaderFolder + "fragment.sh").c_str());
     ProgramSet set;
     // The ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {AdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,

@@ -47,8 +47,12 @@ extern ProgramSet shaderPrograms; // built from the pair at start-up, kept until
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource,
                     const std::string& defines, bool printLogs);
 
-// Every variant from "vertex.sh" and "fragment.sh" in the working directory, each compiled
-// with `extraDefines` as well; with printLogs the logs of one of them are printed.
+// The folder the pair is read from, ending in '/'; empty for the working directory. Set once
+// before the programs are built.
+extern std::string shaderFolder;
+
+// Every variant from "vertex.sh" and "fragment.sh" in shaderFolder, each compiled with
+// `extraDefines` as well; with printLogs the logs of one of them are printed.
 ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs);
 
 // One program for every mode: the pair as it is read, choosing its mode by the uniforms.

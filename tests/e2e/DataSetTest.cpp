@@ -1,5 +1,6 @@
 // The real program with a data set (".dat", NIfTI, DICOM folder): its title, its four views,
-// and running on without the shader sources.
+// with the shader pair of its working directory or the one beside it, and running on without
+// any.
 #include "../../app/ControlPanel.h"
 #include "../../tools/Phantom.h"
 #include "../../tools/ScanWriter.h"
@@ -44,28 +45,34 @@ TEST(DataSet, FourViewsAndTitleAfterOpeningEachKindOfDataSet)
     const double spacing[3] = {1.0, 1.0, 1.0};
     std::vector<int> order(32);
     std::iota(order.begin(), order.end(), 0);
+    const auto writeDat = [&](const std::string& dir) {
+        return writeDatFile(dir + "/head.dat", 32, 32, 32, phantom);
+    };
     struct Row {
         const char* argument;
         const char* title;
         std::function<bool(const std::string& dir)> write;
+        bool shadersInWorkDir; // else the pair beside the program draws
     };
     const Row rows[] = {
-        {"head.dat", "Volume Visualisation - head.dat",
-         [&](const std::string& dir) { return writeDatFile(dir + "/head.dat", 32, 32, 32, phantom); }},
+        {"head.dat", "Volume Visualisation - head.dat", writeDat, true},
         {"head.nii", "Volume Visualisation - head.nii",
-         [&](const std::string& dir) { return writeScanFile(dir + "/head.nii", nifti); }},
+         [&](const std::string& dir) { return writeScanFile(dir + "/head.nii", nifti); }, true},
         {"series", "Volume Visualisation - series",
          [&](const std::string& dir) {
              std::filesystem::create_directory(dir + "/series");
              return writeDicomSeries(dir + "/series", 32, 32, 32, spacing, signedPhantom.data(),
                                      order);
-         }},
+         },
+         true},
+        {"head.dat", "Volume Visualisation - head.dat", writeDat, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.argument);
+        SCOPED_TRACE(::testing::Message()
+                     << row.argument << (row.shadersInWorkDir ? "" : ", no shaders at hand"));
         NimbaraProcess nimbara;
         ASSERT_TRUE(row.write(nimbara.workDir()));
-        nimbara.start({"-datafile", row.argument});
+        nimbara.start({"-datafile", row.argument}, row.shadersInWorkDir);
         const Window window = nimbara.waitForWindow();
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(waitForTitle(nimbara, window, row.title));
@@ -102,7 +109,12 @@ TEST(DataSet, FourViewsAndTitleAfterOpeningEachKindOfDataSet)
 
 TEST(DataSet, MissingShaderSourcesAreReportedAndTheProgramRuns)
 {
+    // A copy of the program with no shader pair beside it, started where there is none either.
     NimbaraProcess nimbara;
+    const std::string program = nimbara.workDir() + "/program/nimbara";
+    ASSERT_TRUE(std::filesystem::create_directory(nimbara.workDir() + "/program"));
+    ASSERT_TRUE(std::filesystem::copy_file(NIMBARA_BINARY, program));
+    nimbara.setBinary(program);
     nimbara.start({}, false);
     const Window window = nimbara.waitForWindow();
     ASSERT_NE(window, 0u);

@@ -100,7 +100,7 @@ void NimbaraProcess::start(const std::vector<std::string>& args, bool withShader
 {
     ASSERT_NE(m_display, nullptr) << "end-to-end tests need an X display (xvfb-run)";
     if (withShaders) {
-        const std::string binaryDir = std::filesystem::path(NIMBARA_BINARY).parent_path();
+        const std::string binaryDir = std::filesystem::path(m_binary).parent_path();
         for (const char* shader : {"vertex.sh", "fragment.sh"})
             std::filesystem::copy_file(binaryDir + "/" + shader, m_workDir + "/" + shader);
     }
@@ -124,11 +124,11 @@ void NimbaraProcess::start(const std::vector<std::string>& args, bool withShader
         for (const auto& variable : m_env)
             setenv(variable.first.c_str(), variable.second.c_str(), 1);
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(NIMBARA_BINARY));
+        argv.push_back(const_cast<char*>(m_binary.c_str()));
         for (const std::string& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        execv(NIMBARA_BINARY, argv.data());
+        execv(m_binary.c_str(), argv.data());
         _exit(127);
     }
     close(outPipe[1]);

@@ -22,9 +22,11 @@ public:
 
     // An environment variable for the program, set before start().
     void setEnv(const std::string& name, const std::string& value);
+    // Another copy of the program to start, set before start().
+    void setBinary(const std::string& path) { m_binary = path; }
 
-    // Starts the binary with the given arguments in workDir(), with the shader pair copied
-    // there unless told otherwise.
+    // Starts the binary with the given arguments in workDir(), with the shader pair beside it
+    // copied there unless told otherwise.
     void start(const std::vector<std::string>& args = {}, bool withShaders = true);
 
     std::string out();
@@ -81,6 +83,7 @@ private:
     void readInto(int fd, std::string& buffer);
 
     std::string m_workDir;
+    std::string m_binary = NIMBARA_BINARY;
     std::vector<std::pair<std::string, std::string>> m_env;
     _XDisplay* m_display = nullptr;
     pid_t m_pid = -1;
