@@ -58,3 +58,8 @@ std::string frameRateLine(double dt)
     std::snprintf(vcLine, sizeof vcLine, "- %06.2f frames/second \r", fps);
     return vcLine;
 }
+
+bool frameRateLineDue(double sinceLastLine, bool toTerminal)
+{
+    return toTerminal || sinceLastLine >= FRAME_RATE_LINE_INTERVAL;
+}

@@ -24,3 +24,11 @@ private:
 // The console line "- %06.2f frames/second \r" for a frame interval of dt seconds
 // (rate 0 when dt is not positive).
 std::string frameRateLine(double dt);
+
+const double FRAME_RATE_LINE_INTERVAL = 1.0; // seconds between frame-rate lines off a terminal
+
+// Whether the frame-rate line is written after a frame, sinceLastLine seconds after the last
+// one (infinite before the first): after every frame on a terminal, where the line rewrites
+// itself in place; elsewhere (a log file, a pipe) at most once per FRAME_RATE_LINE_INTERVAL,
+// so that a hundred frames a second do not fill it.
+bool frameRateLineDue(double sinceLastLine, bool toTerminal);

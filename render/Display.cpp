@@ -17,7 +17,10 @@
 
 #include <GL/freeglut.h>
 
+#include <unistd.h>
+
 #include <iostream>
+#include <limits>
 
 namespace {
 
@@ -46,10 +49,13 @@ void uploadLookupTable(const float* table)
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
-// Views need a data set of more than one slice in a 3D texture.
+// Views need a data set in a 3D texture: one that was read, single slices and images too, and
+// holds samples (a zero count uploads nothing).
 bool viewsDrawable()
 {
-    return currentVolume->getDepth() > 1 && volumeTexture != 0 && GLEW_EXT_texture3D;
+    const Volume& volume = *currentVolume;
+    return volume.hasData() && volume.getWidth() > 0 && volume.getHeight() > 0 &&
+           volume.getDepth() > 0 && volumeTexture != 0 && GLEW_EXT_texture3D;
 }
 
 ViewId maximisedView()
@@ -172,13 +178,20 @@ void drawFrame(bool runPendingPass)
         drawViews(viewportWidth, viewportHeight);
 }
 
+bool frameRateToTerminal = isatty(STDOUT_FILENO) == 1;
+
 void display()
 {
     static FrameTimer frameTimer; // started by the first frame
+    // When the last frame-rate line was written, seconds on frameTimer's clock.
+    static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(true);
     glutSwapBuffers();
 
     const double dt = frameTimer.elapsed();
     frameTimer.start();
-    std::cout << frameRateLine(dt) << std::flush;
+    if (frameRateLineDue(frameTimer.startTime() - lastLine, frameRateToTerminal)) {
+        std::cout << frameRateLine(dt) << std::flush;
+        lastLine = frameTimer.startTime();
+    }
 }

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -71,6 +73,29 @@ TEST(StartUp, TranscriptWindowAndEscape)
     EXPECT_EQ(nimbara.waitForExit(), 0);
     EXPECT_THAT(nimbara.out(), EndsWith(LOOP_END));
     EXPECT_EQ(nimbara.err(), "");
+}
+
+TEST(StartUp, FrameRateLineAtMostOnceASecondIntoAPipe)
+{
+    // Standard output is a pipe here, not a terminal: a line a second instead of one a frame.
+    const auto started = std::chrono::steady_clock::now();
+    NimbaraProcess nimbara;
+    nimbara.start();
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    usleep(2500000);
+    const std::string out = nimbara.out();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::size_t lines = 0;
+    for (std::size_t at = out.find("frames/second \r"); at != std::string::npos;
+         at = out.find("frames/second \r", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(double(lines), seconds + 1.0) << "over " << seconds << " s";
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
 }
 
 TEST(StartUp, ClosingTheWindowEndsTheLoop)

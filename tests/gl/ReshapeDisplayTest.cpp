@@ -55,11 +55,15 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
     renderRequested = false;
     OffscreenTarget target(64, 64);
     glViewport(0, 0, 64, 64);
+    // As on a terminal: a line after every frame.
+    const bool toTerminal = frameRateToTerminal;
+    frameRateToTerminal = true;
     std::ostringstream out;
     std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
     display();
     display();
     std::cout.rdbuf(saved);
+    frameRateToTerminal = toTerminal;
 
     const float grey[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
     // The view area's corners: no data set, so nothing is drawn over the background.

@@ -1,9 +1,10 @@
-// The frame timer counts in seconds; the frame-rate line's format.
+// The frame timer counts in seconds; the frame-rate line's format and how often it is written.
 #include "../../core/FrameTimer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 TEST(FrameTimer, CountsSecondsFromStart)
@@ -34,5 +35,22 @@ TEST(FrameTimer, FrameRateLine)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dt);
         EXPECT_EQ(frameRateLine(row.dt), row.line);
+    }
+}
+
+TEST(FrameTimer, FrameRateLineEveryFrameOnATerminalElseOnceASecond)
+{
+    const double never = std::numeric_limits<double>::infinity();
+    struct Row {
+        double sinceLastLine;
+        bool toTerminal;
+        bool due;
+    };
+    const Row rows[] = {{0.0, true, true},     {0.01, true, true},  {never, false, true},
+                        {0.0, false, false},   {0.01, false, false}, {0.999, false, false},
+                        {1.0, false, true},    {2.5, false, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.sinceLastLine << " s, terminal " << row.toTerminal);
+        EXPECT_EQ(frameRateLineDue(row.sinceLastLine, row.toTerminal), row.due);
     }
 }
