@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -47,7 +48,10 @@ std::string imagePath(const std::string& path)
         if (endsWith(path, suffix)) {
             const std::string stem = path.substr(0, path.size() - std::strlen(suffix));
             const std::string gz = stem + ".img.gz", plain = stem + ".img";
-            return endsWith(path, ".gz") || regularFileSize(plain) == 0 ? gz : plain;
+            std::error_code error;
+            const bool plainThere = std::filesystem::exists(plain, error);
+            const bool gzThere = std::filesystem::exists(gz, error);
+            return (endsWith(path, ".gz") && gzThere) || (!plainThere && gzThere) ? gz : plain;
         }
     }
     return path;
@@ -94,6 +98,8 @@ void swapBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
         std::reverse(values + i * bytes, values + (i + 1) * bytes);
 }
 
+} // namespace
+
 bool isGzipped(const std::string& path)
 {
     unsigned char magic[2] = {0, 0};
@@ -104,8 +110,6 @@ bool isGzipped(const std::string& path)
     std::fclose(file);
     return gz;
 }
-
-} // namespace
 
 std::string readNifti(const std::string& path, ScanData& scan, const ScanBuffer& buffer,
                       std::string& warning)

@@ -8,3 +8,6 @@
 
 std::string readNifti(const std::string& path, ScanData& scan, const ScanBuffer& buffer,
                       std::string& warning);
+
+// Whether the file starts with gzip's signature.
+bool isGzipped(const std::string& path);

@@ -222,6 +222,10 @@ FileKind recogniseFile(const std::string& path)
         got = gzread(file, bytes, sizeof bytes);
         gzclose(file);
     }
+    // A gzipped file is read as NIfTI, the one gzipped format here, so that a damaged one is
+    // refused with zlib's reason.
+    if (!dat && lowerExtension(path) == ".gz" && isGzipped(path))
+        return FileKind::Nifti;
     if (got < 0)
         return dat ? FileKind::Dat : FileKind::Unknown;
     const std::size_t n = std::size_t(got);
