@@ -2,8 +2,42 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../volume/Volume.h"
 
 #include <GL/glew.h>
+
+namespace {
+
+struct Span {
+    float from, to; // pixels
+};
+
+// The pixels that texture coordinates 0..1 take along an axis of a view that spreads tMin..tMax
+// from pixel lo to pixel hi (reversed: from hi to lo), widened about their middle to
+// MIN_DATA_PIXELS where they are fewer; `narrow` tells whether they were.
+Span dataSpan(float lo, float hi, float tMin, float tMax, bool reversed, bool& narrow)
+{
+    const float perUnit = (hi - lo) / (tMax - tMin);
+    Span span;
+    span.from = reversed ? hi - (1.0f - tMin) * perUnit : lo - tMin * perUnit;
+    span.to = span.from + perUnit;
+    narrow = perUnit < MIN_DATA_PIXELS;
+    if (narrow) {
+        const float middle = (span.from + span.to) / 2.0f;
+        span = {middle - MIN_DATA_PIXELS / 2.0f, middle + MIN_DATA_PIXELS / 2.0f};
+    }
+    return span;
+}
+
+void drawCorners(const std::array<SliceCorner, 4>& corners)
+{
+    for (const SliceCorner& c : corners) {
+        glTexCoord3f(c.s, c.t, c.r);
+        glVertex2f(c.x, c.y);
+    }
+}
+
+} // namespace
 
 std::array<SliceCorner, 4> sliceQuad(ViewId view, const SliceRange& g, float slice,
                                      const ViewRect& rect)
@@ -28,16 +62,55 @@ std::array<SliceCorner, 4> sliceQuad(ViewId view, const SliceRange& g, float sli
     }
 }
 
+bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewRect& rect,
+                  int samplesAcross, int samplesUp, std::array<SliceCorner, 4>& corners)
+{
+    // TopView shows t upwards and SideView t leftwards: their low ends lie at the high pixels.
+    bool narrowAcross = false, narrowUp = false;
+    const Span across =
+        dataSpan(rect.left, rect.right, range.hMin, range.hMax, view == SideView, narrowAcross);
+    const Span up =
+        dataSpan(rect.top, rect.bottom, range.vMin, range.vMax, view == TopView, narrowUp);
+    const bool middleAcross = narrowAcross || samplesAcross == 1;
+    const bool middleUp = narrowUp || samplesUp == 1;
+    if (!middleAcross && !middleUp)
+        return false;
+    SliceRange data; // 0..1 both ways
+    if (middleAcross)
+        data.hMin = data.hMax = 0.5f;
+    if (middleUp)
+        data.vMin = data.vMax = 0.5f;
+    corners = sliceQuad(view, data, slice, {across.from, across.to, up.from, up.to});
+    return true;
+}
+
+float sliceCoordinate(float position, int samples)
+{
+    return samples == 1 ? 0.5f : position;
+}
+
 void drawSliceView(ViewId view, const ViewRect& rect)
 {
-    const std::array<SliceCorner, 4> corners =
-        view == SideView    ? sliceQuad(view, sideRange, sliceX, rect)
-        : view == FrontView ? sliceQuad(view, frontRange, sliceY, rect)
-                            : sliceQuad(view, topRange, sliceZ, rect);
-    glBegin(GL_QUADS);
-    for (const SliceCorner& c : corners) {
-        glTexCoord3f(c.s, c.t, c.r);
-        glVertex2f(c.x, c.y);
+    const int width = currentVolume->getWidth(), height = currentVolume->getHeight(),
+              depth = currentVolume->getDepth();
+    std::array<SliceCorner, 4> corners, data;
+    bool thin = false;
+    if (view == SideView) {
+        const float slice = sliceCoordinate(sliceX, width);
+        corners = sliceQuad(view, sideRange, slice, rect);
+        thin = thinDataQuad(view, sideRange, slice, rect, height, depth, data);
+    } else if (view == FrontView) {
+        const float slice = sliceCoordinate(sliceY, height);
+        corners = sliceQuad(view, frontRange, slice, rect);
+        thin = thinDataQuad(view, frontRange, slice, rect, width, depth, data);
+    } else {
+        const float slice = sliceCoordinate(sliceZ, depth);
+        corners = sliceQuad(view, topRange, slice, rect);
+        thin = thinDataQuad(view, topRange, slice, rect, width, height, data);
     }
+    glBegin(GL_QUADS);
+    drawCorners(corners);
+    if (thin)
+        drawCorners(data);
     glEnd();
 }

@@ -17,5 +17,23 @@ struct SliceCorner {
 std::array<SliceCorner, 4> sliceQuad(ViewId view, const SliceRange& range, float slice,
                                      const ViewRect& rect);
 
-// Draws the quad of a slice view over rect with the current ranges and slice positions.
+// A data set narrower than this along an axis of a view is drawn this wide, pixels.
+const float MIN_DATA_PIXELS = 2.0f;
+
+// The quad over the data (texture coordinates 0..1 along both of the view's axes) in a slice
+// view of `range` over rect, where the data holds `samplesAcross` and `samplesUp` samples along
+// the view's axes. Along an axis where it is narrower than MIN_DATA_PIXELS it is widened about
+// its middle to that; along such an axis, and one of a single sample, the texture coordinate is
+// the middle of the data throughout, so that a one-sample line shows its samples, not their
+// blend with the border. False when no axis is either: the view's quad shows the data as it is.
+bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewRect& rect,
+                  int samplesAcross, int samplesUp, std::array<SliceCorner, 4>& corners);
+
+// The texture coordinate of a slice position along an axis of `samples` samples: the position
+// itself, but the middle of the one sample where there is only one, so that a single slice
+// shows whole wherever its slider stands.
+float sliceCoordinate(float position, int samples);
+
+// Draws the quad of a slice view over rect with the current ranges and slice positions, and
+// over it the data's thin quad where it has one, so that thin data always shows.
 void drawSliceView(ViewId view, const ViewRect& rect);

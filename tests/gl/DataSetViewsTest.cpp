@@ -1,6 +1,7 @@
 // Opening a data set and drawing its slice views: placement and orientation of each view,
 // colours from the lookup table, the border outside the volume, a maximised view, labels,
-// 16-bit densities, volumes beyond the texture limit shown averaged down, and a zero count.
+// 16-bit densities, single slices and data thinner than a pixel, volumes beyond the texture
+// limit shown averaged down, and a zero count.
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
@@ -204,13 +205,98 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     EXPECT_EQ(yellowPixels(W / 2, 307, W / 2 + 60, 347), 0);
 }
 
-TEST_F(DataSetViews, NoViewsForASingleSlice)
+// Samples of an image of 16 x 16 along its two axes a and b: value 1 + (a >= 8) + 2 (b >= 8),
+// stored as 500 times the value, a fastest.
+std::vector<std::uint16_t> quadrants16()
 {
-    ASSERT_EQ(open(4, 4, 1, std::vector<std::uint16_t>(16, 4095)), "");
+    std::vector<std::uint16_t> samples;
+    for (int b = 0; b < 16; ++b)
+        for (int a = 0; a < 16; ++a)
+            samples.push_back(std::uint16_t(500 * (1 + (a >= 8) + 2 * (b >= 8))));
+    return samples;
+}
+
+TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
+{
+    ASSERT_EQ(open(16, 16, 1, quadrants16()), "");
+    // The one slice shows wherever the top slider stands; a one-texel depth with the border
+    // and linear filtering must still give the samples themselves.
+    sliceZ = 0.1f;
+    sliceX = 0.25f; // x < 8
+    sliceY = 0.75f; // y >= 8
     drawFrame();
-    const Rgba c = at(100, 100);
-    EXPECT_NEAR(c.r, 200.0f / 255.0f, 1.0f / 255.0f);
-    EXPECT_EQ(yellowPixels(0, 0, 60, 40), 0);
+    for (float a : {0.25f, 0.75f}) {
+        SCOPED_TRACE(::testing::Message() << "at " << a);
+        const int high = a > 0.5f;
+        for (float b : {0.25f, 0.75f}) {
+            const Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + high + 2 * (b > 0.5f))) << "TOP at " << b;
+        }
+        // Lines of the slice's depth showing the samples all through, and nothing a depth
+        // above or below.
+        for (float z : {-1.0f, 0.1f, 0.5f, 0.9f, 2.0f}) {
+            SCOPED_TRACE(::testing::Message() << "z " << z);
+            const bool inside = z > 0.0f && z < 1.0f;
+            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, z);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + 2 * high : 0)) << "SIDE";
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), frontRange, a, z);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + high + 2 : 0)) << "FRONT";
+        }
+    }
+
+    // The 3D view at its starting orientation sees the thin slab at a slant: its rays cross the
+    // whole depth of the texture, and many of them meet the samples.
+    requestRender(REFINE_ONCE);
+    std::ostringstream frameRate;
+    std::streambuf* saved = std::cout.rdbuf(frameRate.rdbuf());
+    display(); // with a pass into the ray-cast target
+    std::cout.rdbuf(saved);
+    const int n = RAYCAST_TARGET_SIZE;
+    std::vector<Rgba> image(std::size_t(n) * n);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
+    glReadPixels(0, 0, n, n, GL_RGBA, GL_FLOAT, image.data());
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+    const auto shown = std::count_if(image.begin(), image.end(),
+                                     [](const Rgba& c) { return c.r + c.g + c.b > 0.1f; });
+    EXPECT_GT(shown, n * n / 50) << "pixels of the slab";
+}
+
+TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)
+{
+    ASSERT_EQ(open(1, 16, 16, quadrants16()), "");
+    sliceX = 0.9f;  // the one slice whatever the slider
+    sliceZ = 0.75f; // z >= 8
+    drawFrame();
+    for (float a : {0.25f, 0.75f})
+        for (float b : {0.25f, 0.75f}) {
+            SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
+            const Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, b);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + (a > 0.5f) + 2 * (b > 0.5f)));
+            // The top view's line: x is thin, y across.
+            const Pixel q = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, 0.5f, b);
+            EXPECT_TRUE(showsValue(at(q.x, q.y), 3 + (b > 0.5f))) << "TOP";
+        }
+}
+
+TEST_F(DataSetViews, DataThinnerThanAPixelIsDrawnWider)
+{
+    // 1000 samples along x, one along y and z: in the front and top views far less than a
+    // pixel high. Values 2 and 6 in the left and right halves.
+    std::vector<std::uint16_t> samples;
+    for (int x = 0; x < 1000; ++x)
+        samples.push_back(std::uint16_t(x < 500 ? 1000 : 3000));
+    ASSERT_EQ(open(1000, 1, 1, samples), "");
+    drawFrame();
+    for (ViewId view : {TopView, FrontView}) {
+        SCOPED_TRACE(view == TopView ? "TOP" : "FRONT");
+        const ViewRect rect = viewRect(view, false, W, H);
+        const SliceRange& range = view == TopView ? topRange : frontRange;
+        ASSERT_LT(rect.bottom - rect.top, (range.vMax - range.vMin) * 0.5f) << "under 0.5 pixels";
+        for (float a : {0.25f, 0.75f}) {
+            const Pixel p = slicePixel(view, rect, range, a, 0.5f);
+            EXPECT_TRUE(showsValue(at(p.x, p.y), a < 0.5f ? 2 : 6)) << "at " << a;
+        }
+    }
 }
 
 TEST_F(DataSetViews, DensitiesOneStepApartReachDifferentTableEntries)
@@ -293,10 +379,13 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
 
 TEST_F(DataSetViews, AZeroCountIsReported)
 {
+    ASSERT_EQ(open(8, 4, 8, octants()), "");
     // Nothing uploaded, and the histogram handed over is the new volume's.
     EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
     EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
-    drawFrame(); // and the program draws on
+    drawFrame(); // and the program draws on, without views: the old texture is not shown
+    EXPECT_NEAR(at(100, 100).r, 200.0f / 255.0f, 1.0f / 255.0f);
+    EXPECT_EQ(yellowPixels(0, 0, 60, 40), 0);
 }
 
 TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProportions)
