@@ -13,7 +13,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build build-fuzz -j2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in Dat Tff ScanSamples; do
+for target in Dat Tff ScanSamples DicomHeader NiftiHeader; do
     echo "- Fuzzing $target for $seconds s"
     mkdir -p "$scratch/$target"
     status=0

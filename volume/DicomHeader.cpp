@@ -166,7 +166,7 @@ struct Parser {
         if (!isVr(vr))
             return broken("The header holds an element without a valid value representation.");
         if (hasLongLength(vr)) {
-            if (pos > size - 12)
+            if (size < 12 || pos > size - 12)
                 return shortOf("an element");
             e.length = u32(pos + 8, big);
             e.value = pos + 12;

@@ -87,8 +87,11 @@ bool formMatrix(const NiftiHeader& h, bool sform, double m[3][3])
                        m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
                        m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
     for (int c = 0; c < 3; ++c) {
-        const double norm = std::sqrt(m[0][c] * m[0][c] + m[1][c] * m[1][c] + m[2][c] * m[2][c]);
-        if (!(norm > 0.0) || !std::isfinite(norm))
+        // hypot: no squares that overflow or lose their digits below the smallest normal.
+        const double norm = std::hypot(m[0][c], m[1][c], m[2][c]);
+        // Shorter than any voxel (or made of denormal numbers, too coarse to be turned into
+        // a direction) counts as no axis.
+        if (!(norm > 1e-9) || !std::isfinite(norm))
             return false;
         for (int r = 0; r < 3; ++r)
             m[r][c] /= norm;
@@ -191,9 +194,10 @@ std::string niftiScan(const NiftiHeader& h, ScanData& scan, std::string& warning
         else
             scan.volumes *= n;
     }
+    // Spacing in mm; beyond what any scanner writes counts as unknown.
     for (int a = 0; a < 3; ++a) {
         const double spacing = std::fabs(h.pixdim[a + 1]);
-        scan.spacing[a] = std::isfinite(spacing) && spacing > 0.0 ? spacing : 1.0;
+        scan.spacing[a] = spacing >= 1e-6 && spacing <= 1e6 ? spacing : 1.0;
     }
 
     // Orientation: the sform where the file gives one, else the qform; each checked, and the
