@@ -131,10 +131,9 @@ GtkFileFilter* newGtkFileFilter(const FileFilter& f)
         gtk_file_filter_add_pattern(filter, glob.c_str());
     // Rules are alternatives: the signature is read only of files no pattern matches.
     if (f.signature)
-        gtk_file_filter_add_custom(
-            filter, GTK_FILE_FILTER_FILENAME, holdsFilterSignature,
-            new Signature{f.signature, f.signatureOffset},
-            [](gpointer data) { delete static_cast<Signature*>(data); });
+        gtk_file_filter_add_custom(filter, GTK_FILE_FILTER_FILENAME, holdsFilterSignature,
+                                   new Signature{f.signature, f.signatureOffset},
+                                   [](gpointer data) { delete static_cast<Signature*>(data); });
     return filter;
 }
 

@@ -141,7 +141,8 @@ TEST(Panel, OpenFolderOpensTheFolderShownOrSelected)
     // series, which the reader reports.
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
     run.chooseInDialog("Open", "empty", true, "alt+f");
-    EXPECT_TRUE(run.nimbara.waitForErr("+ Error loading file.\nThe folder holds no DICOM series.\n"));
+    EXPECT_TRUE(
+        run.nimbara.waitForErr("+ Error loading file.\nThe folder holds no DICOM series.\n"));
     EXPECT_TRUE(run.nimbara.waitForOut("- Loading file '" + dir + "/empty' ... \n", 1.0));
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));

@@ -46,11 +46,12 @@ TEST(FrameTimer, FrameRateLineEveryFrameOnATerminalElseOnceASecond)
         bool toTerminal;
         bool due;
     };
-    const Row rows[] = {{0.0, true, true},     {0.01, true, true},  {never, false, true},
-                        {0.0, false, false},   {0.01, false, false}, {0.999, false, false},
-                        {1.0, false, true},    {2.5, false, true}};
+    const Row rows[] = {{0.0, true, true},   {0.01, true, true},   {never, false, true},
+                        {0.0, false, false}, {0.01, false, false}, {0.999, false, false},
+                        {1.0, false, true},  {2.5, false, true}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::Message() << row.sinceLastLine << " s, terminal " << row.toTerminal);
+        SCOPED_TRACE(::testing::Message()
+                     << row.sinceLastLine << " s, terminal " << row.toTerminal);
         EXPECT_EQ(frameRateLineDue(row.sinceLastLine, row.toTerminal), row.due);
     }
 }

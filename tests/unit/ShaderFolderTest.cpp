@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 TEST(ShaderFolder, WorkingPairWinsElseThePairBesideTheProgram)
 {
     // Folders holding both files, one of them, or none.
-    const fs::path root = fs::temp_directory_path() / ("nimbara-shaders-" + std::to_string(getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("nimbara-shaders-" + std::to_string(getpid()));
     for (const char* folder : {"both", "vertexOnly", "none", "program"})
         fs::create_directories(root / folder);
     for (const char* file : {"both/vertex.sh", "both/fragment.sh", "vertexOnly/vertex.sh",
