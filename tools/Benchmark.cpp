@@ -70,6 +70,45 @@ void readAndConvert(const std::string& path, std::size_t count)
         std::puts("");
 }
 
+// A folder of DICOM files written by the toolkit, gone with this object.
+struct DicomFolder {
+    std::string path;
+    DicomFolder(int nx, int ny, int slices, const std::int16_t* values)
+    {
+        char vcFolder[] = "/tmp/nimbara-bench-dicom-XXXXXX";
+        path = mkdtemp(vcFolder) ? vcFolder : "";
+        std::vector<int> order(std::size_t(slices), 0);
+        for (int k = 0; k < slices; ++k)
+            order[std::size_t(k)] = k;
+        const double spacing[3] = {1.0, 1.0, 1.0};
+        if (path.empty() || !writeDicomSeries(path, nx, ny, slices, spacing, values, order))
+            std::fprintf(stderr, "cannot write a DICOM series\n");
+    }
+    ~DicomFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+// Opening the phantom as a DICOM series of 256 slices, and a folder of 2,000 small slices,
+// where the gathering of the files (their headers screened) is most of the work.
+void benchmarkDicom(const std::vector<std::uint16_t>& samples)
+{
+    const std::vector<std::int16_t> values(samples.begin(), samples.end());
+    {
+        const DicomFolder series(SIZE, SIZE, SIZE, values.data());
+        loadVolume(series.path);
+        const double load = medianSeconds([&] { loadVolume(series.path); });
+        std::printf("Volume::load of the same samples as a DICOM series of %d files, median of "
+                    "%d: %.1f ms\n", SIZE, RUNS, load * 1e3);
+    }
+    const int FILES = 2000;
+    const std::vector<std::int16_t> small(std::size_t(16) * 16 * FILES, 100);
+    const DicomFolder many(16, 16, FILES, small.data());
+    loadVolume(many.path);
+    const double load = medianSeconds([&] { loadVolume(many.path); });
+    std::printf("Volume::load of a DICOM folder of %d files of 16 x 16, median of %d: %.1f ms\n",
+                FILES, RUNS, load * 1e3);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main()
@@ -114,6 +153,7 @@ int main()
         std::remove(scanPath.c_str());
     }
     std::fflush(stdout);
+    benchmarkDicom(samples);
 
     if (std::getenv("DISPLAY"))
         benchmarkFrames(path, load);

@@ -160,14 +160,17 @@ TEST(StartUp, UnreadableDataFileIsReportedAndTheProgramRuns)
         const char* reason;
     };
     const Row rows[] = {{"tiny.dat", "The file is shorter than its 6-byte header."},
-                        {"missing.dat", "No such file or directory"},
-                        {"folder", "The folder holds no DICOM series."}};
+                        {"missing.dat", "'missing.dat' cannot be opened: No such file or directory."},
+                        {"folder", "The folder holds no DICOM series."},
+                        // Read, it would never end: refused before that.
+                        {"pipe.dat", "'pipe.dat' is a FIFO (named pipe), not a file."}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         NimbaraProcess nimbara;
         const std::string tiny = nimbara.workDir() + "/tiny.dat";
         ASSERT_TRUE(writeDatFile(tiny, 1, 1, 1, {}) && truncate(tiny.c_str(), 3) == 0);
         ASSERT_EQ(mkdir((nimbara.workDir() + "/folder").c_str(), 0755), 0);
+        ASSERT_EQ(mkfifo((nimbara.workDir() + "/pipe.dat").c_str(), 0600), 0);
         nimbara.start({"-datafile", row.name});
         ASSERT_TRUE(nimbara.waitForErr("+ Error loading file.\n"));
         const Window window = nimbara.waitForWindow();

@@ -71,9 +71,8 @@ std::string item(const std::string& content) { return le16(0xFFFE) + le16(0xE000
 // An enhanced MR file of `positions.size()` frames of 2 x 2 16-bit values, frame k holding
 // 100 * k + i, placed at the given z positions; rows and columns as announced.
 std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
-                       unsigned columns = 2)
+                       unsigned columns = 2, const std::string& syntax = "1.2.840.10008.1.2.1")
 {
-    const std::string syntax = "1.2.840.10008.1.2.1";
     const std::string metaBody = element(0x0002, 0x0010, "UI", syntax);
     std::string bytes(128, '\0');
     bytes += "DICM" + element(0x0002, 0x0000, "UL", le32(unsigned(metaBody.size()))) + metaBody;
@@ -101,6 +100,9 @@ std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
     for (std::size_t k = 0; k < positions.size(); ++k)
         for (unsigned i = 0; i < 4; ++i)
             pixels += le16(unsigned(100 * k + i));
+    if (syntax != "1.2.840.10008.1.2.1") // compressed: an empty offset table, one fragment
+        return bytes + le16(0x7FE0) + le16(0x0010) + "OB" + le16(0) + le32(0xFFFFFFFF) +
+               item("") + item(pixels) + le16(0xFFFE) + le16(0xE0DD) + le32(0);
     bytes += le16(0x7FE0) + le16(0x0010) + "OW" + le16(0) +
              le32(unsigned(2 * rows * columns * positions.size())) + pixels;
     return bytes;
@@ -140,6 +142,11 @@ TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
         {"MR_truncated.dcm", "MR_truncated.dcm' ends after 8130 of the 8192 bytes of pixel data"},
         {"image_dfl.dcm", "is in the transfer syntax Deflated Explicit VR Little Endian"},
     };
+    // A compression the decoder does not take is named.
+    const Loaded mpeg = load(writeTempFile(
+        "mpeg.dcm", enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.4.100")));
+    EXPECT_THAT(mpeg.err, HasSubstr("MPEG2 (1.2.840.10008.1.2.4.100)"));
+    EXPECT_THAT(mpeg.err, HasSubstr("cannot be decoded"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);
         const Loaded refused = load(SAMPLES + row.file);
