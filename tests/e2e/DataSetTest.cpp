@@ -125,3 +125,26 @@ TEST(DataSet, MissingShaderSourcesAreReportedAndTheProgramRuns)
     ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
     EXPECT_EQ(nimbara.waitForExit(), 0);
 }
+
+TEST(DataSet, RealScanFilesBesideAnRtDoseOpen)
+{
+    // Sample files of Debian's python3-pydicom: an MR slice beside an RT dose (whose gathering
+    // into series once ended the program), and the multi-frame dose grid itself.
+    const std::string samples = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
+    for (const char* file : {"MR_small.dcm", "rtdose_1frame.dcm", "rtdose.dcm"}) {
+        SCOPED_TRACE(file);
+        NimbaraProcess nimbara;
+        for (const char* sample : {"MR_small.dcm", "rtdose_1frame.dcm", "rtdose.dcm", "rtplan.dcm"})
+            ASSERT_TRUE(std::filesystem::copy_file(samples + sample,
+                                                   nimbara.workDir() + "/" + sample));
+        nimbara.start({"-datafile", file});
+        const Window window = nimbara.waitForWindow();
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(waitForTitle(nimbara, window, std::string("Volume Visualisation - ") + file));
+        ASSERT_TRUE(nimbara.waitForOut("- Data prepared.\n"));
+        ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+        ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+        EXPECT_EQ(nimbara.waitForExit(), 0);
+        EXPECT_EQ(nimbara.err(), "");
+    }
+}
