@@ -201,14 +201,6 @@ std::string checkSpacing(const std::vector<Frame>& frames, double& step)
     return std::string();
 }
 
-void swapBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
-{
-    if (bytes < 2)
-        return;
-    for (std::uint64_t i = 0; i < count; ++i)
-        std::reverse(values + i * bytes, values + (i + 1) * bytes);
-}
-
 // Uncompressed pixel data must be as long as the frames announce, before anything is allocated.
 std::string refuseShortPixelData(const File& file, std::uint64_t frameBytes)
 {
@@ -243,7 +235,7 @@ std::string readNativeFrames(const File& file, const std::vector<std::pair<std::
             break;
         }
         if (h.bigEndian)
-            swapBytes(frame.second, frameBytes / std::size_t(h.bitsAllocated / 8),
+            swapValueBytes(frame.second, frameBytes / std::size_t(h.bitsAllocated / 8),
                       std::size_t(h.bitsAllocated / 8));
     }
     close(fd);

@@ -92,12 +92,6 @@ std::string gzReason(gzFile file, const std::string& path)
            (code == Z_ERRNO ? std::strerror(errno) : text ? text : "unknown error") + ".";
 }
 
-void swapBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
-{
-    for (std::uint64_t i = 0; bytes > 1 && i < count; ++i)
-        std::reverse(values + i * bytes, values + (i + 1) * bytes);
-}
-
 } // namespace
 
 bool isGzipped(const std::string& path)
@@ -170,6 +164,6 @@ std::string readNifti(const std::string& path, ScanData& scan, const ScanBuffer&
         return "'" + image + "' ends after " + std::to_string(read) + " of the " +
                std::to_string(needed) + " bytes of image data its header announces.";
     if (h.swapped)
-        swapBytes(values, count, valueBytes);
+        swapValueBytes(values, count, valueBytes);
     return std::string();
 }

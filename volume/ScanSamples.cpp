@@ -133,6 +133,12 @@ std::size_t componentBytes(ScanComponent component)
     return bytes;
 }
 
+void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
+{
+    for (std::uint64_t i = 0; bytes > 1 && i < count; ++i)
+        std::reverse(values + i * bytes, values + (i + 1) * bytes);
+}
+
 SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count,
                             const Rescale& rescale)
 {

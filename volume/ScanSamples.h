@@ -10,6 +10,10 @@ enum class ScanComponent { UInt8, Int8, UInt16, Int16, UInt32, Int32, UInt64, In
 
 std::size_t componentBytes(ScanComponent component);
 
+// Reverses the byte order of `count` values of `bytes` each, in place: values stored in the
+// other byte order than this machine's.
+void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t bytes);
+
 // The file's own units of a stored value: value * slope + intercept (a CT's Hounsfield units).
 struct Rescale {
     double slope = 1.0;

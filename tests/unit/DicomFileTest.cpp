@@ -4,6 +4,7 @@
 // and damaged or hostile files are refused with their reason.
 #include "../../volume/Volume.h"
 #include "ConsoleCapture.h"
+#include "SampleValues.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@ using ::testing::HasSubstr;
 namespace {
 
 const std::string SAMPLES = "/usr/lib/python3/dist-packages/pydicom/data/test_files/";
-
-std::vector<std::uint16_t> samplesOf(const Volume& volume)
-{
-    const std::size_t n = std::size_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
-    std::vector<std::uint16_t> samples(n);
-    for (std::size_t i = 0; i < n; ++i)
-        samples[i] = volume.getVoxels()[i].sample;
-    return samples;
-}
 
 // A folder holding copies of the named sample files.
 std::string folderOf(const std::string& name, const std::vector<std::string>& files)
@@ -50,7 +42,7 @@ Loaded load(const std::string& path)
     ConsoleCapture console;
     volume.load(path);
     return {console.out(), console.err(), volume.getWidth(), volume.getHeight(),
-            volume.getDepth(), samplesOf(volume), volume.getSpacing()};
+            volume.getDepth(), sampleValues(volume), volume.getSpacing()};
 }
 
 // Explicit VR little endian elements, for files the tests write.

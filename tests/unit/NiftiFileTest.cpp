@@ -4,6 +4,7 @@
 // replaced by the file's other one.
 #include "../../volume/Volume.h"
 #include "ConsoleCapture.h"
+#include "SampleValues.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,15 +16,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-std::vector<std::uint16_t> samplesOf(const Volume& volume)
-{
-    const std::size_t n = std::size_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
-    std::vector<std::uint16_t> samples(n);
-    for (std::size_t i = 0; i < n; ++i)
-        samples[i] = volume.getVoxels()[i].sample;
-    return samples;
-}
 
 // Writes fixtures with nibabel (tests/unit/nifti-fixtures.py says which) into a fresh folder.
 std::string fixtures(const std::string& what)
@@ -59,7 +51,7 @@ TEST(NiftiFile, BothVersionsLoadSampleForSampleAlike)
         volume.load(path);
         EXPECT_EQ(console.err(), "");
         EXPECT_THAT(console.out(), HasSubstr("- Mapping values -10 .. 36 to 0 .. 4095\n"));
-        EXPECT_EQ(samplesOf(volume), expected);
+        EXPECT_EQ(sampleValues(volume), expected);
         EXPECT_EQ(volume.getSpacing(), (std::array<double, 3>{0.5, 0.75, 2.0}));
     }
 }

@@ -5,6 +5,7 @@
 #include "../../volume/ScanSamples.h"
 #include "../../volume/Volume.h"
 #include "ConsoleCapture.h"
+#include "SampleValues.h"
 
 #include <gtest/gtest.h>
 
@@ -17,15 +18,6 @@
 #include <numeric>
 
 namespace {
-
-std::vector<std::uint16_t> samplesOf(const Volume& volume)
-{
-    const std::size_t n = std::size_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
-    std::vector<std::uint16_t> samples;
-    for (std::size_t i = 0; i < n; ++i)
-        samples.push_back(volume.getVoxels()[i].sample);
-    return samples;
-}
 
 std::string folder(const std::string& name)
 {
@@ -70,7 +62,7 @@ TEST(ScanFile, EveryFormatOpensWithItsCountsSamplesAndSpacing)
         EXPECT_EQ(volume.getWidth(), 5);
         EXPECT_EQ(volume.getHeight(), 4);
         EXPECT_EQ(volume.getDepth(), 3);
-        EXPECT_EQ(samplesOf(volume), values);
+        EXPECT_EQ(sampleValues(volume), values);
         EXPECT_FLOAT_EQ(volume.getVoxels()[1].density(), 67.0f / 4095.0f);
         EXPECT_EQ(volume.getHistogram()->at(67), 1);
         EXPECT_EQ(std::accumulate(volume.getHistogram()->begin(), volume.getHistogram()->end(), 0),
@@ -98,7 +90,7 @@ TEST(ScanFile, DicomSeriesOpensFromItsFolderOrAnyFileInPositionOrder)
         ASSERT_EQ(volume.getDepth(), 4);
         EXPECT_EQ(volume.getWidth(), 3);
         EXPECT_EQ(volume.getHeight(), 2);
-        const std::vector<std::uint16_t> samples = samplesOf(volume);
+        const std::vector<std::uint16_t> samples = sampleValues(volume);
         EXPECT_EQ(std::vector<std::uint16_t>(samples.begin(), samples.begin() + 3),
                   (std::vector<std::uint16_t>{0, 1, 2}));
         EXPECT_EQ(samples[6 * 2 + 4], 2004);
@@ -182,7 +174,7 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
     ConsoleCapture console;
     volume.load(path);
     EXPECT_EQ(console.out(), openingLines(path, 2, "- Mapping values -1024 .. 3071 to 0 .. 4095\n"));
-    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{0, 1024, 2024, 4095}));
+    EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{0, 1024, 2024, 4095}));
 }
 
 TEST(ScanFile, AxesComeToTheStandardOrientation)
@@ -238,7 +230,7 @@ TEST(ScanFile, AxesComeToTheStandardOrientation)
         ConsoleCapture console;
         volume.load(path);
         EXPECT_EQ(console.err(), "");
-        EXPECT_EQ(samplesOf(volume), expected);
+        EXPECT_EQ(sampleValues(volume), expected);
         // The spacing goes with its axis: each axis of 4, 3, 2 samples had 1 + its count.
         EXPECT_EQ(volume.getSpacing(), (std::array<double, 3>{5.0, 4.0, 3.0}));
     }
@@ -258,7 +250,7 @@ TEST(ScanFile, FourDimensionalFilesShowTheirFirstVolume)
     volume.load(path);
     EXPECT_EQ(console.out(),
               openingLines(path, 2, "- The file holds 3 volumes; the first is shown.\n"));
-    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 5, 6, 7}));
 }
 
 TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
@@ -335,5 +327,5 @@ TEST(ScanFile, FilesNoReaderRecognisesAreReadAsDat)
     volume.load(path);
     EXPECT_EQ(console.err(), "");
     EXPECT_EQ(volume.getWidth(), 2);
-    EXPECT_EQ(samplesOf(volume), (std::vector<std::uint16_t>{7, 16}));
+    EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{7, 16}));
 }
