@@ -43,15 +43,19 @@ gboolean answerDialog(gpointer data)
     return answer.seen ? G_SOURCE_REMOVE : G_SOURCE_CONTINUE;
 }
 
-// The dialog belongs to the main window: it is transient for the main window's X window.
+// The dialog belongs to the main window: it is transient for the main window's X window. It
+// leaves the main window current, with its context, for the drawing that follows.
 bool runDialog(Farbe& farbe, Answer& answer)
 {
     glutSetWindow(mainWindow);
     const Window mainXWindow = glXGetCurrentDrawable();
+    const GLXContext mainContext = glXGetCurrentContext();
     g_timeout_add(100, answerDialog, &answer);
     const bool confirmed = chooseFarbe(farbe, mainWindow);
     EXPECT_TRUE(answer.seen);
     EXPECT_EQ(answer.owner, mainXWindow);
+    EXPECT_EQ(glutGetWindow(), mainWindow);
+    EXPECT_EQ(glXGetCurrentContext(), mainContext);
     return confirmed;
 }
 

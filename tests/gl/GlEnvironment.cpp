@@ -37,6 +37,10 @@ public:
         createControlPanel();
         glutHideWindow();
         glutMainLoopEvent();
+        // GLUT leaves current whichever window it handled last, often the panel's sub-window,
+        // whose context shares nothing with the main window's. The GPU resources belong to the
+        // main window, as in the program: tests that make it current must still find them.
+        glutSetWindow(mainWindow);
         ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
         if (!GLEW_EXT_framebuffer_object || !GLEW_EXT_texture3D)
             GTEST_SKIP() << "framebuffer objects or 3D textures are missing";

@@ -1,7 +1,8 @@
 #pragma once
 // GL tests share one hidden GLUT main window (768 x 768, with the control panel's sub-window)
 // on the X display, set up as the program sets it up (shader program, GPU objects, transfer
-// function), and draw into an off-screen target to probe pixels.
+// function), and draw into an off-screen target to probe pixels. The GPU resources live in the
+// main window's context: every test starts with the main window current and leaves it so.
 #include <GL/glew.h>
 
 #include <gtest/gtest.h>

@@ -1,8 +1,12 @@
 // The start-up GPU set-up: shader logs on the console, reading the shader sources, the fixed
-// texture units.
+// texture units, the main window's context holding them.
+#include "../../app/ControlPanel.h"
+#include "../../core/AppState.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
 #include "GlEnvironment.h"
+
+#include <GL/freeglut.h>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +67,16 @@ TEST(ShaderSetUp, TexturesOnTheirUnits)
     }
     glActiveTexture(GLenum(active));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(ShaderSetUp, ProgramsAndTexturesBelongToTheMainWindow)
+{
+    // The panel draws in a context of its own; the dialogs make the main window current to find
+    // their owner. Coming back to the main window from the panel finds every resource.
+    glutSetWindow(controlPanel);
+    glutSetWindow(mainWindow);
+    for (GLuint program : shaderPrograms.programs)
+        EXPECT_TRUE(glIsProgram(program)) << "program " << program;
+    for (GLuint texture : {lutTexture, patternTexture, volumeTexture, backFaceTexture})
+        EXPECT_TRUE(glIsTexture(texture)) << "texture " << texture;
 }
