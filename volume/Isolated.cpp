@@ -6,19 +6,41 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 namespace {
 
 const std::size_t REASON_BYTES = 4096; // the child's reason, ending with a zero byte
+// Waits for the child, killing it when it runs past the limit; its status.
+int waitForChild(pid_t child, std::chrono::milliseconds timeLimit, bool& timedOut)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto pause = std::chrono::microseconds(200);
+    int status = 0;
+    timedOut = false;
+    for (;;) {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child || (done < 0 && errno != EINTR))
+            return status;
+        if (!timedOut && std::chrono::steady_clock::now() - start > timeLimit) {
+            kill(child, SIGKILL);
+            timedOut = true;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+    }
+}
 
 } // namespace
 
 std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
                         std::uint64_t outBytes,
-                        const std::function<std::string(void* info, unsigned char* out)>& work)
+                        const std::function<std::string(void* info, unsigned char* out)>& work,
+                        std::chrono::milliseconds timeLimit)
 {
     const std::size_t total = REASON_BYTES + infoBytes + std::size_t(outBytes);
     void* shared = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -50,11 +72,13 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
         munmap(shared, total);
         return why;
     }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    bool timedOut = false;
+    const int status = waitForChild(child, timeLimit, timedOut);
     std::string result;
-    if (WIFSIGNALED(status)) {
+    if (timedOut) {
+        result = "The file's reader did not finish within " +
+                 std::to_string(timeLimit.count() / 1000) + " s: the file is malformed.";
+    } else if (WIFSIGNALED(status)) {
         result = "The file's reader stopped on signal " + std::to_string(WTERMSIG(status)) +
                  " (" + strsignal(WTERMSIG(status)) + "): the file is malformed.";
     } else {
