@@ -37,12 +37,9 @@ protected:
     void SetUp() override { reshape(768, 768); }
     void TearDown() override
     {
-        delete currentVolume;
-        currentVolume = new Volume();
-        transferFunction->setHistogram(nullptr); // it was the deleted volume's
+        closeDataSet();
         topMaximised = volumeMaximised = sideMaximised = frontMaximised = false;
         sliceX = sliceY = sliceZ = 0.5f;
-        fitViewsToVolume(1, 1, 1);
     }
 
     // Writes the samples as a .dat file and opens it; returns what went to standard error

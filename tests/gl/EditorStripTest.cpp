@@ -65,8 +65,7 @@ protected:
     {
         delete transferFunction;
         transferFunction = new TransferFunktion();
-        delete currentVolume;
-        currentVolume = new Volume();
+        closeDataSet();
         renderRequested = false;
         reshape(768, 768);
     }

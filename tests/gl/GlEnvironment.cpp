@@ -4,6 +4,9 @@
 #include "../../app/ControlPanel.h"
 #include "../../core/AppState.h"
 #include "../../render/GpuResources.h"
+#include "../../render/Rotation.h"
+#include "../../render/ViewLayout.h"
+#include "../../render/VolumeGeometry.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
 
@@ -17,6 +20,8 @@
 std::string gpuSetUpOutput;
 
 namespace {
+
+ViewExtents startViewExtents; // the 3D view's extents after the set-up
 
 class GlEnvironment : public ::testing::Environment {
 public:
@@ -50,6 +55,7 @@ public:
         setUpGpuResources();
         std::cout.rdbuf(saved);
         gpuSetUpOutput = out.str();
+        startViewExtents = volumeViewExtents;
         transferFunction = new TransferFunktion();
     }
 };
@@ -62,6 +68,17 @@ std::string rgba(const float (&c)[4])
 }
 
 } // namespace
+
+void closeDataSet()
+{
+    delete currentVolume;
+    currentVolume = new Volume();
+    transferFunction->setHistogram(nullptr); // it was the deleted volume's
+    fitViewsToVolume(1, 1, 1);
+    volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
+    buildRotationMatrix();
+    volumeViewExtents = startViewExtents;
+}
 
 OffscreenTarget::OffscreenTarget(int width, int height)
 {

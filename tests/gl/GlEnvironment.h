@@ -30,6 +30,10 @@ struct Rgba {
 };
 Rgba readRgba(int x, int y);
 
+// Back to the state the tests start in after a data set was opened: no data set nor its
+// histogram, the views fitted to a cube, the 3D view unturned and at its first extents.
+void closeDataSet();
+
 // Compares the pixel at (x, y) of the bound read framebuffer with an RGBA colour in 0..1.
 ::testing::AssertionResult probeRgba(int x, int y, const float (&want)[4],
                                      float tolerance = 3.0f / 255.0f);

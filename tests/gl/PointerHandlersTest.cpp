@@ -36,8 +36,7 @@ protected:
         transferFunction = new TransferFunktion();
         sliceZ = 0.5f;
         topMaximised = false;
-        delete currentVolume;
-        currentVolume = new Volume();
+        closeDataSet();
     }
     std::ostringstream sink;
     std::streambuf* saved = std::cout.rdbuf();

@@ -38,9 +38,7 @@ protected:
     void SetUp() override { reshape(768, 768); }
     void TearDown() override
     {
-        delete currentVolume;
-        currentVolume = new Volume();
-        fitViewsToVolume(1, 1, 1);
+        closeDataSet();
         clipState = 0;
         clipView = 0;
         samplesPerUnit = 200;

@@ -73,9 +73,22 @@ void press(int id, Choice& choice)
     g_source_remove(answering);
 }
 
+// Leaves a default transfer function and no drag or pass due, as the other tests expect.
+class TransferFunktionButtons : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        delete transferFunction;
+        transferFunction = new TransferFunktion();
+        draggedPunkt = nullptr;
+        renderRequested = false;
+        refinementCounter = 10.0f;
+    }
+};
+
 } // namespace
 
-TEST(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
+TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
 {
     delete transferFunction;
     transferFunction = new TransferFunktion();
