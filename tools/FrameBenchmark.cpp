@@ -115,28 +115,42 @@ template <typename F> double medianSeconds(F f)
     return times[PASS_RUNS / 2];
 }
 
-// Median seconds of a screenshot of the window, taken in a scratch folder that is removed after.
-double medianScreenshot()
+// Median seconds of runs of f, each in the same scratch folder as working directory; the folder
+// is removed after.
+template <typename F> double medianInScratchFolder(int runs, F f)
 {
-    ilInit();
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
     char vcFolder[] = "/tmp/nimbara-bench-XXXXXX";
     if (!mkdtemp(vcFolder))
         return 0.0;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(vcFolder);
     std::vector<double> times;
-    for (int i = 0; i < PASS_RUNS; ++i) {
+    for (int i = 0; i < runs; ++i) {
         glFinish();
         const auto start = Clock::now();
-        takeScreenshot();
+        f();
         times.push_back(secondsSince(start));
     }
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(vcFolder);
     std::sort(times.begin(), times.end());
-    return times[PASS_RUNS / 2];
+    return times[std::size_t(runs) / 2];
+}
+
+// Median seconds of a screenshot of the window, each to a new file.
+double medianScreenshot()
+{
+    ilInit();
+    ilEnable(IL_ORIGIN_SET);
+    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    return medianInScratchFolder(PASS_RUNS, [] { takeScreenshot(); });
+}
+
+// Median seconds of saving the transfer function as ".tff", each over the file of the run
+// before (the first creates it). Every save waits for the disk, so more runs steady the median.
+double medianTffSave()
+{
+    return medianInScratchFolder(3 * PASS_RUNS, [] { transferFunction->save("curve.tff"); });
 }
 
 void setMode(int mode)
@@ -242,6 +256,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     const double strip = medianRate([] { drawEditorStrip(); });
     const double stripLists = medianRate([] { drawEditorStripDirectly(); });
     const double screenshot = medianScreenshot();
+    const double tffSave = medianTffSave();
     // A complete clipping plane: the overlay step runs and draws nothing.
     clipState = 6;
     const double clipped = medianRate([] { display(); });
@@ -272,6 +287,8 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 clipped);
     std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
                 screenshot * 1e3, 1e3 / idle);
+    std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",
+                tffSave * 1e3);
     benchmarkPasses(one);
     deleteProgramSet(one);
 }
