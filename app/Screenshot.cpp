@@ -9,10 +9,15 @@
 #include <GL/glew.h>
 #include <IL/il.h>
 
-#include <unistd.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -57,12 +62,72 @@ GLenum readFrame(int W, int H, int Hv, std::vector<unsigned char>& vecImage)
     return error;
 }
 
-// The bound DevIL image as PNG under the name, which must be free; a failed write leaves no
-// file under it.
-bool savePng(const char* vcFilename)
+// Takes every error DevIL holds: its errors stay queued until read, and one left from an
+// earlier call would be taken for a failure of the next.
+void clearImageErrors()
 {
-    return writeFileSafely(vcFilename, false,
-                           [](std::FILE* file) { return ilSaveF(IL_PNG, file) != 0; });
+    while (ilGetError() != IL_NO_ERROR) {
+    }
+}
+
+// The reason for a DevIL error, for the line after the failure's own.
+std::string imageErrorReason(ILenum error)
+{
+    if (error == IL_OUT_OF_MEMORY)
+        return std::strerror(ENOMEM);
+    char vcReason[64];
+    std::snprintf(vcReason, sizeof vcReason, "image library error 0x%04X", unsigned(error));
+    return vcReason;
+}
+
+// The bound DevIL image encoded as PNG, in memory; false with DevIL's error otherwise.
+bool encodePng(std::vector<std::uint8_t>& png, ILenum& error)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        error = IL_OUT_OF_MEMORY;
+        return false;
+    }
+    bool complete = ilSaveF(IL_PNG, memory) != 0;
+    error = complete ? IL_NO_ERROR : ilGetError();
+    // Closing writes out what the stream still holds; only a lack of memory fails it.
+    if (std::fclose(memory) != 0 && complete) {
+        complete = false;
+        error = IL_OUT_OF_MEMORY;
+    }
+    if (complete)
+        png.assign(buffer, buffer + size);
+    std::free(buffer);
+    return complete;
+}
+
+// One step of the screenshot: a DevIL call, checked. On failure the step's line and DevIL's
+// reason go to standard error.
+template <typename F> bool imageStep(F call, const char* vpMessage)
+{
+    call();
+    const ILenum error = ilGetError();
+    if (error != IL_NO_ERROR)
+        std::cerr << vpMessage << '\n' << imageErrorReason(error) << std::endl;
+    return error == IL_NO_ERROR;
+}
+
+// The bound image as PNG under the name, which must be free; nothing is left under it on a
+// failure, which is reported with its reason.
+bool savePng(const std::string& vcFilename)
+{
+    std::vector<std::uint8_t> png;
+    ILenum error = IL_NO_ERROR;
+    std::string reason;
+    if (!encodePng(png, error))
+        reason = imageErrorReason(error);
+    else if (const std::error_code written = writeFileSafely(vcFilename, false, png))
+        reason = written.message();
+    if (!reason.empty())
+        std::cerr << "Unable to save image\n" << reason << std::endl;
+    return reason.empty();
 }
 
 } // namespace
@@ -72,7 +137,9 @@ std::string screenshotFileName()
     char vcFilename[1024];
     for (int i = 0; i <= LAST_NUMBER; ++i) {
         std::snprintf(vcFilename, sizeof vcFilename, "Nimbara%04d.png", i);
-        if (access(vcFilename, F_OK) == -1)
+        // Taken by any entry, a dangling link too: a link is not followed.
+        struct stat entry;
+        if (lstat(vcFilename, &entry) == -1)
             break;
     }
     return vcFilename;
@@ -90,21 +157,17 @@ void takeScreenshot()
         std::cerr << "Unable to read frame buffer " << gluErrorString(error) << std::endl;
         return;
     }
+    clearImageErrors();
     ILuint uImage = 0;
-    ilGenImages(1, &uImage);
-    if (ilGetError() != IL_NO_ERROR)
-        std::cerr << "Unable to create image" << std::endl;
-    else if (ilBindImage(uImage), ilGetError() != IL_NO_ERROR)
-        std::cerr << "Unable to bind image" << std::endl;
-    else if (ilTexImage(W, Hv, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, vecImage.data()),
-             ilGetError() != IL_NO_ERROR)
-        std::cerr << "Unable to store image" << std::endl;
-    else if (!savePng(vcFilename.c_str()))
-        std::cerr << "Unable to save image" << std::endl;
-    else
+    if (imageStep([&] { ilGenImages(1, &uImage); }, "Unable to create image") &&
+        imageStep([&] { ilBindImage(uImage); }, "Unable to bind image") &&
+        imageStep([&] { ilTexImage(W, Hv, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, vecImage.data()); },
+                  "Unable to store image") &&
+        savePng(vcFilename))
         std::cout << "- Screenshot saved." << std::endl;
     if (uImage != 0) {
         ilBindImage(0);
         ilDeleteImages(1, &uImage);
     }
+    clearImageErrors();
 }

@@ -6,9 +6,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
+
+namespace fs = std::filesystem;
+
+const int MAX_LINKS = 40; // links followed in a chain, as the kernel does
+
+std::error_code systemError(int value)
+{
+    return std::error_code(value, std::generic_category());
+}
+
+std::error_code lastError()
+{
+    return systemError(errno);
+}
 
 // Permissions for the new file: those of the file it replaces, else the default ones.
 mode_t permissionsFor(const struct stat* existing)
@@ -20,84 +35,126 @@ mode_t permissionsFor(const struct stat* existing)
     return 0666 & ~mask;
 }
 
-// The file a name stands for: a symbolic link's target (followed to its end), else the name.
-std::string finalTarget(const std::string& name)
+// The file a name stands for: the end of its chain of symbolic links, which need not exist (a
+// dangling link), else the name itself.
+std::error_code finalTarget(const std::string& name, std::string& target)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(name, error))
-        return name;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(name, error);
-    return error ? name : target.string();
+    target = name;
+    for (int hops = 0; hops < MAX_LINKS; ++hops) {
+        struct stat entry;
+        if (lstat(target.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+            return {};
+        std::error_code error;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error)
+            return error;
+        // A relative link is read from its own folder; an absolute one replaces the path.
+        target = (fs::path(target).parent_path() / next).string();
+    }
+    return systemError(ELOOP);
 }
 
 // Flushes the folder holding `name`, so that the new name itself reaches the disk.
 void syncFolder(const std::string& name)
 {
-    std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    fs::path folder = fs::path(name).parent_path();
     if (folder.empty())
         folder = ".";
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);
     }
 }
 
-// Fills an open file and brings it to the disk; closes it. False on any failure.
-bool fillAndClose(std::FILE* file, const std::function<bool(std::FILE*)>& write)
+// Writes all of the bytes from the file's current offset.
+std::error_code writeAll(int fd, const std::vector<std::uint8_t>& bytes)
 {
-    bool ok = write(file);
-    ok = std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0 && ok;
-    return std::fclose(file) == 0 && ok;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written < 0 ? lastError() : systemError(EIO);
+        done += std::size_t(written);
+    }
+    return {};
 }
 
-// Where no new file can be made beside an existing one (a folder the user may not write to),
-// the file itself is rewritten.
-bool writeInPlace(const std::string& name, const std::function<bool(std::FILE*)>& write)
+// Brings an open file to the disk and closes it; the first error of the three steps, if any.
+std::error_code finish(int fd, std::error_code error)
 {
-    std::FILE* file = std::fopen(name.c_str(), "r+b");
-    if (!file)
-        return false;
-    // Truncate only once the file is open for writing: an unwritable file keeps its bytes.
-    if (ftruncate(fileno(file), 0) != 0) {
-        std::fclose(file);
-        return false;
+    if (!error && fsync(fd) != 0)
+        error = lastError();
+    if (close(fd) != 0 && !error)
+        error = lastError();
+    return error;
+}
+
+// Where no new file can be made beside an existing one, the file itself is rewritten, but only
+// once room for every new byte is reserved: a write that runs out of space half-way would leave
+// it cut short. Refused, with the old bytes as they were, when the room cannot be had.
+std::error_code rewriteInPlace(const std::string& target, off_t oldSize,
+                               const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return lastError();
+    if (!bytes.empty()) {
+        const int reserved = posix_fallocate(fd, 0, off_t(bytes.size()));
+        if (reserved != 0) {
+            // The reservation may have lengthened the file with zeros before it ran out: its
+            // old length back, and with it the old file.
+            const bool restored = ftruncate(fd, oldSize) == 0;
+            close(fd);
+            return systemError(restored ? reserved : errno);
+        }
     }
-    return fillAndClose(file, write);
+    std::error_code error = writeAll(fd, bytes);
+    if (!error && ftruncate(fd, off_t(bytes.size())) != 0)
+        error = lastError();
+    return finish(fd, error);
 }
 
 } // namespace
 
-bool writeFileSafely(const std::string& name, bool replace,
-                     const std::function<bool(std::FILE*)>& write)
+std::error_code writeFileSafely(const std::string& name, bool replace,
+                                const std::vector<std::uint8_t>& bytes)
 {
-    // A link stays a link: its target is what gets replaced.
-    const std::string target = replace ? finalTarget(name) : name;
+    // A link stays a link: the file at its end is what gets written.
+    std::string target = name;
+    if (replace)
+        if (const std::error_code error = finalTarget(name, target))
+            return error;
     struct stat existing;
     const bool exists = replace && stat(target.c_str(), &existing) == 0;
 
     std::string tempName = target + ".XXXXXX";
-    const int fd = mkstemp(&tempName[0]);
-    if (fd < 0)
-        return exists && (errno == EACCES || errno == EROFS || errno == EPERM) &&
-               writeInPlace(target, write);
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(tempName.c_str());
-        return false;
+    const int fd = mkostemp(&tempName[0], O_CLOEXEC);
+    if (fd < 0) {
+        const int reason = errno;
+        if (exists && (reason == EACCES || reason == EPERM))
+            return rewriteInPlace(target, existing.st_size, bytes);
+        return systemError(reason);
     }
     // The replaced file's owner too, where this process may give it (as a rule it may not give
     // a file to another user; the permissions still follow).
-    bool ok = !exists || fchown(fd, existing.st_uid, existing.st_gid) == 0 || errno == EPERM;
-    ok = fchmod(fd, permissionsFor(exists ? &existing : nullptr)) == 0 && ok;
-    ok = fillAndClose(file, write) && ok;
-    if (ok)
-        ok = replace ? std::rename(tempName.c_str(), target.c_str()) == 0
-                     : link(tempName.c_str(), target.c_str()) == 0; // fails where the name is taken
-    if (!ok || !replace)
+    std::error_code error;
+    if (exists && fchown(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+        error = lastError();
+    if (!error && fchmod(fd, permissionsFor(exists ? &existing : nullptr)) != 0)
+        error = lastError();
+    if (!error)
+        error = writeAll(fd, bytes);
+    error = finish(fd, error);
+    // link() fails where the name is taken, by anything.
+    if (!error && (replace ? std::rename(tempName.c_str(), target.c_str())
+                           : link(tempName.c_str(), target.c_str())) != 0)
+        error = lastError();
+    if (error || !replace)
         unlink(tempName.c_str());
-    if (ok)
+    if (!error)
         syncFolder(target);
-    return ok;
+    return error;
 }

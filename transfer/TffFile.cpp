@@ -5,7 +5,6 @@
 #include "../core/SafeFile.h"
 #include "TransferFunktion.h"
 
-#include <cstdio>
 #include <fstream>
 #include <algorithm>
 #include <iostream>
@@ -83,13 +82,15 @@ bool decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
 void TransferFunktion::save(const std::string& fileName)
 {
     logProgress("Saving file '" + fileName + "' ... ");
-    const std::vector<std::uint8_t> bytes = encodeTff(punkte);
-    // A failure half-way leaves the old file as it was.
-    if (punkte.size() > TFF_MAX_POINTS ||
-        !writeFileSafely(fileName, true, [&bytes](std::FILE* file) {
-            return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-        })) {
-        logFileError("Error saving file.");
+    if (punkte.size() > TFF_MAX_POINTS) {
+        logFileError("Error saving file.", std::to_string(punkte.size()) +
+                                               " points: a file holds at most " +
+                                               std::to_string(TFF_MAX_POINTS) + ".");
+        return;
+    }
+    // A failure leaves the old file as it was.
+    if (const std::error_code error = writeFileSafely(fileName, true, encodeTff(punkte))) {
+        logFileError("Error saving file.", error.message());
         return;
     }
     std::cout << "File '" << fileName << "' saved!" << std::endl;

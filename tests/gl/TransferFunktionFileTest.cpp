@@ -136,7 +136,7 @@ TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
 {
     TransferFunktion tf;
     const Console noFolder([&] { tf.save(tempPath("no-such-folder/curve.tff")); });
-    EXPECT_EQ(noFolder.err.str(), "+ Error saving file.\n\n");
+    EXPECT_EQ(noFolder.err.str(), "+ Error saving file.\nNo such file or directory\n\n");
     EXPECT_THAT(noFolder.out.str(), ::testing::Not(::testing::HasSubstr("saved!")));
 
     // A file that cannot grow beyond 20 bytes: the 26-byte function fails half-way.
@@ -154,7 +154,7 @@ TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
     const Console failing([&] { tf.save(path); });
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(failing.err.str(), "+ Error saving file.\n\n");
+    EXPECT_EQ(failing.err.str(), "+ Error saving file.\nFile too large\n\n");
     EXPECT_EQ(readBytes(path), old);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(tempPath("")))
@@ -175,7 +175,8 @@ TEST(TransferFunktionFile, MoreThan65535PointsAreNotSaved)
     ASSERT_EQ(tf.getPunkte().size(), 65537u);
     const std::string target = tempPath("many-out.tff");
     const Console saving([&] { tf.save(target); });
-    EXPECT_EQ(saving.err.str(), "+ Error saving file.\n\n");
+    EXPECT_EQ(saving.err.str(),
+              "+ Error saving file.\n65537 points: a file holds at most 65535.\n\n");
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 

@@ -1,0 +1,140 @@
+// Screenshots that fail leave nothing behind that fails the next; the first free number skips
+// every name taken, a dangling link's too.
+#include "../../app/OpenDataSet.h"
+#include "../../app/Screenshot.h"
+#include "../../render/RayCast.h"
+#include "../../render/ViewLayout.h"
+#include "../../tools/Phantom.h"
+#include "../SmallFileSystem.h"
+#include "GlEnvironment.h"
+
+#include <IL/il.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const int W = 768 - PANEL_WIDTH;      // drawing area of the 768 x 768 test window
+const int VIEWS_HEIGHT = 768 * 4 / 5; // its four-view area
+
+// Screenshots taken in a fresh folder, with DevIL started as the program starts it; afterwards
+// no data set and no pass due, as the other tests expect.
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ilInit();
+        ilEnable(IL_ORIGIN_SET);
+        ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+        reshape(768, 768);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        closeDataSet();
+        renderRequested = false;
+        refinementCounter = 10.0f;
+        ilShutDown();
+        fs::remove_all(folder);
+    }
+
+    // A screenshot taken in the folder, its console lines kept.
+    void shoot()
+    {
+        const fs::path previous = fs::current_path();
+        fs::current_path(folder);
+        std::ostringstream outLines, errLines;
+        std::streambuf* savedOut = std::cout.rdbuf(outLines.rdbuf());
+        std::streambuf* savedErr = std::cerr.rdbuf(errLines.rdbuf());
+        takeScreenshot();
+        std::cout.rdbuf(savedOut);
+        std::cerr.rdbuf(savedErr);
+        fs::current_path(previous);
+        out = outLines.str();
+        err = errLines.str();
+    }
+
+    // Whether the folder holds a PNG of the four-view area under the name.
+    ::testing::AssertionResult holdsScreenshot(const std::string& name) const
+    {
+        std::ifstream in(folder / name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+        if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+            return ::testing::AssertionFailure() << name << " is no PNG file";
+        // The header chunk's width and height, big-endian, at bytes 16 and 20.
+        const auto at = [&](std::size_t i) {
+            return int(std::uint8_t(bytes[i])) << 24 | int(std::uint8_t(bytes[i + 1])) << 16 |
+                   int(std::uint8_t(bytes[i + 2])) << 8 | int(std::uint8_t(bytes[i + 3]));
+        };
+        if (at(16) != W || at(20) != VIEWS_HEIGHT)
+            return ::testing::AssertionFailure() << name << " is " << at(16) << " x " << at(20);
+        return ::testing::AssertionSuccess();
+    }
+
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    const fs::path folder = fs::path(::testing::TempDir()) / "screenshots";
+    std::string out, err;
+};
+
+} // namespace
+
+TEST_F(Screenshot, AFailureOnAFullDiskIsReportedAndTheNextSucceedsOnceThereIsRoom)
+{
+    SmallFileSystem small(folder.string(), 1024 * 1024);
+    if (!small.mounted())
+        GTEST_SKIP() << small.whyNot();
+    // A phantom in the views: an image of many kilobytes, which runs out of room part-way.
+    const std::string path = ::testing::TempDir() + "screenshot.dat";
+    ASSERT_TRUE(writeDatFile(path, 64, 64, 64, makePhantom(64)));
+    std::ostringstream opening;
+    std::streambuf* console = std::cout.rdbuf(opening.rdbuf());
+    openDataFile(path);
+    std::cout.rdbuf(console);
+
+    ASSERT_TRUE(small.fill());
+    shoot();
+    EXPECT_EQ(out, "- Saving screenshot to 'Nimbara0000.png' ...\n");
+    EXPECT_EQ(err, "Unable to save image\nNo space left on device\n");
+    EXPECT_EQ(entries(), std::vector<std::string>{"filler"}) << "nothing is left behind";
+
+    small.makeRoom();
+    shoot();
+    EXPECT_EQ(out, "- Saving screenshot to 'Nimbara0000.png' ...\n- Screenshot saved.\n");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(holdsScreenshot("Nimbara0000.png"));
+    const fs::path saved = folder / "Nimbara0000.png";
+    EXPECT_GT(fs::exists(saved) ? fs::file_size(saved) : 0, 8192u) << "the image is too plain";
+}
+
+TEST_F(Screenshot, ADanglingLinkTakesItsNumber)
+{
+    fs::create_symlink("elsewhere.png", folder / "Nimbara0000.png");
+    shoot();
+    EXPECT_EQ(out, "- Saving screenshot to 'Nimbara0001.png' ...\n- Screenshot saved.\n");
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(holdsScreenshot("Nimbara0001.png"));
+    EXPECT_TRUE(fs::is_symlink(folder / "Nimbara0000.png"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"Nimbara0000.png", "Nimbara0001.png"}));
+}
