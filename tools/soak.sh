@@ -132,7 +132,12 @@ start_xvfb() {
 
 start_program() {
     # As on a bare machine: no session bus (the program keeps GTK's settings in memory then).
+    # A sanitizer build runs as scripts/sanitize.sh runs the processes with a GL window: every
+    # report ends it, but leaks are not looked for at exit, when Mesa has unloaded its driver
+    # and what the driver keeps can no longer be told from anything else.
     (cd "$WORK" && unset DBUS_SESSION_BUS_ADDRESS GSETTINGS_BACKEND && NO_AT_BRIDGE=1 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:strict_string_checks=1}:detect_leaks=0" \
+        UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}" \
         exec "$BINARY" -datafile phantom.dat >"$WORK/stdout" 2>"$WORK/stderr") &
     PROGRAM_PID=$!
     log "started $BINARY (pid $PROGRAM_PID) in $WORK"
@@ -216,8 +221,9 @@ check_sanitizers() {
     [[ -z $report ]] || die "sanitizer report on stderr: $report"
 }
 
-# Stdout grows by a frame-rate line per frame; a dialog blocks the main loop, so the clock
-# restarts after each one (mark_redrawing).
+# Stdout grows while the program draws: a file gets its frame-rate line at most once a second,
+# far more often than STALL_SECONDS. A dialog blocks the main loop, so the clock restarts after
+# each one (mark_redrawing).
 check_redrawing() {
     local size
     size=$(stat -c %s "$WORK/stdout")
@@ -603,7 +609,7 @@ close_program() {
     PROGRAM_PID=""
     ((rc == 0)) || die "the program exited with code $rc after Escape"
     grep -q -- '- Main loop terminated.' "$WORK/stdout" || die "no '- Main loop terminated.' on stdout"
-    check_sanitizers # LeakSanitizer reports at exit
+    check_sanitizers # a report from its shutdown
     log "the program exited with 0 after Escape $try"
 }
 
