@@ -36,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 const double SECONDS = 3.0; // measured per kind of frame
 const int WARM_UP = 20;     // frames not counted
 const int PASS_RUNS = 7;
+const int FILE_RUNS = 31; // files written wait for the disk, which others share: more runs
 
 double secondsSince(Clock::time_point start)
 {
@@ -143,14 +144,14 @@ double medianScreenshot()
     ilInit();
     ilEnable(IL_ORIGIN_SET);
     ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-    return medianInScratchFolder(PASS_RUNS, [] { takeScreenshot(); });
+    return medianInScratchFolder(FILE_RUNS, [] { takeScreenshot(); });
 }
 
 // Median seconds of saving the transfer function as ".tff", each over the file of the run
-// before (the first creates it). Every save waits for the disk, so more runs steady the median.
+// before (the first creates it).
 double medianTffSave()
 {
-    return medianInScratchFolder(3 * PASS_RUNS, [] { transferFunction->save("curve.tff"); });
+    return medianInScratchFolder(FILE_RUNS, [] { transferFunction->save("curve.tff"); });
 }
 
 void setMode(int mode)
