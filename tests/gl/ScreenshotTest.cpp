@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 const int W = 768 - PANEL_WIDTH;      // drawing area of the 768 x 768 test window
 const int VIEWS_HEIGHT = 768 * 4 / 5; // its four-view area
 
-// Screenshots taken in a fresh folder, with DevIL started as the program starts it; afterwards
+// Screenshots taken in a fresh folder of the test's name, with DevIL started as the program starts it; afterwards
 // no data set and no pass due, as the other tests expect.
 class Screenshot : public ::testing::Test {
 protected:
@@ -94,7 +94,8 @@ protected:
         return names;
     }
 
-    const fs::path folder = fs::path(::testing::TempDir()) / "screenshots";
+    const fs::path folder = fs::path(::testing::TempDir()) /
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::string out, err;
 };
 
