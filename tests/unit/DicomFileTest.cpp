@@ -2,6 +2,7 @@
 // python3-pydicom) and as the tests write them: non-image objects stay out of series, multi-frame
 // volumes are placed by their frames' positions, compressed files decode like their plain twins,
 // and damaged or hostile files are refused with their reason.
+#include "../../tools/DicomBytes.h"
 #include "../../volume/Volume.h"
 #include "ConsoleCapture.h"
 #include "SampleValues.h"
@@ -43,61 +44,6 @@ Loaded load(const std::string& path)
     volume.load(path);
     return {console.out(), console.err(), volume.getWidth(), volume.getHeight(),
             volume.getDepth(), sampleValues(volume), volume.getSpacing()};
-}
-
-// Explicit VR little endian elements, for files the tests write.
-std::string le16(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
-std::string le32(unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); }
-std::string element(unsigned group, unsigned number, const char* vr, std::string value)
-{
-    if (value.size() % 2)
-        value += vr[0] == 'U' && vr[1] == 'I' ? '\0' : ' ';
-    const std::string vrs(vr);
-    const bool longForm = vrs == "OB" || vrs == "OW" || vrs == "SQ" || vrs == "UN";
-    return le16(group) + le16(number) + vrs +
-           (longForm ? le16(0) + le32(unsigned(value.size())) : le16(unsigned(value.size()))) +
-           value;
-}
-std::string item(const std::string& content) { return le16(0xFFFE) + le16(0xE000) + le32(unsigned(content.size())) + content; }
-
-// An enhanced MR file of `positions.size()` frames of 2 x 2 16-bit values, frame k holding
-// 100 * k + i, placed at the given z positions; rows and columns as announced.
-std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
-                       unsigned columns = 2, const std::string& syntax = "1.2.840.10008.1.2.1")
-{
-    const std::string metaBody = element(0x0002, 0x0010, "UI", syntax);
-    std::string bytes(128, '\0');
-    bytes += "DICM" + element(0x0002, 0x0000, "UL", le32(unsigned(metaBody.size()))) + metaBody;
-    bytes += element(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.4.1");
-    bytes += element(0x0020, 0x000E, "UI", "1.2.3.4");
-    bytes += element(0x0028, 0x0002, "US", le16(1));
-    bytes += element(0x0028, 0x0008, "IS", std::to_string(positions.size()));
-    bytes += element(0x0028, 0x0010, "US", le16(rows));
-    bytes += element(0x0028, 0x0011, "US", le16(columns));
-    bytes += element(0x0028, 0x0100, "US", le16(16));
-    bytes += element(0x0028, 0x0103, "US", le16(0));
-    const std::string shared =
-        element(0x0020, 0x9116, "SQ", item(element(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0"))) +
-        element(0x0028, 0x9110, "SQ", item(element(0x0028, 0x0030, "DS", "0.5\\0.25")));
-    bytes += element(0x5200, 0x9229, "SQ", item(shared));
-    std::string frames;
-    for (double z : positions) {
-        std::ostringstream position;
-        position << "0\\0\\" << z;
-        frames += item(element(0x0020, 0x9113, "SQ",
-                               item(element(0x0020, 0x0032, "DS", position.str()))));
-    }
-    bytes += element(0x5200, 0x9230, "SQ", frames);
-    std::string pixels;
-    for (std::size_t k = 0; k < positions.size(); ++k)
-        for (unsigned i = 0; i < 4; ++i)
-            pixels += le16(unsigned(100 * k + i));
-    if (syntax != "1.2.840.10008.1.2.1") // compressed: an empty offset table, one fragment
-        return bytes + le16(0x7FE0) + le16(0x0010) + "OB" + le16(0) + le32(0xFFFFFFFF) +
-               item("") + item(pixels) + le16(0xFFFE) + le16(0xE0DD) + le32(0);
-    bytes += le16(0x7FE0) + le16(0x0010) + "OW" + le16(0) +
-             le32(unsigned(2 * rows * columns * positions.size())) + pixels;
-    return bytes;
 }
 
 } // namespace
@@ -198,9 +144,9 @@ TEST(DicomFile, HostileHeadersAreRefusedBeforeAnythingIsAllocated)
     // Cut inside its header, and a sequence nested beyond any real file's depth.
     const Loaded cut = load(writeTempFile("cut.dcm", huge.substr(0, 200)));
     EXPECT_THAT(cut.err, HasSubstr("The file ends inside its header"));
-    std::string nested = element(0x0008, 0x0060, "CS", "MR");
+    std::string nested = dicomElement(0x0008, 0x0060, "CS", "MR");
     for (int depth = 0; depth < 40; ++depth)
-        nested = element(0x0040, 0x0100, "SQ", item(nested));
+        nested = dicomElement(0x0040, 0x0100, "SQ", dicomItem(nested));
     const std::string deep = huge.substr(0, 128 + 4 + 12 + 28) + nested;
     EXPECT_THAT(load(writeTempFile("deep.dcm", deep)).err, HasSubstr("nests sequences too deeply"));
 }

@@ -1,0 +1,66 @@
+// DICOM files written byte by byte; see DicomBytes.h.
+#include "DicomBytes.h"
+
+#include <sstream>
+
+std::string dicomLe16(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+std::string dicomLe32(unsigned v) { return dicomLe16(v & 0xFFFF) + dicomLe16(v >> 16); }
+
+std::string dicomElement(unsigned group, unsigned number, const char* vr, std::string value)
+{
+    if (value.size() % 2)
+        value += vr[0] == 'U' && vr[1] == 'I' ? '\0' : ' ';
+    const std::string vrs(vr);
+    const bool longForm = vrs == "OB" || vrs == "OW" || vrs == "SQ" || vrs == "UN";
+    return dicomLe16(group) + dicomLe16(number) + vrs +
+           (longForm ? dicomLe16(0) + dicomLe32(unsigned(value.size()))
+                     : dicomLe16(unsigned(value.size()))) +
+           value;
+}
+
+std::string dicomItem(const std::string& content)
+{
+    return dicomLe16(0xFFFE) + dicomLe16(0xE000) + dicomLe32(unsigned(content.size())) + content;
+}
+
+std::string enhancedMr(const std::vector<double>& positions, unsigned rows, unsigned columns,
+                       const std::string& syntax)
+{
+    const std::string metaBody = dicomElement(0x0002, 0x0010, "UI", syntax);
+    std::string bytes(128, '\0');
+    bytes += "DICM" + dicomElement(0x0002, 0x0000, "UL", dicomLe32(unsigned(metaBody.size()))) +
+             metaBody;
+    bytes += dicomElement(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.4.1");
+    bytes += dicomElement(0x0020, 0x000E, "UI", "1.2.3.4");
+    bytes += dicomElement(0x0028, 0x0002, "US", dicomLe16(1));
+    bytes += dicomElement(0x0028, 0x0008, "IS", std::to_string(positions.size()));
+    bytes += dicomElement(0x0028, 0x0010, "US", dicomLe16(rows));
+    bytes += dicomElement(0x0028, 0x0011, "US", dicomLe16(columns));
+    bytes += dicomElement(0x0028, 0x0100, "US", dicomLe16(16));
+    bytes += dicomElement(0x0028, 0x0103, "US", dicomLe16(0));
+    const std::string shared =
+        dicomElement(0x0020, 0x9116, "SQ",
+                     dicomItem(dicomElement(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0"))) +
+        dicomElement(0x0028, 0x9110, "SQ",
+                     dicomItem(dicomElement(0x0028, 0x0030, "DS", "0.5\\0.25")));
+    bytes += dicomElement(0x5200, 0x9229, "SQ", dicomItem(shared));
+    std::string frames;
+    for (double z : positions) {
+        std::ostringstream position;
+        position << "0\\0\\" << z;
+        frames += dicomItem(dicomElement(
+            0x0020, 0x9113, "SQ", dicomItem(dicomElement(0x0020, 0x0032, "DS", position.str()))));
+    }
+    bytes += dicomElement(0x5200, 0x9230, "SQ", frames);
+    std::string pixels;
+    for (std::size_t k = 0; k < positions.size(); ++k)
+        for (unsigned i = 0; i < 4; ++i)
+            pixels += dicomLe16(unsigned(100 * k + i));
+    if (syntax != "1.2.840.10008.1.2.1") // compressed: an empty offset table, one fragment
+        return bytes + dicomLe16(0x7FE0) + dicomLe16(0x0010) + "OB" + dicomLe16(0) +
+               dicomLe32(0xFFFFFFFF) + dicomItem("") + dicomItem(pixels) + dicomLe16(0xFFFE) +
+               dicomLe16(0xE0DD) + dicomLe32(0);
+    bytes += dicomLe16(0x7FE0) + dicomLe16(0x0010) + "OW" + dicomLe16(0) +
+             dicomLe32(unsigned(2 * rows * columns * positions.size())) + pixels;
+    return bytes;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// DICOM files written byte by byte, for tests and fuzz seeds: explicit VR little endian elements
+// and enhanced MR files of a few frames, small enough to show one fault each.
+#include <string>
+#include <vector>
+
+// One element: tag, VR, length (the long form for OB, OW, SQ and UN) and the value, padded to an
+// even length (UIs with a zero byte, others with a space).
+std::string dicomElement(unsigned group, unsigned number, const char* vr, std::string value);
+// A sequence item of explicit length.
+std::string dicomItem(const std::string& content);
+// A value as 2 or 4 little-endian bytes.
+std::string dicomLe16(unsigned value);
+std::string dicomLe32(unsigned value);
+
+// An enhanced MR file of `positions.size()` frames of 2 x 2 16-bit values, frame k holding
+// 100 * k + i, placed at the given z positions; rows and columns as announced. A transfer
+// syntax other than explicit VR little endian encapsulates the values in one fragment.
+std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
+                       unsigned columns = 2, const std::string& syntax = "1.2.840.10008.1.2.1");
