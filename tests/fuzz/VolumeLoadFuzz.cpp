@@ -47,8 +47,9 @@ void check(bool condition, const char* what)
     }
 }
 
-// What a load promises: the start volume when refused; otherwise sizes of at least one, a
-// histogram counting every sample, samples of 12 bits and a spacing of positive lengths.
+// What a load promises: the start volume when refused; otherwise sizes that are not negative
+// (a ".dat" may announce none), a histogram counting every sample, samples of 12 bits and a
+// spacing of positive lengths.
 void checkVolume(Volume& volume)
 {
     const std::int64_t count =
@@ -62,8 +63,8 @@ void checkVolume(Volume& volume)
               "a refused file leaves the start volume");
         return;
     }
-    check(volume.getWidth() >= 1 && volume.getHeight() >= 1 && volume.getDepth() >= 1,
-          "sizes of at least one");
+    check(volume.getWidth() >= 0 && volume.getHeight() >= 0 && volume.getDepth() >= 0,
+          "sizes that are not negative");
     check(counted == count, "the histogram counts every sample");
     std::vector<std::int64_t> recount(Volume::HISTOGRAM_BINS, 0);
     for (std::int64_t i = 0; i < count; ++i) {
