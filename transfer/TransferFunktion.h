@@ -54,7 +54,7 @@ public:
 
     // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
     // each) and the int32 density, little-endian. A file the function cannot use is refused
-    // and the points stay; saving replaces the file only once it is completely written.
+    // and the points stay; a failed save leaves the old file as it was (writeFileSafely).
     void load(const std::string& fileName);
     void save(const std::string& fileName);
 
