@@ -6,6 +6,7 @@
 #include "../render/GpuResources.h"
 #include "../render/RayCast.h"
 #include "../render/ShaderProgram.h"
+#include "../render/ViewState.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
@@ -163,42 +164,45 @@ void buildPanelControls()
     ImGui::Begin("Control Panel", nullptr, flags);
 
     panelFrame("Top Slice", TopSlicePanel, TopSliceSpinner);
-    if (scrollbar("##Z:", TopSliceScrollbar, sliceZ, 0.0f, 1.0f) |
-        spinner(0, TopSliceSpinner, sliceZ, 0.0f, 1.0f, 0.01f))
+    ViewState& view = viewState;
+    if (scrollbar("##Z:", TopSliceScrollbar, view.sliceZ, 0.0f, 1.0f) |
+        spinner(0, TopSliceSpinner, view.sliceZ, 0.0f, 1.0f, 0.01f))
         queue(ControlCallback, 0);
     panelFrame("Side Slice", SideSlicePanel, SideSliceSpinner);
-    if (scrollbar("##X:", SideSliceScrollbar, sliceX, 0.0f, 1.0f) |
-        spinner(1, SideSliceSpinner, sliceX, 0.0f, 1.0f, 0.01f))
+    if (scrollbar("##X:", SideSliceScrollbar, view.sliceX, 0.0f, 1.0f) |
+        spinner(1, SideSliceSpinner, view.sliceX, 0.0f, 1.0f, 0.01f))
         queue(ControlCallback, 0);
     panelFrame("Front Slice", FrontSlicePanel, FrontSliceSpinner);
     // This spinner alone runs at twice the speed.
-    if (scrollbar("##Y:", FrontSliceScrollbar, sliceY, 0.0f, 1.0f) |
-        spinner(2, FrontSliceSpinner, sliceY, 0.0f, 1.0f, 0.02f))
+    if (scrollbar("##Y:", FrontSliceScrollbar, view.sliceY, 0.0f, 1.0f) |
+        spinner(2, FrontSliceSpinner, view.sliceY, 0.0f, 1.0f, 0.02f))
         queue(ControlCallback, 0);
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
-    if (scrollbar("##Z:rate", SampleRateScrollbar, samplesPerUnit, 10, 1000) |
-        spinner(3, SampleRateSpinner, samplesPerUnit, 10, 1000, 1))
+    RayCastState& rayCast = rayCastState;
+    if (scrollbar("##Z:rate", SampleRateScrollbar, rayCast.samplesPerUnit, 10, 1000) |
+        spinner(3, SampleRateSpinner, rayCast.samplesPerUnit, 10, 1000, 1))
         queue(ControlCallback, 3);
     separatorRow(SeparatorAfterSampleRate);
 
     atRow(AdditiveRadio);
-    bool projectionChanged = ImGui::RadioButton("Additive Projection", &projectionMode, 0);
+    bool projectionChanged = ImGui::RadioButton("Additive Projection", &rayCast.projectionMode, 0);
     atRow(MaximumIntensityRadio);
-    projectionChanged |= ImGui::RadioButton("Maximum Intensity Projection", &projectionMode, 1);
+    projectionChanged |=
+        ImGui::RadioButton("Maximum Intensity Projection", &rayCast.projectionMode, 1);
     if (projectionChanged)
         queue(ControlCallback, 3);
     separatorRow(SeparatorAfterProjection);
 
-    // Ticked for any state but 0; unticking ends clipping, ticking starts placing a plane.
-    bool clipping = clipState != 0;
+    // Ticked for any state but none; unticking ends clipping, ticking starts placing a plane.
+    bool clipping = view.clipState != NoClipPlane;
     const char* clipLabel = "Add Clipping Plane";
     const float checkboxWidth =
         ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize(clipLabel).x;
     atRow(ClippingCheckbox, (ImGui::GetWindowWidth() - checkboxWidth) / 2.0f);
     if (ImGui::Checkbox(clipLabel, &clipping)) {
-        clipState = clipping ? 1 : 0;
+        view.clipState = clipping ? PickFirstA : NoClipPlane;
         queue(ControlCallback, 3);
     }
     separatorRow(SeparatorAfterClipping);
@@ -378,8 +382,7 @@ void ControlCallback(int id)
         break;
     case 3:
         requestPanelRedraw();
-        setUniform(SampleRateUniform, 1.0f / samplesPerUnit);
-        setUniform(ModeUniform, projectionMode);
+        applyRayCastSettings();
         requestRender(REFINE_ONCE);
         break;
     default:

@@ -37,7 +37,7 @@ inline int panelRowCentre(PanelRow row)
 extern int controlPanel; // GLUT window id of the panel's sub-window
 
 // Creates the sub-window on the right of mainWindow with all its controls, its live variables
-// being those of core/AppState.h, and registers it to answer requestPanelRedraw(); mainWindow
+// being fields of viewState and rayCastState, and registers it to answer requestPanelRedraw(); mainWindow
 // is current again afterwards.
 void createControlPanel();
 

@@ -2,9 +2,8 @@
 #include "Keyboard.h"
 
 #include "../core/AppState.h"
-#include "../render/ClipPlane.h"
 #include "../render/RayCast.h"
-#include "../render/ViewLayout.h"
+#include "../render/ViewState.h"
 #include "ControlPanel.h"
 
 #include <GL/freeglut.h>
@@ -26,21 +25,18 @@ void KeyboardHandler(unsigned char key, int, int)
     if (k == KEY_ESCAPE) {
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
     } else if (k == ' ') {
-        const MaximiseToggle toggle = toggleMaximised(
-            {topMaximised, volumeMaximised, sideMaximised, frontMaximised}, viewUnderPointer);
-        topMaximised = toggle.views.top;
-        volumeMaximised = toggle.views.volume;
-        sideMaximised = toggle.views.side;
-        frontMaximised = toggle.views.front;
+        const MaximiseToggle toggle =
+            toggleMaximised(viewState.maximisedView, viewState.viewUnderPointer);
+        viewState.maximisedView = toggle.maximisedView;
         if (toggle.rerender)
             requestRender(REFINE_ONCE);
     } else if (k == 'a') {
         // Starts placing a clipping plane, or ends clipping; the panel is left as it is.
-        if (clipState == 0) {
-            clipState = 1;
+        if (viewState.clipState == NoClipPlane) {
+            viewState.clipState = PickFirstA;
         } else {
-            clipState = 0;
-            clipView = 0;
+            viewState.clipState = NoClipPlane;
+            viewState.clipView = NoView;
             requestRender(REFINE_ONCE);
         }
     }

@@ -1,19 +1,6 @@
 // Application-wide state with its start values; see AppState.h.
 #include "AppState.h"
 
-float sliceZ = 0.5f;
-float sliceX = 0.5f;
-float sliceY = 0.5f;
-int samplesPerUnit = 200;
-int projectionMode = 0;
-int clipState = 0;
-
-bool topMaximised = false;
-bool volumeMaximised = false;
-bool sideMaximised = false;
-bool frontMaximised = false;
-int viewUnderPointer = 0; // NoView
-
 int mainWindow = 0;
 // The empty 1 x 1 x 1 data set that stands until one is opened is made by main before
 // anything else (its type is not known on this floor); "Open..." replaces it, the close handler

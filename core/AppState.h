@@ -1,28 +1,12 @@
 #pragma once
-// Application-wide state shared by every floor above this one: the control panel's live
-// variables, the enlarged-view flags, the view under the pointer, the main window, the one data
+// Application-wide objects shared by every floor above this one: the main window, the one data
 // set and the one transfer function; and the request that asks the panel to show new values.
-// Each comment says who writes the variable; everyone else only reads it.
+// Each comment says who writes the variable; everyone else only reads it. The panel's live
+// variables are fields of the state their readers own: the slice positions and the clipping
+// plane in render/ViewState.h, the sample rate and projection in render/RayCast.h.
 
 class TransferFunktion;
 class Volume;
-
-// Live variables of the control panel: its controls show and write them, the mouse wheel
-// steps the slices.
-extern float sliceZ;       // TopView's plane, fraction of the depth, 0..1
-extern float sliceX;       // SideView's plane, fraction of the width, 0..1
-extern float sliceY;       // FrontView's plane, fraction of the height, 0..1
-extern int samplesPerUnit; // ray-casting samples per texture unit, 10..1000
-extern int projectionMode; // 0 additive, 1 maximum intensity
-extern int clipState;      // 0 no clipping plane, 1..5 being placed, 6 complete
-
-// Enlarged views, toggled by the keyboard: at most one is set, and that view alone fills the
-// four-view area.
-extern bool topMaximised;
-extern bool volumeMaximised;
-extern bool sideMaximised;
-extern bool frontMaximised;
-extern int viewUnderPointer; // ViewId under the pointer by the 2 x 2 quadrants; pointer motion
 
 extern int mainWindow;                     // GLUT window id of the main window; start-up
 extern Volume* currentVolume;              // the one data set, owned; see AppState.cpp

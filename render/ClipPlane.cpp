@@ -3,10 +3,6 @@
 
 #include "ViewLayout.h"
 
-int clipView = 0;
-Vector3* clipPointA = new Vector3();
-Vector3* clipPointB = new Vector3();
-
 namespace {
 
 const float YELLOW[3] = {1.0f, 1.0f, 0.0f};
@@ -184,25 +180,27 @@ PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g)
     }
 }
 
-ClipPick clipPick(int clipState, int clipView, int view, bool volumeTexture)
+ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volumeTexture)
 {
     const ClipPick unchanged = {clipState, clipView, 0};
     const unsigned supplied = axesOfView(view);
     if (supplied == 0)
         return unchanged;
-    if (clipState == 1 || clipState == 3) {
-        if (clipState == 1 && !volumeTexture)
+    const ClipState next = ClipState(clipState + 1);
+    if (clipState == PickFirstA || clipState == PickFirstB) {
+        if (clipState == PickFirstA && !volumeTexture)
             return unchanged;
-        return {clipState + 1, view, supplied};
+        return {next, view, supplied};
     }
-    if ((clipState == 2 || clipState == 4) && isSliceView(clipView) && view != clipView)
+    if ((clipState == PickSecondA || clipState == PickSecondB) && isSliceView(clipView) &&
+        view != clipView)
         // The one coordinate the first view lacked; every other view supplies it.
-        return {clipState + 1, 0, (AXIS_X | AXIS_Y | AXIS_Z) & ~axesOfView(clipView)};
+        return {next, NoView, (AXIS_X | AXIS_Y | AXIS_Z) & ~axesOfView(clipView)};
     return unchanged;
 }
 
-ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vector3& b,
-                        int viewUnderPointer, float px, float py, const SliceGeometry& g)
+ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, const Vector3& b,
+                        ViewId viewUnderPointer, float px, float py, const SliceGeometry& g)
 {
     ClipOverlay overlay;
     OverlayBuilder out(overlay);
@@ -211,13 +209,13 @@ ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vec
     PixelPoint preview[2];
     int guides[2];
     switch (clipState) {
-    case 1:
+    case PickFirstA:
         if (overSlice) {
             out.begin(false, SMALL_POINT, YELLOW);
             out.add(pointer);
         }
         break;
-    case 2:
+    case PickSecondA:
         out.begin(false, LARGE_POINT, YELLOW);
         out.add(clipMarker(clipView, a, g));
         out.begin(true, 1.0f, YELLOW);
@@ -228,7 +226,7 @@ ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vec
             out.add(preview[1]);
         }
         break;
-    case 3:
+    case PickFirstB:
         if (overSlice) {
             out.begin(true, 1.0f, YELLOW);
             out.line(pointer, clipMarker(viewUnderPointer, a, g));
@@ -240,7 +238,7 @@ ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vec
             out.add(pointer);
         }
         break;
-    case 4: {
+    case PickSecondB: {
         out.begin(false, LARGE_POINT, YELLOW);
         out.add(clipMarker(clipView, b, g));
         out.begin(true, 1.0f, YELLOW);
@@ -259,7 +257,7 @@ ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vec
         markersOf(out, a, g);
         break;
     }
-    case 5:
+    case BothPicked:
         out.begin(false, LARGE_POINT, GREEN);
         markersOf(out, a, g);
         markersOf(out, b, g);

@@ -2,12 +2,10 @@
 // The clipping plane: its two points, picked in the slice views two picks each, and the
 // overlay that guides the picks. The computations take values and return values; no GL here.
 // The GL side is ClipPlaneDraw.cpp.
+// The construction's state is part of the view state (ViewState.h).
 #include "SliceRange.h"
 #include "Vector3.h"
-
-extern int clipView;         // slice view of the first pick of the half-done point; 0 none
-extern Vector3* clipPointA;  // picked first, texture coordinates
-extern Vector3* clipPointB;  // picked second; the half on its side is cut away
+#include "ViewState.h"
 
 // Coordinates a slice view supplies, as bits.
 const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
@@ -36,11 +34,11 @@ PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g);
 // One left release during the construction: the new state and clipView, and the coordinates
 // the release sets on the point under construction (none when nothing changes).
 struct ClipPick {
-    int state;
-    int view;
+    ClipState state;
+    ViewId view;
     unsigned axes;
 };
-ClipPick clipPick(int clipState, int clipView, int view, bool volumeTexture);
+ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volumeTexture);
 
 // The overlay of a construction state: points and lines, in drawing order.
 struct OverlayPrimitive {
@@ -53,16 +51,18 @@ struct OverlayPrimitive {
 struct ClipOverlay {
     int count = 0;
     OverlayPrimitive primitives[6];
-    bool complete = false; // state 5: both points are shown, clipping begins
+    bool complete = false; // BothPicked: both points are shown
 };
-ClipOverlay clipOverlay(int clipState, int clipView, const Vector3& a, const Vector3& b,
-                        int viewUnderPointer, float px, float py, const SliceGeometry& g);
+ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, const Vector3& b,
+                        ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
 
 // GL side (ClipPlaneDraw.cpp):
 // The slice geometry of the present layout.
 SliceGeometry currentSliceGeometry();
 // The pick step of a left release, at the pointer's last position.
 void pickClipPoint();
-// The overlay step of the frame; in state 5 it completes the plane and asks for a pass.
-// Leaves the GL state it found.
+// The overlay step of the frame. Leaves the GL state it found and the view state as it is.
 void drawClipOverlay();
+// The update step after a frame, before the next one is drawn: once the four-view layout has
+// shown both points (BothPicked), the plane begins to clip and asks for a pass.
+void advanceClipPlane(bool fourViewsShown);

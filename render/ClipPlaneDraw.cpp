@@ -2,7 +2,6 @@
 // ClipPlane.cpp.
 #include "ClipPlane.h"
 
-#include "../core/AppState.h"
 #include "GpuResources.h"
 #include "Pointer.h"
 #include "RayCast.h"
@@ -15,28 +14,31 @@ SliceGeometry currentSliceGeometry()
 
 void pickClipPoint()
 {
-    const ClipPick pick = clipPick(clipState, clipView, viewUnderPointer, volumeTexture != 0);
+    ViewState& v = viewState;
+    const ClipPick pick = clipPick(v.clipState, v.clipView, v.viewUnderPointer, volumeTexture != 0);
     if (pick.axes == 0)
         return;
-    // States 1 and 2 place A, states 3 and 4 place B.
-    Vector3* point = clipState <= 2 ? clipPointA : clipPointB;
-    const Vector3 picked =
-        pickedCoordinates(viewUnderPointer, float(pointerX), float(pointerY), currentSliceGeometry());
+    // The picks of A come first, then those of B.
+    Vector3& point = v.clipState <= PickSecondA ? v.clipPointA : v.clipPointB;
+    const Vector3 picked = pickedCoordinates(v.viewUnderPointer, float(pointerState.pointerX),
+                                             float(pointerState.pointerY), currentSliceGeometry());
     if (pick.axes & AXIS_X)
-        point->setX(picked.getX());
+        point.setX(picked.getX());
     if (pick.axes & AXIS_Y)
-        point->setY(picked.getY());
+        point.setY(picked.getY());
     if (pick.axes & AXIS_Z)
-        point->setZ(picked.getZ());
-    clipState = pick.state;
-    clipView = pick.view;
+        point.setZ(picked.getZ());
+    v.clipState = pick.state;
+    v.clipView = pick.view;
 }
 
 void drawClipOverlay()
 {
-    const ClipOverlay overlay = clipOverlay(clipState, clipView, *clipPointA, *clipPointB,
-                                            viewUnderPointer, float(pointerX), float(pointerY),
-                                            currentSliceGeometry());
+    const ViewState& v = viewState;
+    const ClipOverlay overlay =
+        clipOverlay(v.clipState, v.clipView, v.clipPointA, v.clipPointB, v.viewUnderPointer,
+                    float(pointerState.pointerX), float(pointerState.pointerY),
+                    currentSliceGeometry());
     if (overlay.count > 0) {
         const PlainColours plain;
         GLfloat pointSize = 1.0f, colour[4] = {};
@@ -54,8 +56,12 @@ void drawClipOverlay()
         glPointSize(pointSize);
         glColor4fv(colour);
     }
-    if (overlay.complete) {
-        clipState = 6;
+}
+
+void advanceClipPlane(bool fourViewsShown)
+{
+    if (viewState.clipState == BothPicked && fourViewsShown) {
+        viewState.clipState = ClipPlaneOn;
         requestRender(REFINE_ONCE);
     }
 }

@@ -30,11 +30,12 @@ void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 
 void setClippingUniforms()
 {
-    const bool complete = clipState == 6;
+    const ViewState& v = viewState;
+    const bool complete = v.clipState == ClipPlaneOn;
     setUniform(ClippingUniform, complete ? 1 : 0);
     if (complete) {
-        setUniform(VecAUniform, clipPointA->getX(), clipPointA->getY(), clipPointA->getZ());
-        setUniform(VecBUniform, clipPointB->getX(), clipPointB->getY(), clipPointB->getZ());
+        setUniform(VecAUniform, v.clipPointA.getX(), v.clipPointA.getY(), v.clipPointA.getZ());
+        setUniform(VecBUniform, v.clipPointB.getX(), v.clipPointB.getY(), v.clipPointB.getZ());
     }
 }
 
@@ -56,15 +57,6 @@ bool viewsDrawable()
     const Volume& volume = *currentVolume;
     return volume.hasData() && volume.getWidth() > 0 && volume.getHeight() > 0 &&
            volume.getDepth() > 0 && volumeTexture != 0 && GLEW_EXT_texture3D;
-}
-
-ViewId maximisedView()
-{
-    return topMaximised      ? TopView
-           : volumeMaximised ? VolumeView
-           : sideMaximised   ? SideView
-           : frontMaximised  ? FrontView
-                             : NoView;
 }
 
 void drawFrames(int W, int H)
@@ -107,18 +99,18 @@ void drawLabels(ViewId maximised, int W, int H)
         drawLabel(VolumeView, 0.0f, left, top);
         break;
     case SideView:
-        drawLabel(SideView, sliceX, left, top);
+        drawLabel(SideView, viewState.sliceX, left, top);
         break;
     case FrontView:
-        drawLabel(FrontView, sliceY, left, top);
+        drawLabel(FrontView, viewState.sliceY, left, top);
         break;
     default:
-        drawLabel(TopView, sliceZ, left, top);
+        drawLabel(TopView, viewState.sliceZ, left, top);
     }
     if (maximised == NoView) {
         drawLabel(VolumeView, 0.0f, centre, top);
-        drawLabel(SideView, sliceX, left, middle);
-        drawLabel(FrontView, sliceY, centre, middle);
+        drawLabel(SideView, viewState.sliceX, left, middle);
+        drawLabel(FrontView, viewState.sliceY, centre, middle);
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.
@@ -128,7 +120,7 @@ void drawLabels(ViewId maximised, int W, int H)
 void drawViews(int W, int H)
 {
     glEnable(GL_TEXTURE_3D);
-    const ViewId maximised = maximisedView();
+    const ViewId maximised = viewState.maximisedView;
     if (maximised == NoView) {
         drawSliceView(TopView, viewRect(TopView, false, W, H));
         drawVolumeImage(viewRect(VolumeView, false, W, H));
@@ -144,7 +136,7 @@ void drawViews(int W, int H)
     glDisable(GL_TEXTURE_3D);
 
     // Both draw in plain colours of their own.
-    if (clipState > 0 && maximised == NoView)
+    if (viewState.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay();
     drawLabels(maximised, W, H);
 
@@ -171,7 +163,7 @@ void drawFrame(bool runPendingPass)
     uploadLookupTable(lookupTable);
     refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
 
-    if (runPendingPass && rayCastPassDue(topMaximised || sideMaximised || frontMaximised))
+    if (runPendingPass && rayCastPassDue(viewState.sliceViewMaximised()))
         runRayCastPass();
 
     if (viewsDrawable())
@@ -187,6 +179,8 @@ void display()
     static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(true);
     glutSwapBuffers();
+    // The update step for the next frame.
+    advanceClipPlane(viewsDrawable() && viewState.maximisedView == NoView);
 
     const double dt = frameTimer.elapsed();
     frameTimer.start();

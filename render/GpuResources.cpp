@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
+#include "Camera.h"
 #include "EmptySpace.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
@@ -188,7 +189,7 @@ void setUpGpuResources()
     getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
     glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
     viewAspect = viewAspectOf(viewportWidth, viewportHeight);
-    volumeViewExtents = initialViewExtents(viewportWidth, viewportHeight);
+    camera.volumeViewExtents = initialViewExtents(viewportWidth, viewportHeight);
 
     setUpShaderProgram();
     setUpTextures();

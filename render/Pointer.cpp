@@ -3,10 +3,7 @@
 
 #include <algorithm>
 
-int pointerX = 0;
-int pointerY = 0;
-bool leftDragActive = false;
-bool rightDragActive = false;
+PointerState pointerState;
 TransferFunktionPunkt* draggedPunkt = nullptr;
 
 namespace {

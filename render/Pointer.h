@@ -6,9 +6,18 @@
 
 struct TransferFunktionPunkt;
 
-extern int pointerX, pointerY;  // last pointer position, after folding
-extern bool leftDragActive;     // a left drag that started in the 3D view: pan
-extern bool rightDragActive;    // a right drag that started in the 3D view: rotate
+// The pointer over the main window: one instance, pointerState, written by the pointer
+// handlers alone.
+struct PointerState {
+    int pointerX = 0, pointerY = 0; // last position, after folding; pointerMotion()
+    bool leftDragActive = false;    // a left drag that started in the 3D view, pans; mouseButton()
+    bool rightDragActive = false;   // a right drag that started in the 3D view, turns; mouseButton()
+    // The start values above.
+    void reset() { *this = PointerState(); }
+};
+
+extern PointerState pointerState;
+
 // The transfer-function point being dragged in the editor strip; not owned, null for none.
 extern TransferFunktionPunkt* draggedPunkt;
 

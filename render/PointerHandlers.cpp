@@ -6,9 +6,9 @@
 #include "../transfer/TransferFunktion.h"
 #include "ClipPlane.h"
 #include "../volume/Volume.h"
+#include "Camera.h"
 #include "Display.h"
 #include "RayCast.h"
-#include "Rotation.h"
 
 #include <GL/freeglut.h>
 
@@ -25,7 +25,7 @@ void turn(Vector3 axis, float angle)
 
 void zoomAt(float fx, float fy, int direction)
 {
-    volumeViewExtents = zoomExtents(volumeViewExtents, direction, fx, fy);
+    camera.volumeViewExtents = zoomExtents(camera.volumeViewExtents, direction, fx, fy);
     requestRender(REFINE_WHILE_MOVING);
 }
 
@@ -35,24 +35,26 @@ void pointerMotion(int x, int y)
 {
     x = foldPosition(x);
     y = foldPosition(y);
-    viewUnderPointer = classifyPointer(x, y, viewportWidth, viewportHeight);
-    float dx = float(x - pointerX), dy = float(y - pointerY);
+    viewState.viewUnderPointer = classifyPointer(x, y, viewportWidth, viewportHeight);
+    PointerState& p = pointerState;
+    float dx = float(x - p.pointerX), dy = float(y - p.pointerY);
     // In the quadrant the same turn takes half the pointer's way.
-    if (!volumeMaximised) {
+    if (viewState.maximisedView != VolumeView) {
         dx *= 2.0f;
         dy *= 2.0f;
     }
-    if (leftDragActive && rightDragActive) {
+    if (p.leftDragActive && p.rightDragActive) {
         turn(Vector3(0.0f, 0.0f, 1.0f), dy * RADIANS_PER_PIXEL);
-    } else if (leftDragActive) {
-        volumeViewExtents = panExtents(volumeViewExtents, dx, dy, viewportWidth, viewportHeight);
+    } else if (p.leftDragActive) {
+        camera.volumeViewExtents =
+            panExtents(camera.volumeViewExtents, dx, dy, viewportWidth, viewportHeight);
         requestRender(REFINE_WHILE_MOVING);
-    } else if (rightDragActive) {
+    } else if (p.rightDragActive) {
         rotateVolume(Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
         turn(Vector3(0.0f, 1.0f, 0.0f), dx * RADIANS_PER_PIXEL);
     }
-    pointerX = x;
-    pointerY = y;
+    p.pointerX = x;
+    p.pointerY = y;
     if (draggedPunkt) {
         draggedPunkt = transferFunction->movePunkt(draggedPunkt, x, y);
         requestRender(REFINE_WHILE_MOVING);
@@ -63,11 +65,13 @@ void pointerMotion(int x, int y)
 void mouseButton(int button, int state, int x, int y)
 {
     const bool down = state == GLUT_DOWN;
-    const bool inVolume = pressInVolumeView(x, y, viewportWidth, viewportHeight, volumeMaximised,
-                                            topMaximised || sideMaximised || frontMaximised);
+    const ViewId maximised = viewState.maximisedView;
+    const bool inVolume = pressInVolumeView(x, y, viewportWidth, viewportHeight,
+                                            maximised == VolumeView, viewState.sliceViewMaximised());
     // Any press keeps a running drag; any release ends both.
-    leftDragActive = down && (leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
-    rightDragActive = down && (rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
+    PointerState& p = pointerState;
+    p.leftDragActive = down && (p.leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
+    p.rightDragActive = down && (p.rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
 
     if (button == GLUT_LEFT_BUTTON && !down)
         pickClipPoint();
@@ -92,21 +96,22 @@ void mouseWheel(int, int direction, int x, int y)
     const int W = viewportWidth, H = viewportHeight;
     const int width = currentVolume->getWidth(), height = currentVolume->getHeight(),
               depth = currentVolume->getDepth();
-    if (topMaximised)
-        sliceZ = stepSlice(sliceZ, direction, depth, true);
-    else if (volumeMaximised)
+    ViewState& v = viewState;
+    if (v.maximisedView == TopView)
+        v.sliceZ = stepSlice(v.sliceZ, direction, depth, true);
+    else if (v.maximisedView == VolumeView)
         zoomAt(float(x) / W, float(y) / (H * 4 / 5), direction);
-    else if (sideMaximised)
-        sliceX = stepSlice(sliceX, direction, width, true);
-    else if (frontMaximised)
-        sliceY = stepSlice(sliceY, direction, height, true);
-    else if (viewUnderPointer == SideView)
-        sliceX = stepSlice(sliceX, direction, width, false);
-    else if (viewUnderPointer == TopView)
-        sliceZ = stepSlice(sliceZ, direction, depth, false);
-    else if (viewUnderPointer == FrontView)
-        sliceY = stepSlice(sliceY, direction, height, true);
-    else if (viewUnderPointer == VolumeView)
+    else if (v.maximisedView == SideView)
+        v.sliceX = stepSlice(v.sliceX, direction, width, true);
+    else if (v.maximisedView == FrontView)
+        v.sliceY = stepSlice(v.sliceY, direction, height, true);
+    else if (v.viewUnderPointer == SideView)
+        v.sliceX = stepSlice(v.sliceX, direction, width, false);
+    else if (v.viewUnderPointer == TopView)
+        v.sliceZ = stepSlice(v.sliceZ, direction, depth, false);
+    else if (v.viewUnderPointer == FrontView)
+        v.sliceY = stepSlice(v.sliceY, direction, height, true);
+    else if (v.viewUnderPointer == VolumeView)
         zoomAt(float(x - W / 2) / (W / 2), float(y) / (2 * H / 5), direction);
     requestPanelRedraw();
 }

@@ -2,8 +2,20 @@
 // The 3D view's ray casting. Handlers ask for the image to be recomputed with requestRender();
 // each frame runs at most one pass while one is due, and the pass clears the request.
 
-extern bool renderRequested;     // a ray-cast pass is due
-extern float refinementCounter;  // below 10 while passes are due, see requestRender()
+// The ray caster's settings and its request: one instance, rayCastState; each field names who
+// writes it.
+struct RayCastState {
+    int samplesPerUnit = 200;  // samples per texture unit, 10..1000; the panel
+    int projectionMode = 0;    // 0 additive, 1 maximum intensity; the panel
+    bool renderRequested = false;    // a pass is due; requestRender(), cleared by the pass
+    float refinementCounter = 10.0f; // below 10 while passes are due; requestRender(), the pass
+    float rayCastImageFraction = 1.0f; // part of the target's width and height the last pass
+                                       // filled; the pass
+    // The start values above.
+    void reset() { *this = RayCastState(); }
+};
+
+extern RayCastState rayCastState;
 
 const float REFINE_ONCE = 9.0f;           // one pass at a fine sampling distance
 const float REFINE_WHILE_MOVING = -50.0f; // five coarse passes, then one at the base distance
@@ -18,8 +30,8 @@ const int COARSE_TARGET_DIVISOR = 4;
 
 inline void requestRender(float refinement)
 {
-    renderRequested = true;
-    refinementCounter = refinement;
+    rayCastState.renderRequested = true;
+    rayCastState.refinementCounter = refinement;
 }
 
 // State of the request, no GL:
@@ -34,7 +46,8 @@ bool coarseRayCastPass();
 void finishRayCastPass();
 
 // GL side (RayCastPass.cpp):
-extern float rayCastImageFraction; // part of the target's width and height the last pass filled
+// Hands the panel's sample rate and projection mode to the shader programs.
+void applyRayCastSettings();
 // The pass: the volume cube's back faces into the back-face target, then its front faces cast
 // into the ray-cast target. Leaves the pixel projection, an identity modelview (selected), the
 // drawing area's viewport, rayCast 0 and useLUT 1.

@@ -1,14 +1,11 @@
 // The ray-cast pass into the off-screen targets, and the 3D view's image.
 #include "RayCast.h"
 
-#include "../core/AppState.h"
+#include "Camera.h"
 #include "GpuResources.h"
-#include "Rotation.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
 #include "VolumeGeometry.h"
-
-float rayCastImageFraction = 1.0f;
 
 namespace {
 
@@ -54,23 +51,29 @@ void drawColorCube()
     glEnd();
 }
 
+void applyRayCastSettings()
+{
+    setUniform(SampleRateUniform, 1.0f / rayCastState.samplesPerUnit);
+    setUniform(ModeUniform, rayCastState.projectionMode);
+}
+
 void runRayCastPass()
 {
     glMatrixMode(GL_PROJECTION);
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
-    setUniform(SampleRateUniform, startRayCastPass(samplesPerUnit));
+    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
     setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
     useShaderMode(BackFaceMode);
     const int size = coarseRayCastPass() ? RAYCAST_TARGET_SIZE / COARSE_TARGET_DIVISOR
                                          : RAYCAST_TARGET_SIZE;
-    rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
+    rayCastState.rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
 
     glLoadIdentity();
     glViewport(0, 0, size, size);
-    glOrtho(volumeViewExtents.left, volumeViewExtents.right, volumeViewExtents.bottom,
-            volumeViewExtents.top, -DEPTH_RANGE, DEPTH_RANGE);
-    glMultMatrixf(rotationMatrix);
+    const ViewExtents& e = camera.volumeViewExtents;
+    glOrtho(e.left, e.right, e.bottom, e.top, -DEPTH_RANGE, DEPTH_RANGE);
+    glMultMatrixf(camera.rotationMatrix);
 
     // Exit points: the back faces; outside the cube stays opaque red.
     glCullFace(GL_FRONT);
@@ -105,8 +108,9 @@ void drawVolumeImage(const ViewRect& rect)
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the target the last pass filled; a coarse image keeps half a texel inside
     // its edge, so that the linear filter never blends in the older image around it.
-    const float inset = rayCastImageFraction < 1.0f ? 0.5f / RAYCAST_TARGET_SIZE : 0.0f;
-    const float low = inset, high = rayCastImageFraction - inset;
+    const float fraction = rayCastState.rayCastImageFraction;
+    const float inset = fraction < 1.0f ? 0.5f / RAYCAST_TARGET_SIZE : 0.0f;
+    const float low = inset, high = fraction - inset;
     // t = 0 at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);
     glTexCoord2f(high, high);

@@ -1,10 +1,9 @@
 // Quaternion orientation of the 3D view.
 #include "Rotation.h"
 
-#include <cmath>
+#include "Camera.h"
 
-Quaternion volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-float rotationMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+#include <cmath>
 
 namespace {
 
@@ -21,19 +20,19 @@ void rotateVolume(Vector3 axis, float angle)
     const float s = std::sin(angle / 2.0f);
     const Quaternion r =
         normalised({std::cos(angle / 2.0f), s * axis.getX(), s * axis.getY(), s * axis.getZ()});
-    const Quaternion q = normalised(volumeRotation);
+    const Quaternion q = normalised(camera.volumeRotation);
     // r * q: the increment on the left, so it turns about the fixed screen axes.
-    volumeRotation = {r.w * q.w - r.x * q.x - r.y * q.y - r.z * q.z,
-                      r.w * q.x + r.x * q.w + r.y * q.z - r.z * q.y,
-                      r.w * q.y - r.x * q.z + r.y * q.w + r.z * q.x,
-                      r.w * q.z + r.x * q.y - r.y * q.x + r.z * q.w};
+    camera.volumeRotation = {r.w * q.w - r.x * q.x - r.y * q.y - r.z * q.z,
+                             r.w * q.x + r.x * q.w + r.y * q.z - r.z * q.y,
+                             r.w * q.y - r.x * q.z + r.y * q.w + r.z * q.x,
+                             r.w * q.z + r.x * q.y - r.y * q.x + r.z * q.w};
 }
 
 void buildRotationMatrix()
 {
-    const float w = volumeRotation.w, x = volumeRotation.x, y = volumeRotation.y,
-                z = volumeRotation.z;
-    float* m = rotationMatrix;
+    const Quaternion& q = camera.volumeRotation;
+    const float w = q.w, x = q.x, y = q.y, z = q.z;
+    float* m = camera.rotationMatrix;
     m[0] = 1 - 2 * (y * y + z * z);
     m[1] = 2 * (x * y + z * w);
     m[2] = 2 * (x * z - y * w);
@@ -54,7 +53,7 @@ void buildRotationMatrix()
 
 void resetVolumeOrientation()
 {
-    volumeRotation = {std::cos(-0.785398f), std::sin(-0.785398f), 0.0f, 0.0f};
+    camera.volumeRotation = {std::cos(-0.785398f), std::sin(-0.785398f), 0.0f, 0.0f};
     rotateVolume(Vector3(0.0f, 1.0f, 0.0f), 0.5235987f);
     rotateVolume(Vector3(1.0f, 0.0f, 0.0f), -0.3926990f);
     buildRotationMatrix();

@@ -1,19 +1,16 @@
 #pragma once
-// Orientation of the volume in the 3D view: a unit quaternion and its rotation matrix.
-// No GL here.
+// Orientation of the volume in the 3D view: turns of the camera's unit quaternion and the
+// rotation matrix built from it (Camera.h). No GL here.
 #include "Vector3.h"
 
 struct Quaternion {
     float w, x, y, z;
 };
 
-extern Quaternion volumeRotation; // orientation of the volume; identity (1, 0, 0, 0) at start
-extern float rotationMatrix[16];  // rotation of volumeRotation, column-major (GL order)
-
 // Turns the volume by angle radians about a fixed screen axis, after its present orientation.
 void rotateVolume(Vector3 axis, float angle);
 
-// Recomputes rotationMatrix from volumeRotation.
+// Recomputes the camera's rotationMatrix from its volumeRotation.
 void buildRotationMatrix();
 
 // The orientation every newly opened data set starts in: -90 degrees about x, then 30 degrees

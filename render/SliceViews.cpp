@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../volume/Volume.h"
+#include "ViewState.h"
 
 #include <GL/glew.h>
 
@@ -96,15 +97,15 @@ void drawSliceView(ViewId view, const ViewRect& rect)
     std::array<SliceCorner, 4> corners, data;
     bool thin = false;
     if (view == SideView) {
-        const float slice = sliceCoordinate(sliceX, width);
+        const float slice = sliceCoordinate(viewState.sliceX, width);
         corners = sliceQuad(view, sideRange, slice, rect);
         thin = thinDataQuad(view, sideRange, slice, rect, height, depth, data);
     } else if (view == FrontView) {
-        const float slice = sliceCoordinate(sliceY, height);
+        const float slice = sliceCoordinate(viewState.sliceY, height);
         corners = sliceQuad(view, frontRange, slice, rect);
         thin = thinDataQuad(view, frontRange, slice, rect, width, depth, data);
     } else {
-        const float slice = sliceCoordinate(sliceZ, depth);
+        const float slice = sliceCoordinate(viewState.sliceZ, depth);
         corners = sliceQuad(view, topRange, slice, rect);
         thin = thinDataQuad(view, topRange, slice, rect, width, height, data);
     }

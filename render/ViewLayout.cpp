@@ -1,6 +1,7 @@
 // View layout globals and the computations on them; no GL here (reshape() is in Reshape.cpp).
 #include "ViewLayout.h"
 
+#include "Camera.h"
 #include "VolumeGeometry.h"
 
 #include <cstdio>
@@ -14,7 +15,6 @@ float viewAspect = float(768) / (768 * 4 / 5);
 SliceRange topRange;
 SliceRange sideRange;
 SliceRange frontRange;
-ViewExtents volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
 
 float viewAspectOf(int width, int height)
 {
@@ -68,17 +68,12 @@ StripRect editorStrip(int width, int height)
     return {0, height * 4 / 5, width, height / 5};
 }
 
-MaximiseToggle toggleMaximised(MaximisedViews views, int viewUnderPointer)
+MaximiseToggle toggleMaximised(ViewId maximisedView, ViewId viewUnderPointer)
 {
-    if (views.top)
-        return {{false, false, false, false}, true};
-    if (views.volume)
-        return {{false, false, false, false}, false};
-    if (views.side || views.front)
-        return {{false, false, false, false}, true};
-    return {{viewUnderPointer == TopView, viewUnderPointer == VolumeView,
-             viewUnderPointer == SideView, viewUnderPointer == FrontView},
-            false};
+    if (maximisedView == NoView)
+        return {viewUnderPointer, false};
+    // A slice view comes back with a new image of the 3D view, which waited while it was shown.
+    return {NoView, maximisedView != VolumeView};
 }
 
 std::string viewLabel(ViewId view, float slice)
@@ -96,7 +91,7 @@ void updateViewLayout(int width, int height)
     if (width <= 0 || height <= 0)
         return;
     viewAspect = viewAspectOf(width, height);
-    volumeViewExtents = fitExtentsToAspect(volumeViewExtents, viewAspect);
+    camera.volumeViewExtents = fitExtentsToAspect(camera.volumeViewExtents, viewAspect);
     fitSliceRanges();
 }
 

@@ -3,7 +3,7 @@
 // right, and of the drawing area into the four-view area (upper four fifths, 2 x 2 views or
 // one maximised view) and the transfer-function editor strip (lower fifth). Pixels of the
 // drawing area, origin top-left, y down. The globals are written by the view set-up and
-// reshape(); the enlarged-view flags are in core/AppState.h.
+// reshape(); the enlarged view is in ViewState.h.
 #include "SliceRange.h"
 
 #include <algorithm>
@@ -41,7 +41,6 @@ extern float viewAspect;              // W / (H * 4 / 5): four-view area and eac
 extern SliceRange topRange;           // TopView: x across, y up; fitted to aspectXY
 extern SliceRange sideRange;          // SideView: y across (leftwards), z down; aspectYZ
 extern SliceRange frontRange;         // FrontView: x across, z down; aspectXZ
-extern ViewExtents volumeViewExtents; // camera of the 3D view
 
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);
@@ -65,23 +64,20 @@ ViewRect viewRect(ViewId view, bool maximised, int width, int height);
 // The editor strip below the four-view area (integer division).
 StripRect editorStrip(int width, int height);
 
-// The enlarged views, at most one set, and the blank key's rules for them: an enlarged view
-// is restored (a slice view with a re-render request, the 3D view without); with none
-// enlarged, the view under the pointer is (without a request), none when it is over no view.
-struct MaximisedViews {
-    bool top, volume, side, front;
-};
+// The blank key's rules for the one enlarged view: an enlarged view is restored (a slice view
+// with a re-render request, the 3D view without); with none enlarged, the view under the
+// pointer is (without a request), none when it is over no view.
 struct MaximiseToggle {
-    MaximisedViews views;
+    ViewId maximisedView;
     bool rerender;
 };
-MaximiseToggle toggleMaximised(MaximisedViews views, int viewUnderPointer);
+MaximiseToggle toggleMaximised(ViewId maximisedView, ViewId viewUnderPointer);
 
 // A view's label: its name and, for a slice view, the slice position on a second line with
 // two decimals ("TOP\n0.50").
 std::string viewLabel(ViewId view, float slice);
 
-// Recomputes viewAspect, the camera extents and the three slice ranges for a W x H area; an
+// Recomputes viewAspect, the camera's extents and the three slice ranges for a W x H area; an
 // empty area (no width or height) changes nothing.
 void updateViewLayout(int width, int height);
 

@@ -13,6 +13,7 @@
 #include "../render/RayCast.h"
 #include "../render/ShaderProgram.h"
 #include "../render/ViewLayout.h"
+#include "../render/ViewState.h"
 #include "../render/VolumeTexture.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
@@ -156,8 +157,8 @@ double medianTffSave()
 
 void setMode(int mode)
 {
-    projectionMode = mode;
-    setUniform(ModeUniform, mode);
+    rayCastState.projectionMode = mode;
+    applyRayCastSettings();
 }
 
 // The shader pair as it stood before each mode had a program of its own, run as one program
@@ -259,9 +260,9 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     const double screenshot = medianScreenshot();
     const double tffSave = medianTffSave();
     // A complete clipping plane: the overlay step runs and draws nothing.
-    clipState = 6;
+    viewState.clipState = ClipPlaneOn;
     const double clipped = medianRate([] { display(); });
-    clipState = 0;
+    viewState.clipState = NoClipPlane;
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -9,6 +9,7 @@
 #include "../../render/RayCast.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/ViewState.h"
 #include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
@@ -32,15 +33,8 @@ const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
 const int H = 768;
 
 // Opens .dat files written for the test; afterwards the program is back at its start state.
-class DataSetViews : public ::testing::Test {
+class DataSetViews : public GlTest {
 protected:
-    void SetUp() override { reshape(768, 768); }
-    void TearDown() override
-    {
-        closeDataSet();
-        topMaximised = volumeMaximised = sideMaximised = frontMaximised = false;
-        sliceX = sliceY = sliceZ = 0.5f;
-    }
 
     // Writes the samples as a .dat file and opens it; returns what went to standard error
     // and keeps what went to standard output in `printed`.
@@ -62,7 +56,7 @@ protected:
     // casting: its pass ends on the window's framebuffer.
     void drawFrame()
     {
-        renderRequested = false;
+        rayCastState.renderRequested = false;
         std::ostringstream out;
         std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
         display();
@@ -137,10 +131,10 @@ TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
     EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
-    EXPECT_TRUE(renderRequested);
-    sliceZ = 0.75f; // z >= 4
-    sliceX = 0.25f; // x < 4
-    sliceY = 0.75f; // y >= 2
+    EXPECT_TRUE(rayCastState.renderRequested);
+    viewState.sliceZ = 0.75f; // z >= 4
+    viewState.sliceX = 0.25f; // x < 4
+    viewState.sliceY = 0.75f; // y >= 2
     drawFrame();
 
     for (float a : {0.25f, 0.75f})
@@ -184,8 +178,8 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     EXPECT_GT(yellowPixels(0, 324, 60, 347), 5);
     EXPECT_GT(yellowPixels(W / 2, 324, W / 2 + 60, 347), 5);
 
-    topMaximised = true;
-    sliceZ = 0.75f;
+    viewState.maximisedView = TopView;
+    viewState.sliceZ = 0.75f;
     drawFrame();
     // The TopView fills the whole four-view area, with its one label.
     const ViewRect whole = viewRect(TopView, true, W, H);
@@ -218,9 +212,9 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
     ASSERT_EQ(open(16, 16, 1, quadrants16()), "");
     // The one slice shows wherever the top slider stands; a one-texel depth with the border
     // and linear filtering must still give the samples themselves.
-    sliceZ = 0.1f;
-    sliceX = 0.25f; // x < 8
-    sliceY = 0.75f; // y >= 8
+    viewState.sliceZ = 0.1f;
+    viewState.sliceX = 0.25f; // x < 8
+    viewState.sliceY = 0.75f; // y >= 8
     drawFrame();
     for (float a : {0.25f, 0.75f}) {
         SCOPED_TRACE(::testing::Message() << "at " << a);
@@ -261,8 +255,8 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
 TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)
 {
     ASSERT_EQ(open(1, 16, 16, quadrants16()), "");
-    sliceX = 0.9f;  // the one slice whatever the slider
-    sliceZ = 0.75f; // z >= 8
+    viewState.sliceX = 0.9f;  // the one slice whatever the slider
+    viewState.sliceZ = 0.75f; // z >= 8
     drawFrame();
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
@@ -366,7 +360,7 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
     // The side view, square, shows the averages left and right of the middle.
     for (float x : {0.25f, 0.75f}) {
         SCOPED_TRACE(::testing::Message() << "side slice at " << x);
-        sliceX = x;
+        viewState.sliceX = x;
         drawFrame();
         const Pixel p =
             slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, 0.5f, 0.5f);

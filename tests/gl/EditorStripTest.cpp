@@ -58,17 +58,8 @@ float bandAlpha(int y)
     return ::testing::AssertionSuccess();
 }
 
-class EditorStrip : public ::testing::Test {
+class EditorStrip : public GlTest {
 protected:
-    void SetUp() override { reshape(768, 768); }
-    void TearDown() override
-    {
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
-        closeDataSet();
-        renderRequested = false;
-        reshape(768, 768);
-    }
 
     // The strip alone over a black drawing area, read back whole.
     void draw()

@@ -3,9 +3,12 @@
 
 #include "../../app/ControlPanel.h"
 #include "../../core/AppState.h"
+#include "../../render/Camera.h"
 #include "../../render/GpuResources.h"
-#include "../../render/Rotation.h"
+#include "../../render/Pointer.h"
+#include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/ViewState.h"
 #include "../../render/VolumeGeometry.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
@@ -21,7 +24,7 @@ std::string gpuSetUpOutput;
 
 namespace {
 
-ViewExtents startViewExtents; // the 3D view's extents after the set-up
+ViewExtents startViewExtents; // the 3D view's extents after the set-up's first layout
 
 class GlEnvironment : public ::testing::Environment {
 public:
@@ -55,7 +58,7 @@ public:
         setUpGpuResources();
         std::cout.rdbuf(saved);
         gpuSetUpOutput = out.str();
-        startViewExtents = volumeViewExtents;
+        startViewExtents = camera.volumeViewExtents;
         transferFunction = new TransferFunktion();
     }
 };
@@ -75,9 +78,28 @@ void closeDataSet()
     currentVolume = new Volume();
     transferFunction->setHistogram(nullptr); // it was the deleted volume's
     fitViewsToVolume(1, 1, 1);
-    volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-    buildRotationMatrix();
-    volumeViewExtents = startViewExtents;
+}
+
+void GlTest::SetUp()
+{
+    reshape(768, 768);
+}
+
+void GlTest::TearDown()
+{
+    closeDataSet();
+    // A new transfer function, and no drag holding on to a point of the old one.
+    delete transferFunction;
+    transferFunction = new TransferFunktion();
+    draggedPunkt = nullptr;
+    viewState.reset();
+    pointerState.reset();
+    camera.reset();
+    camera.volumeViewExtents = startViewExtents;
+    reshape(768, 768); // the new transfer function's strip, the extents fitted as in SetUp
+    rayCastState.reset(); // the reshape's request too
+    applyRayCastSettings();
+    activateProgramSet(shaderPrograms);
 }
 
 OffscreenTarget::OffscreenTarget(int width, int height)

@@ -31,8 +31,17 @@ struct Rgba {
 Rgba readRgba(int x, int y);
 
 // Back to the state the tests start in after a data set was opened: no data set nor its
-// histogram, the views fitted to a cube, the 3D view unturned and at its first extents.
+// histogram, the views fitted to a cube.
 void closeDataSet();
+
+// The fixture of every GL test that changes the program's state: each test starts with the
+// test window laid out, and afterwards every state is back at its start values, as the
+// program's start-up leaves them.
+class GlTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
 
 // Compares the pixel at (x, y) of the bound read framebuffer with an RGBA colour in 0..1.
 ::testing::AssertionResult probeRgba(int x, int y, const float (&want)[4],

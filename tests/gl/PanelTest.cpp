@@ -19,10 +19,10 @@
 
 TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
 {
-    samplesPerUnit = 10;
-    projectionMode = 1;
-    renderRequested = false;
-    refinementCounter = 10.0f;
+    rayCastState.samplesPerUnit = 10;
+    rayCastState.projectionMode = 1;
+    rayCastState.renderRequested = false;
+    rayCastState.refinementCounter = 10.0f;
     ControlCallback(3);
     // The maximum-intensity ray caster has the sample rate as soon as it is used.
     useShaderMode(RayCastMode);
@@ -32,17 +32,17 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     GLfloat sampleRate = 0.0f;
     glGetUniformfv(rayCaster, uniformLocation(rayCaster, SampleRateUniform), &sampleRate);
     EXPECT_FLOAT_EQ(sampleRate, 0.1f);
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
 
     // Other ids touch neither the program nor the render request.
-    samplesPerUnit = 200;
-    projectionMode = 0;
-    renderRequested = false;
+    rayCastState.samplesPerUnit = 200;
+    rayCastState.projectionMode = 0;
+    rayCastState.renderRequested = false;
     for (int id : {0, 7}) {
         ControlCallback(id);
         EXPECT_EQ(programOfMode(RayCastMode), rayCaster);
-        EXPECT_FALSE(renderRequested);
+        EXPECT_FALSE(rayCastState.renderRequested);
     }
     ControlCallback(3);
 }

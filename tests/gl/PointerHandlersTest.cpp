@@ -1,10 +1,12 @@
 // The pointer callbacks: turning, the editor strip, the wheel.
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
+#include "../../render/Camera.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/ViewState.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
@@ -18,25 +20,17 @@
 
 namespace {
 
-class PointerHandlers : public ::testing::Test {
+class PointerHandlers : public GlTest {
 protected:
     void SetUp() override
     {
-        reshape(768, 768);
+        GlTest::SetUp();
         std::cout.rdbuf(sink.rdbuf()); // the frames' rate lines
-        volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
     }
     void TearDown() override
     {
         std::cout.rdbuf(saved);
-        volumeMaximised = false;
-        leftDragActive = rightDragActive = false;
-        draggedPunkt = nullptr;
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
-        sliceZ = 0.5f;
-        topMaximised = false;
-        closeDataSet();
+        GlTest::TearDown();
     }
     std::ostringstream sink;
     std::streambuf* saved = std::cout.rdbuf();
@@ -45,7 +39,7 @@ protected:
 // The angle of a turn about y from the identity, read back from the quaternion.
 float angleAboutY()
 {
-    return 2.0f * std::atan2(volumeRotation.y, volumeRotation.w);
+    return 2.0f * std::atan2(camera.volumeRotation.y, camera.volumeRotation.w);
 }
 
 } // namespace
@@ -55,19 +49,19 @@ TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
     const int x = viewportWidth * 3 / 4, y = 100;
     pointerMotion(x, y);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
-    EXPECT_TRUE(rightDragActive);
+    EXPECT_TRUE(pointerState.rightDragActive);
     pointerMotion(x + 50, y);
     EXPECT_NEAR(angleAboutY(), 1.0f, 1e-5f);
-    EXPECT_NEAR(rotationMatrix[2], -std::sin(1.0f), 1e-5f);
+    EXPECT_NEAR(camera.rotationMatrix[2], -std::sin(1.0f), 1e-5f);
     // The frame drawn at once after the event ran the first pass of the request.
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_WHILE_MOVING + 10.0f);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_WHILE_MOVING + 10.0f);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x + 50, y);
-    EXPECT_FALSE(rightDragActive);
+    EXPECT_FALSE(pointerState.rightDragActive);
 
     // Maximised, the same drag turns half as far.
-    volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-    volumeMaximised = true;
+    camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
+    viewState.maximisedView = VolumeView;
     pointerMotion(x, y);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
     pointerMotion(x + 50, y);
@@ -75,9 +69,9 @@ TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x + 50, y);
 
     // A press outside the 3D view starts no drag.
-    volumeMaximised = false;
+    viewState.maximisedView = NoView;
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, 10, 10);
-    EXPECT_FALSE(rightDragActive);
+    EXPECT_FALSE(pointerState.rightDragActive);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 10, 10);
 }
 
@@ -85,11 +79,11 @@ TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
 {
     const int y = viewportHeight * 4 / 5 + 70;
     const int x = transferFunction->dichteToX(2048);
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     ASSERT_NE(draggedPunkt, nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
-    EXPECT_TRUE(renderRequested);
+    EXPECT_TRUE(rayCastState.renderRequested);
     TransferFunktionPunkt* added = draggedPunkt;
     pointerMotion(x + 40, y);
     EXPECT_EQ(draggedPunkt, added);
@@ -98,12 +92,12 @@ TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
     EXPECT_EQ(draggedPunkt, nullptr);
 
     // A press on the marker picks the point without adding one or asking for a pass.
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(added->dichte) + 10,
                 transferFunction->alfaToY(added->farbe.alfa));
     EXPECT_EQ(draggedPunkt, added);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
     // Dragged far below the window: removed, and the drag ends.
     pointerMotion(x, viewportHeight + 200);
     EXPECT_EQ(draggedPunkt, nullptr);
@@ -129,19 +123,19 @@ TEST_F(PointerHandlers, RightPressOnAMarkerOpensTheColourDialog)
     dialogsOpened = 0;
 
     // A miss in the plot area opens nothing and asks for no pass.
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(2048), 690);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, transferFunction->dichteToX(2048), 690);
     EXPECT_EQ(dialogsOpened, 0);
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
 
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(0) + 4,
                 transferFunction->alfaToY(0) - 4);
     EXPECT_EQ(dialogsOpened, 1);
     EXPECT_EQ(first.farbe.blue, 255);
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_WHILE_MOVING + 10.0f); // the redraw ran the first pass
-    EXPECT_FALSE(rightDragActive);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_WHILE_MOVING + 10.0f); // the redraw ran the first pass
+    EXPECT_FALSE(pointerState.rightDragActive);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 0, 0);
 }
 
@@ -149,19 +143,19 @@ TEST_F(PointerHandlers, WheelStepsTheSliceUnderThePointerOrZooms)
 {
     // The start volume has one sample per axis: the wheel leaves the slice alone.
     pointerMotion(50, 50);
-    ASSERT_EQ(viewUnderPointer, TopView);
+    ASSERT_EQ(viewState.viewUnderPointer, TopView);
     mouseWheel(0, 1, 50, 50);
-    EXPECT_EQ(sliceZ, 0.5f);
+    EXPECT_EQ(viewState.sliceZ, 0.5f);
 
     // Over the 3D view it zooms.
-    const ViewExtents before = volumeViewExtents;
+    const ViewExtents before = camera.volumeViewExtents;
     pointerMotion(viewportWidth * 3 / 4, 50);
     mouseWheel(0, 1, viewportWidth * 3 / 4, 50);
-    EXPECT_FLOAT_EQ(volumeViewExtents.right - volumeViewExtents.left,
+    EXPECT_FLOAT_EQ(camera.volumeViewExtents.right - camera.volumeViewExtents.left,
                     0.9f * (before.right - before.left));
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_WHILE_MOVING);
-    volumeViewExtents = before;
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_WHILE_MOVING);
+    camera.volumeViewExtents = before;
 }
 
 TEST_F(PointerHandlers, WheelOverAMaximisedTopViewStepsPastTheEndAndThePanelShowsIt)
@@ -169,16 +163,16 @@ TEST_F(PointerHandlers, WheelOverAMaximisedTopViewStepsPastTheEndAndThePanelShow
     const std::string path = ::testing::TempDir() + "deep.dat";
     ASSERT_TRUE(writeDatFile(path, 2, 2, 128, std::vector<std::uint16_t>(2 * 2 * 128, 100)));
     openDataFile(path);
-    topMaximised = true;
-    sliceZ = 1.0f;
+    viewState.maximisedView = TopView;
+    viewState.sliceZ = 1.0f;
     mouseWheel(0, 1, 50, 50);
-    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    EXPECT_EQ(viewState.sliceZ, float(1.0 + 1.0 / 127));
     // The panel draws the new value without clamping it.
     glutMainLoopEvent();
     glutSetWindow(mainWindow);
-    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    EXPECT_EQ(viewState.sliceZ, float(1.0 + 1.0 / 127));
     mouseWheel(0, 1, 50, 50);
-    EXPECT_EQ(sliceZ, float(1.0 + 1.0 / 127));
+    EXPECT_EQ(viewState.sliceZ, float(1.0 + 1.0 / 127));
     mouseWheel(0, -1, 50, 50);
-    EXPECT_EQ(sliceZ, float(1.0 - 1.0 / 127));
+    EXPECT_EQ(viewState.sliceZ, float(1.0 - 1.0 / 127));
 }

@@ -5,6 +5,7 @@
 #include "../../app/Keyboard.h"
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
+#include "../../render/Camera.h"
 #include "../../render/ClipPlane.h"
 #include "../../render/Display.h"
 #include "../../render/GpuResources.h"
@@ -13,6 +14,7 @@
 #include "../../render/Rotation.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
+#include "../../render/ViewState.h"
 #include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
@@ -33,24 +35,8 @@ namespace {
 const int SIZE = RAYCAST_TARGET_SIZE;
 const float TOLERANCE = 3.0f / 255.0f; // RGBA8 target
 
-class RayCast : public ::testing::Test {
+class RayCast : public GlTest {
 protected:
-    void SetUp() override { reshape(768, 768); }
-    void TearDown() override
-    {
-        closeDataSet();
-        clipState = 0;
-        clipView = 0;
-        samplesPerUnit = 200;
-        viewUnderPointer = NoView;
-        projectionMode = 0;
-        ControlCallback(3);
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
-        activateProgramSet(shaderPrograms);
-        renderRequested = false;
-        refinementCounter = 10.0f;
-    }
 
     void open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
     {
@@ -59,9 +45,9 @@ protected:
         quietly([&] { openDataFile(path); });
         ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         // Looking along -z at the box, which fills the target exactly when it is a cube.
-        volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
+        camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
         buildRotationMatrix();
-        volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
+        camera.volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
     }
 
     // White at every density with opacity 2/255 per base distance.
@@ -76,7 +62,7 @@ protected:
 
     void setMode(int mode)
     {
-        projectionMode = mode;
+        rayCastState.projectionMode = mode;
         ControlCallback(3);
     }
 
@@ -92,7 +78,7 @@ protected:
     std::vector<Rgba> nextFrame()
     {
         quietly([] { display(); });
-        const int n = int(rayCastImageFraction * SIZE);
+        const int n = int(rayCastState.rayCastImageFraction * SIZE);
         std::vector<Rgba> image(std::size_t(n) * n);
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
         glReadPixels(0, 0, n, n, GL_RGBA, GL_FLOAT, image.data());
@@ -175,7 +161,7 @@ TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
     // A uniform volume at 2048 under a faint white table: entry 2048 is (1, 1, 1, 2/255).
     open(2, 2, 2, std::vector<std::uint16_t>(8, 2048));
     faintWhite();
-    volumeViewExtents = {-8.0f, 8.0f, -8.0f, 8.0f}; // a small cube: few rays, its centre the same
+    camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f, 8.0f}; // a small cube: few rays, its centre the same
     quietly([] { display(); }); // the table and the opening's pass
     const float faint = 2.0f / 255.0f;
     const float opacity = float(1.0 - std::pow(1.0 - faint, 200.0)); // a depth of 1
@@ -250,7 +236,7 @@ TEST_F(RayCast, AdditiveSlabComposesFrontToBackAtAnyDistance)
 TEST_F(RayCast, OutsideTheCubeOpaqueBlackInsideTransparentWhereNothingShows)
 {
     open(8, 8, 8, std::vector<std::uint16_t>(512, 0));
-    volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
     const std::vector<Rgba> image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(image[5 * SIZE + 5], {0, 0, 0, 1}, 0.0f));
     EXPECT_TRUE(near(image[std::size_t(SIZE) * SIZE - 3], {0, 0, 0, 1}, 0.0f));
@@ -262,9 +248,9 @@ TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
     // A box twice as wide as high: the plane is measured in these proportions.
     open(16, 8, 16, std::vector<std::uint16_t>(16 * 8 * 16, 2000));
     faintWhite();
-    *clipPointA = Vector3(0.5f, 0.5f, 0.5f);
-    *clipPointB = Vector3(0.75f, 0.75f, 0.5f);
-    clipState = 6;
+    viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+    viewState.clipPointB = Vector3(0.75f, 0.75f, 0.5f);
+    viewState.clipState = ClipPlaneOn;
     const std::vector<Rgba> image = cast(REFINE_ONCE);
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     struct Row {
@@ -286,7 +272,7 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
 {
     open(16, 16, 16, std::vector<std::uint16_t>(16 * 16 * 16, 2000));
     faintWhite();
-    renderRequested = false; // the picks' own frames need no pass
+    rayCastState.renderRequested = false; // the picks' own frames need no pass
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     // A at the centre, B right of it along x: each picked first in TopView, then its depth
     // in SideView or FrontView, with a press and a release where the marker would be.
@@ -301,16 +287,16 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
         });
     };
     KeyboardHandler('a', 0, 0);
-    ASSERT_EQ(clipState, 1);
+    ASSERT_EQ(viewState.clipState, PickFirstA);
     pick(TopView, a);
     pick(SideView, a);
     pick(TopView, b);
     pick(FrontView, b);
-    // The release's own frame found state 5, showed both points and completed the plane.
-    EXPECT_EQ(clipState, 6);
-    EXPECT_NEAR(clipPointA->getX(), 0.5f, 0.01f);
-    EXPECT_NEAR(clipPointA->getZ(), 0.5f, 0.01f);
-    EXPECT_NEAR(clipPointB->getX(), 0.75f, 0.01f);
+    // The release's own frame showed both points; the update step after it completed the plane.
+    EXPECT_EQ(viewState.clipState, ClipPlaneOn);
+    EXPECT_NEAR(viewState.clipPointA.getX(), 0.5f, 0.01f);
+    EXPECT_NEAR(viewState.clipPointA.getZ(), 0.5f, 0.01f);
+    EXPECT_NEAR(viewState.clipPointB.getX(), 0.75f, 0.01f);
 
     std::vector<Rgba> image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(at(image, 0.25f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
@@ -318,8 +304,8 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
 
     // 'a' ends clipping and asks for a pass: the whole volume again.
     KeyboardHandler('A', 0, 0);
-    EXPECT_EQ(clipState, 0);
-    EXPECT_TRUE(renderRequested);
+    EXPECT_EQ(viewState.clipState, NoClipPlane);
+    EXPECT_TRUE(rayCastState.renderRequested);
     image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(at(image, 0.75f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
 }
@@ -350,7 +336,7 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     for (int frame = 0; frame < 4; ++frame)
         nextFrame();
     const std::vector<Rgba> settled = nextFrame();
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
     EXPECT_EQ(settled.size(), std::size_t(SIZE) * SIZE);
     EXPECT_NEAR(meanBrightness(settled) / fine, 1.0f, 0.01f);
 }
@@ -367,11 +353,11 @@ TEST_F(RayCast, BrightnessDoesNotFollowTheSampleRate)
                                    2, 255, 255, 255, 233, 3, 0, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     quietly([&] { transferFunction->load(path); });
-    volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
+    camera.volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
     float means[3] = {};
     const int rates[3] = {20, 200, 1000};
     for (int i = 0; i < 3; ++i) {
-        samplesPerUnit = rates[i];
+        rayCastState.samplesPerUnit = rates[i];
         ControlCallback(3);
         means[i] = meanBrightness(cast(REFINE_ONCE));
     }
@@ -400,7 +386,7 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
     for (int scene : {0, 1}) {
         open(64, 64, 64, scenes[scene]);
         resetVolumeOrientation(); // turned: the rays cross the blocks at a slant
-        volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
+        camera.volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
         for (int mode : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << (scene == 0 ? "phantom, " : "specks, ")
                                               << (mode == 0 ? "additive" : "maximum intensity"));

@@ -15,8 +15,8 @@
 
 TEST(Reshape, AreaBesideThePanelAndPixelProjection)
 {
-    renderRequested = false;
-    refinementCounter = 0.0f;
+    rayCastState.renderRequested = false;
+    rayCastState.refinementCounter = 0.0f;
     reshape(768, 768);
     const int W = 768 - PANEL_WIDTH;
 
@@ -43,8 +43,8 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     EXPECT_EQ(topRange.hMin, 0.0f);
     EXPECT_NEAR(topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
     EXPECT_NEAR(topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
 }
 
 TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
@@ -52,7 +52,7 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
     // The whole drawing area into 64 x 64 pixels; no ray-cast pass, which would set the
     // drawing area's viewport again.
     reshape(768, 768);
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     OffscreenTarget target(64, 64);
     glViewport(0, 0, 64, 64);
     // As on a terminal: a line after every frame.

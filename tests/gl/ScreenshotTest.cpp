@@ -29,26 +29,24 @@ namespace fs = std::filesystem;
 const int W = 768 - PANEL_WIDTH;      // drawing area of the 768 x 768 test window
 const int VIEWS_HEIGHT = 768 * 4 / 5; // its four-view area
 
-// Screenshots taken in a fresh folder of the test's name, with DevIL started as the program starts it; afterwards
-// no data set and no pass due, as the other tests expect.
-class Screenshot : public ::testing::Test {
+// Screenshots taken in a fresh folder of the test's name, with DevIL started as the program
+// starts it.
+class Screenshot : public GlTest {
 protected:
     void SetUp() override
     {
+        GlTest::SetUp();
         ilInit();
         ilEnable(IL_ORIGIN_SET);
         ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
-        reshape(768, 768);
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
     void TearDown() override
     {
-        closeDataSet();
-        renderRequested = false;
-        refinementCounter = 10.0f;
         ilShutDown();
         fs::remove_all(folder);
+        GlTest::TearDown();
     }
 
     // A screenshot taken in the folder, its console lines kept.

@@ -73,18 +73,7 @@ void press(int id, Choice& choice)
     g_source_remove(answering);
 }
 
-// Leaves a default transfer function and no drag or pass due, as the other tests expect.
-class TransferFunktionButtons : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
-        draggedPunkt = nullptr;
-        renderRequested = false;
-        refinementCounter = 10.0f;
-    }
-};
+class TransferFunktionButtons : public GlTest {};
 
 } // namespace
 
@@ -97,11 +86,11 @@ TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
     draggedPunkt = transferFunction->addPunkt(transferFunction->dichteToX(1000), 700);
     ASSERT_NE(draggedPunkt, nullptr);
 
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     Choice cancel;
     press(0, cancel);
-    EXPECT_TRUE(renderRequested);
-    EXPECT_EQ(refinementCounter, REFINE_ONCE);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
     EXPECT_NE(draggedPunkt, nullptr) << "nothing loaded, the drag goes on";
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
 
@@ -109,15 +98,15 @@ TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
     const std::string dir = ::testing::TempDir() + "buttons/";
     std::filesystem::create_directories(dir);
     Choice save{dir + "curve"};
-    renderRequested = false;
+    rayCastState.renderRequested = false;
     press(1, save);
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
     ASSERT_TRUE(std::filesystem::exists(dir + "curve.tff"));
     EXPECT_EQ(std::filesystem::file_size(dir + "curve.tff"), 26u);
 
     Choice load{dir + "curve.tff"};
     press(0, load);
     EXPECT_EQ(draggedPunkt, nullptr);
-    EXPECT_TRUE(renderRequested);
+    EXPECT_TRUE(rayCastState.renderRequested);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
 }

@@ -51,30 +51,32 @@ TEST(ClipPlane, PickTable)
 {
     const unsigned X = AXIS_X, Y = AXIS_Y, Z = AXIS_Z;
     struct Row {
-        int state, clipView, view;
+        ClipState state;
+        ViewId clipView, view;
         bool texture;
         ClipPick want;
     };
     const Row rows[] = {
         // First picks of A and B: the view's two coordinates.
-        {1, 0, TopView, true, {2, TopView, X | Y}},
-        {1, 0, SideView, true, {2, SideView, Y | Z}},
-        {3, 0, FrontView, false, {4, FrontView, X | Z}}, // B needs no texture check
-        {1, 0, FrontView, false, {1, 0, 0}},             // A's first pick needs a volume
+        {PickFirstA, NoView, TopView, true, {PickSecondA, TopView, X | Y}},
+        {PickFirstA, NoView, SideView, true, {PickSecondA, SideView, Y | Z}},
+        // B needs no texture check; A's first pick needs a volume.
+        {PickFirstB, NoView, FrontView, false, {PickSecondB, FrontView, X | Z}},
+        {PickFirstA, NoView, FrontView, false, {PickFirstA, NoView, 0}},
         // Second picks: only the missing coordinate.
-        {2, SideView, TopView, true, {3, 0, X}},
-        {2, FrontView, TopView, true, {3, 0, Y}},
-        {4, TopView, SideView, true, {5, 0, Z}},
-        {4, FrontView, SideView, true, {5, 0, Y}},
-        {2, TopView, FrontView, true, {3, 0, Z}},
-        {4, SideView, FrontView, true, {5, 0, X}},
+        {PickSecondA, SideView, TopView, true, {PickFirstB, NoView, X}},
+        {PickSecondA, FrontView, TopView, true, {PickFirstB, NoView, Y}},
+        {PickSecondB, TopView, SideView, true, {BothPicked, NoView, Z}},
+        {PickSecondB, FrontView, SideView, true, {BothPicked, NoView, Y}},
+        {PickSecondA, TopView, FrontView, true, {PickFirstB, NoView, Z}},
+        {PickSecondB, SideView, FrontView, true, {BothPicked, NoView, X}},
         // Nothing changes: the first pick's view again, the 3D view, no view, other states.
-        {2, TopView, TopView, true, {2, TopView, 0}},
-        {1, 0, VolumeView, true, {1, 0, 0}},
-        {3, 0, NoView, true, {3, 0, 0}},
-        {0, 0, TopView, true, {0, 0, 0}},
-        {5, 0, TopView, true, {5, 0, 0}},
-        {6, 0, SideView, true, {6, 0, 0}},
+        {PickSecondA, TopView, TopView, true, {PickSecondA, TopView, 0}},
+        {PickFirstA, NoView, VolumeView, true, {PickFirstA, NoView, 0}},
+        {PickFirstB, NoView, NoView, true, {PickFirstB, NoView, 0}},
+        {NoClipPlane, NoView, TopView, true, {NoClipPlane, NoView, 0}},
+        {BothPicked, NoView, TopView, true, {BothPicked, NoView, 0}},
+        {ClipPlaneOn, NoView, SideView, true, {ClipPlaneOn, NoView, 0}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "state " << r.state << ", first view " << r.clipView
@@ -92,8 +94,8 @@ TEST(ClipPlane, OverlayOfEachState)
     const Vector3 a(0.5f, 0.4f, 0.3f), b(0.2f, 0.6f, 0.9f);
 
     // State 1: a small point under the pointer over a slice view, nothing elsewhere.
-    EXPECT_EQ(clipOverlay(1, 0, a, b, VolumeView, 400, 100, g).count, 0);
-    ClipOverlay o = clipOverlay(1, 0, a, b, SideView, 50, 400, g);
+    EXPECT_EQ(clipOverlay(PickFirstA, NoView, a, b, VolumeView, 400, 100, g).count, 0);
+    ClipOverlay o = clipOverlay(PickFirstA, NoView, a, b, SideView, 50, 400, g);
     ASSERT_EQ(o.count, 1);
     EXPECT_FALSE(o.primitives[0].lines);
     EXPECT_EQ(o.primitives[0].size, 3.0f);
@@ -101,7 +103,7 @@ TEST(ClipPlane, OverlayOfEachState)
 
     // State 2 after a TopView pick: A's marker there, verticals through SideView and FrontView
     // from the lower views' top edge down, previews at the pointer's height.
-    o = clipOverlay(2, TopView, a, b, FrontView, 300, 500, g);
+    o = clipOverlay(PickSecondA, TopView, a, b, FrontView, 300, 500, g);
     ASSERT_EQ(o.count, 3);
     const PixelPoint aTop = clipMarker(TopView, a, g), aSide = clipMarker(SideView, a, g),
                      aFront = clipMarker(FrontView, a, g);
@@ -118,13 +120,13 @@ TEST(ClipPlane, OverlayOfEachState)
     // runs from TopView's top to its bottom in proportion.
     const float w2 = 264 - 2, h2 = g.height / 2 - 2;
     for (float px : {0.0f, w2 / 2, w2}) {
-        o = clipOverlay(2, FrontView, a, b, SideView, px, 400, g);
+        o = clipOverlay(PickSecondA, FrontView, a, b, SideView, px, 400, g);
         ASSERT_EQ(o.count, 3);
         EXPECT_FLOAT_EQ(o.primitives[2].vertices[0].y, px * h2 / w2);
     }
 
     // State 3: a line from the pointer to A in the view under it, A green in all three.
-    o = clipOverlay(3, 0, a, b, FrontView, 400, 450, g);
+    o = clipOverlay(PickFirstB, NoView, a, b, FrontView, 400, 450, g);
     ASSERT_EQ(o.count, 3);
     EXPECT_TRUE(o.primitives[0].lines);
     EXPECT_EQ(o.primitives[0].vertices[1].x, aFront.x);
@@ -134,7 +136,7 @@ TEST(ClipPlane, OverlayOfEachState)
 
     // State 4 after a SideView pick of B over TopView: B's line to A in SideView, its two
     // guides, and lines from A to the previews in TopView and FrontView.
-    o = clipOverlay(4, SideView, a, b, TopView, 100, 50, g);
+    o = clipOverlay(PickSecondB, SideView, a, b, TopView, 100, 50, g);
     ASSERT_EQ(o.count, 4);
     ASSERT_EQ(o.primitives[1].count, 10);
     EXPECT_EQ(o.primitives[1].vertices[1].x, aSide.x);
@@ -143,10 +145,10 @@ TEST(ClipPlane, OverlayOfEachState)
     EXPECT_EQ(o.primitives[1].vertices[8].x, aFront.x);
     EXPECT_EQ(o.primitives[3].count, 3); // A, green
 
-    // State 5 shows both points and completes; state 6 draws nothing.
-    o = clipOverlay(5, 0, a, b, NoView, 0, 0, g);
+    // Both points picked: both are shown, the plane complete; clipping draws nothing.
+    o = clipOverlay(BothPicked, NoView, a, b, NoView, 0, 0, g);
     ASSERT_EQ(o.count, 1);
     EXPECT_EQ(o.primitives[0].count, 6);
     EXPECT_TRUE(o.complete);
-    EXPECT_EQ(clipOverlay(6, 0, a, b, TopView, 10, 10, g).count, 0);
+    EXPECT_EQ(clipOverlay(ClipPlaneOn, NoView, a, b, TopView, 10, 10, g).count, 0);
 }

@@ -31,7 +31,7 @@ TEST(RayCastRequest, WhileMovingFiveCoarsePassesThenOneAtTheBaseDistance)
     std::vector<bool> coarse;
     EXPECT_EQ(passes(false, &coarse), want);
     EXPECT_EQ(coarse, (std::vector<bool>{true, true, true, true, true, false}));
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
 }
 
 TEST(RayCastRequest, OnceAtAFineDistance)
@@ -40,7 +40,7 @@ TEST(RayCastRequest, OnceAtAFineDistance)
     std::vector<bool> coarse;
     EXPECT_EQ(passes(false, &coarse), std::vector<float>{10.0f / 19.0f / 200});
     EXPECT_EQ(coarse, std::vector<bool>{false});
-    EXPECT_FALSE(renderRequested);
+    EXPECT_FALSE(rayCastState.renderRequested);
     EXPECT_TRUE(passes().empty());
 }
 
@@ -48,6 +48,6 @@ TEST(RayCastRequest, WaitsWhileASliceViewIsMaximised)
 {
     requestRender(REFINE_ONCE);
     EXPECT_TRUE(passes(true).empty());
-    EXPECT_TRUE(renderRequested);
+    EXPECT_TRUE(rayCastState.renderRequested);
     EXPECT_EQ(passes(false).size(), 1u);
 }

@@ -1,4 +1,5 @@
 // The division of the drawing area, the slice texture ranges and the 3D view's extents.
+#include "../../render/Camera.h"
 #include "../../render/ViewLayout.h"
 #include "../../render/VolumeGeometry.h"
 
@@ -12,12 +13,12 @@ protected:
     void SetUp() override
     {
         savedAspect = viewAspect;
-        savedExtents = volumeViewExtents;
+        savedExtents = camera.volumeViewExtents;
     }
     void TearDown() override
     {
         viewAspect = savedAspect;
-        volumeViewExtents = savedExtents;
+        camera.volumeViewExtents = savedExtents;
         aspectXY = aspectYZ = aspectXZ = 1.0f;
     }
     float savedAspect = 0.0f;
@@ -122,22 +123,22 @@ TEST_F(ViewLayoutTest, UpdateFollowsTheAreaAndSkipsAnEmptyOne)
 {
     aspectXY = 2.0f;
     aspectYZ = 0.5f;
-    volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
     updateViewLayout(768, 768);
     EXPECT_FLOAT_EQ(viewAspect, 1.25f);
-    EXPECT_FLOAT_EQ(volumeViewExtents.top, 2.4f);
+    EXPECT_FLOAT_EQ(camera.volumeViewExtents.top, 2.4f);
     expectRange(topRange, 0.0f, 1.0f, -0.3f, 1.3f);
     expectRange(sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
     expectRange(frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
 
     const SliceRange top = topRange;
-    const ViewExtents extents = volumeViewExtents;
+    const ViewExtents extents = camera.volumeViewExtents;
     for (const auto& area : {std::pair<int, int>{768, 0}, {0, 768}}) {
         SCOPED_TRACE(::testing::Message() << area.first << " x " << area.second);
         updateViewLayout(area.first, area.second);
         EXPECT_FLOAT_EQ(viewAspect, 1.25f);
-        EXPECT_EQ(volumeViewExtents.top, extents.top);
-        EXPECT_EQ(volumeViewExtents.bottom, extents.bottom);
+        EXPECT_EQ(camera.volumeViewExtents.top, extents.top);
+        EXPECT_EQ(camera.volumeViewExtents.bottom, extents.bottom);
         EXPECT_EQ(topRange.vMin, top.vMin);
     }
 }
@@ -153,32 +154,28 @@ TEST(ViewLabel, NameAndSlicePositionOnTheNextLine)
 
 TEST(MaximisedViews, TheBlankKeyRestoresOrEnlargesTheViewUnderThePointer)
 {
-    const MaximisedViews none = {false, false, false, false};
     struct Row {
-        MaximisedViews views;
-        int pointer;
-        MaximisedViews want;
+        ViewId maximised;
+        ViewId pointer;
+        ViewId want;
         bool rerender;
     };
     const Row rows[] = {
-        {{true, false, false, false}, VolumeView, none, true},  // a slice view: re-render
-        {{false, true, false, false}, TopView, none, false},    // the 3D view: none
-        {{false, false, true, false}, NoView, none, true},
-        {{false, false, false, true}, SideView, none, true},
-        {none, SideView, {false, false, true, false}, false},
-        {none, TopView, {true, false, false, false}, false},
-        {none, FrontView, {false, false, false, true}, false},
-        {none, VolumeView, {false, true, false, false}, false},
-        {none, NoView, none, false},
+        {TopView, VolumeView, NoView, true},   // a slice view: re-render
+        {VolumeView, TopView, NoView, false},  // the 3D view: none
+        {SideView, NoView, NoView, true},
+        {FrontView, SideView, NoView, true},
+        {NoView, SideView, SideView, false},
+        {NoView, TopView, TopView, false},
+        {NoView, FrontView, FrontView, false},
+        {NoView, VolumeView, VolumeView, false},
+        {NoView, NoView, NoView, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "enlarged " << r.views.top << r.views.volume
-                                          << r.views.side << r.views.front << ", pointer over "
+        SCOPED_TRACE(::testing::Message() << "enlarged " << r.maximised << ", pointer over "
                                           << r.pointer);
-        const MaximiseToggle got = toggleMaximised(r.views, r.pointer);
-        const bool flags[4] = {got.views.top, got.views.volume, got.views.side, got.views.front};
-        const bool want[4] = {r.want.top, r.want.volume, r.want.side, r.want.front};
-        EXPECT_THAT(flags, ::testing::ElementsAreArray(want));
+        const MaximiseToggle got = toggleMaximised(r.maximised, r.pointer);
+        EXPECT_EQ(got.maximisedView, r.want);
         EXPECT_EQ(got.rerender, r.rerender);
     }
 }

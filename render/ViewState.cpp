@@ -1,0 +1,4 @@
+// The view state, at its start values; see ViewState.h.
+#include "ViewState.h"
+
+ViewState viewState;
