@@ -1,5 +1,6 @@
 // display(): one frame of the main window, in a fixed order: background, editor strip, lookup
-// table, the views with their frames and labels, buffer swap, frame rate.
+// table, the views with their frames and labels, buffer swap, frame rate. The frame sets its
+// baseline GL state once; every step finds it and leaves it.
 #include "Display.h"
 
 #include "../core/AppState.h"
@@ -9,6 +10,7 @@
 #include "ClipPlane.h"
 #include "EditorStrip.h"
 #include "EmptySpace.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "RayCast.h"
 #include "ShaderProgram.h"
@@ -39,10 +41,9 @@ void setClippingUniforms()
     }
 }
 
-// Uploads the first 4096 entries of the table into lutTexture on its unit; leaves lookup mode.
+// Uploads the first 4096 entries of the table into lutTexture on its unit.
 void uploadLookupTable(const float* table)
 {
-    useShaderMode(LookupMode);
     glEnable(GL_TEXTURE_1D);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table);
@@ -59,7 +60,18 @@ bool viewsDrawable()
            volume.getDepth() > 0 && volumeTexture != 0 && GLEW_EXT_texture3D;
 }
 
-void drawFrames(int W, int H)
+void drawLabel(ViewId view, float slice, float x, float y)
+{
+    const std::string label = viewLabel(view, slice);
+    glRasterPos2f(x, y);
+    glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
+}
+
+float* lookupTable = nullptr; // the last table built, handed back to the transfer function
+
+} // namespace
+
+void drawViewFrames(int W, int H)
 {
     const PlainColours plain;
     glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
@@ -74,21 +86,16 @@ void drawFrames(int W, int H)
     }
 }
 
-void drawLabel(ViewId view, float slice, float x, float y)
-{
-    const std::string label = viewLabel(view, slice);
-    glRasterPos2f(x, y);
-    glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
-}
-
-// Labels in normalised device coordinates of the drawing area: one at the top left, and with
-// the 2 x 2 layout one at the top left of each quadrant.
-void drawLabels(ViewId maximised, int W, int H)
+void drawViewLabels(ViewId maximised, int W, int H)
 {
     const PlainColours plain;
-    glColor3f(1.0f, 1.0f, 0.0f);
+    // Normalised device coordinates for the raster positions.
+    const MatrixScope matrices;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 0.0f);
     const int fh = glutBitmapHeight(LABEL_FONT);
     const float top = 1.0f - float(fh + 8) / H;
     const float middle = 0.2f - float(fh + 10) / H;
@@ -117,6 +124,8 @@ void drawLabels(ViewId maximised, int W, int H)
     glFlush();
 }
 
+namespace {
+
 void drawViews(int W, int H)
 {
     glEnable(GL_TEXTURE_3D);
@@ -126,42 +135,43 @@ void drawViews(int W, int H)
         drawVolumeImage(viewRect(VolumeView, false, W, H));
         drawSliceView(SideView, viewRect(SideView, false, W, H));
         drawSliceView(FrontView, viewRect(FrontView, false, W, H));
-        drawFrames(W, H);
+        drawViewFrames(W, H);
     } else if (maximised == VolumeView) {
         drawVolumeImage(viewRect(VolumeView, true, W, H));
     } else {
         drawSliceView(maximised, viewRect(maximised, true, W, H));
     }
-    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     glDisable(GL_TEXTURE_3D);
 
     // Both draw in plain colours of their own.
     if (viewState.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay();
-    drawLabels(maximised, W, H);
-
-    // The pixel projection again, ready for the next frame.
-    setPixelProjection(W, H);
-    glRasterPos2f(0.0f, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_TEXTURE_3D);
-    useShaderMode(LookupMode);
+    drawViewLabels(maximised, W, H);
 }
-
-float* lookupTable = nullptr; // the last table built, handed back to the transfer function
 
 } // namespace
 
+void setFrameBaseline()
+{
+    useShaderMode(LookupMode);
+    setPixelProjection(viewportWidth, viewportHeight);
+}
+
+void refreshLookupTable()
+{
+    lookupTable = transferFunction->buildLookupTable(lookupTable);
+    uploadLookupTable(lookupTable);
+    refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
+}
+
 void drawFrame(bool runPendingPass)
 {
+    setFrameBaseline();
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     setClippingUniforms();
     drawEditorStrip();
-
-    lookupTable = transferFunction->buildLookupTable(lookupTable);
-    uploadLookupTable(lookupTable);
-    refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
+    refreshLookupTable();
 
     if (runPendingPass && rayCastPassDue(viewState.sliceViewMaximised()))
         runRayCastPass();

@@ -1,5 +1,6 @@
 #pragma once
 // The display callback of the main window: one frame per call.
+#include "ViewLayout.h"
 
 void display();
 
@@ -7,6 +8,21 @@ void display();
 // every frame, otherwise at most one a second (frameRateLineDue).
 extern bool frameRateToTerminal;
 
-// Everything of a frame but the swap and the frame rate, into the bound framebuffer; without
-// runPendingPass a pending ray-cast pass waits, so the frame is the one last shown.
+// Everything of a frame but the swap and the frame rate, into the bound framebuffer and its
+// viewport; without runPendingPass a pending ray-cast pass waits, so the frame is the one last
+// shown.
 void drawFrame(bool runPendingPass);
+
+// The frame's baseline, set once at its start; every step finds it and leaves it as it was:
+// lookup mode, the pixel projection of the drawing area with an identity modelview (selected),
+// and the viewport and framebuffer the caller chose.
+void setFrameBaseline();
+
+// Steps of the frame that have no file of their own, in the frame's order.
+// The lookup table, uploaded with the occupancy of the empty space under it.
+void refreshLookupTable();
+// The outline of each view of the 2 x 2 layout, black.
+void drawViewFrames(int W, int H);
+// The labels in normalised device coordinates of the drawing area: one at the top left, and
+// with the 2 x 2 layout one at the top left of each quadrant.
+void drawViewLabels(ViewId maximised, int W, int H);

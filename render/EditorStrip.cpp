@@ -29,13 +29,13 @@ void callEditorLists()
 // Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the
 // frame's own projection, so that every primitive lands on the same pixels as in the frame.
 // Only the editor rectangle is ever copied out: the lists' opaque background fills it first.
-void renderImage(GLint drawFramebuffer)
+void renderImage()
 {
     if (stripFramebuffer == 0) {
         glGenFramebuffersEXT(1, &stripFramebuffer);
         glGenRenderbuffersEXT(1, &stripRenderbuffer);
     }
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, stripFramebuffer);
+    const FramebufferScope image(stripFramebuffer);
     if (viewportWidth != imageWidth || viewportHeight != imageHeight) {
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, stripRenderbuffer);
         glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, viewportWidth, viewportHeight);
@@ -44,23 +44,10 @@ void renderImage(GLint drawFramebuffer)
         imageWidth = viewportWidth;
         imageHeight = viewportHeight;
     }
-    GLint viewport[4] = {}, matrixMode = 0;
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
-    glViewport(0, 0, viewportWidth, viewportHeight);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const ViewportScope area(0, 0, viewportWidth, viewportHeight);
+    const MatrixScope matrices;
     setPixelProjection(viewportWidth, viewportHeight);
     callEditorLists();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GLenum(matrixMode));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(drawFramebuffer));
 }
 
 } // namespace
@@ -80,12 +67,11 @@ void drawEditorStrip()
     const int width = transferFunction->getWidth(), height = transferFunction->getHeight();
     if (width <= 0 || height <= 0 || viewportWidth <= 0 || viewportHeight <= 0)
         return;
-    GLint drawFramebuffer = 0, readFramebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
+    GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
     if (transferFunction->editorChanged() || viewportWidth != imageWidth ||
         viewportHeight != imageHeight)
-        renderImage(drawFramebuffer);
+        renderImage();
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
     // where the pixel projection and the viewport put it.

@@ -137,10 +137,9 @@ void setUpTextures()
 
 } // namespace
 
-PlainColours::PlainColours() : m_mode(currentShaderMode())
+PlainColours::PlainColours()
 {
     glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeUnit);
-    useShaderMode(PlainMode);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
     glBindTexture(GL_TEXTURE_2D, whiteTexture);
@@ -151,7 +150,6 @@ PlainColours::~PlainColours()
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
     glActiveTexture(GLenum(m_activeUnit));
-    useShaderMode(m_mode);
 }
 
 char* readTextFile(const char* name)

@@ -1,6 +1,7 @@
 #pragma once
 // The shader program and every GPU object, created once at start-up and kept until exit, and
 // the program's side of the shader contract.
+#include "GlScopes.h"
 #include "ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -43,7 +44,7 @@ public:
     PlainColours& operator=(const PlainColours&) = delete;
 
 private:
-    ShaderMode m_mode;
+    ShaderModeScope m_mode{PlainMode};
     GLint m_activeUnit = 0, m_texture = 0;
 };
 

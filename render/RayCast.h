@@ -49,11 +49,11 @@ void finishRayCastPass();
 // Hands the panel's sample rate and projection mode to the shader programs.
 void applyRayCastSettings();
 // The pass: the volume cube's back faces into the back-face target, then its front faces cast
-// into the ray-cast target. Leaves the pixel projection, an identity modelview (selected), the
-// drawing area's viewport, rayCast 0 and useLUT 1.
+// into the ray-cast target. Leaves the GL state as it found it.
 void runRayCastPass();
 // The volume cube of the ray-cast box, every face counter-clockwise from outside.
 void drawColorCube();
-// The last ray-cast image over a rectangle of the drawing area, first row at the top.
+// The last ray-cast image over a rectangle of the drawing area, first row at the top, in the
+// frame's pixel projection.
 struct ViewRect;
 void drawVolumeImage(const ViewRect& rect);

@@ -2,6 +2,7 @@
 #include "RayCast.h"
 
 #include "Camera.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
@@ -59,25 +60,28 @@ void applyRayCastSettings()
 
 void runRayCastPass()
 {
-    glMatrixMode(GL_PROJECTION);
     glEnable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
     setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
-    useShaderMode(BackFaceMode);
     const int size = coarseRayCastPass() ? RAYCAST_TARGET_SIZE / COARSE_TARGET_DIVISOR
                                          : RAYCAST_TARGET_SIZE;
     rayCastState.rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
 
+    const ShaderModeScope mode(BackFaceMode);
+    const FramebufferScope target(backFaceFramebuffer);
+    const ViewportScope viewport(0, 0, size, size);
+    const MatrixScope matrices;
+    glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glViewport(0, 0, size, size);
     const ViewExtents& e = camera.volumeViewExtents;
     glOrtho(e.left, e.right, e.bottom, e.top, -DEPTH_RANGE, DEPTH_RANGE);
     glMultMatrixf(camera.rotationMatrix);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 
     // Exit points: the back faces; outside the cube stays opaque red.
     glCullFace(GL_FRONT);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, backFaceFramebuffer);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     drawColorCube();
@@ -90,21 +94,16 @@ void runRayCastPass()
     useShaderMode(RayCastMode);
     drawColorCube();
 
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-    useShaderMode(LookupMode);
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
-    setPixelProjection(viewportWidth, viewportHeight);
-    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
-
     finishRayCastPass();
 }
 
 void drawVolumeImage(const ViewRect& rect)
 {
+    const ShaderModeScope plain(PlainMode);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, rayCastTexture);
-    useShaderMode(PlainMode);
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the target the last pass filled; a coarse image keeps half a texel inside
     // its edge, so that the linear filter never blends in the older image around it.
@@ -123,5 +122,4 @@ void drawVolumeImage(const ViewRect& rect)
     glVertex2f(rect.left, rect.bottom);
     glEnd();
     glBindTexture(GL_TEXTURE_2D, patternTexture);
-    useShaderMode(LookupMode);
 }

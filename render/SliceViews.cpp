@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../volume/Volume.h"
+#include "GlScopes.h"
 #include "ViewState.h"
 
 #include <GL/glew.h>
@@ -109,6 +110,7 @@ void drawSliceView(ViewId view, const ViewRect& rect)
         corners = sliceQuad(view, topRange, slice, rect);
         thin = thinDataQuad(view, topRange, slice, rect, width, height, data);
     }
+    const ShaderModeScope lookup(LookupMode);
     glBegin(GL_QUADS);
     drawCorners(corners);
     if (thin)

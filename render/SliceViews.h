@@ -1,6 +1,6 @@
 #pragma once
 // The three slice views: one quad each with 3D texture coordinates into the volume texture,
-// drawn in lookup mode.
+// drawn in lookup mode in the frame's pixel projection.
 #include "SliceRange.h"
 #include "ViewLayout.h"
 

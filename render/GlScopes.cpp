@@ -1,0 +1,61 @@
+// Scopes for one drawing step; see GlScopes.h.
+#include "GlScopes.h"
+
+ShaderModeScope::ShaderModeScope(ShaderMode mode) : m_mode(currentShaderMode())
+{
+    useShaderMode(mode);
+}
+
+ShaderModeScope::~ShaderModeScope()
+{
+    useShaderMode(m_mode);
+}
+
+MatrixScope::MatrixScope()
+{
+    glGetIntegerv(GL_MATRIX_MODE, &m_matrixMode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+}
+
+MatrixScope::~MatrixScope()
+{
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GLenum(m_matrixMode));
+}
+
+ViewportScope::ViewportScope(int x, int y, int width, int height)
+{
+    glGetIntegerv(GL_VIEWPORT, m_viewport);
+    glViewport(x, y, width, height);
+}
+
+ViewportScope::~ViewportScope()
+{
+    glViewport(m_viewport[0], m_viewport[1], m_viewport[2], m_viewport[3]);
+}
+
+FramebufferScope::FramebufferScope(GLuint framebuffer)
+{
+    // The draw binding is the one binding of a GL without separate read framebuffers.
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &m_draw);
+    m_read = m_draw;
+    if (GLEW_EXT_framebuffer_blit)
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &m_read);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
+}
+
+FramebufferScope::~FramebufferScope()
+{
+    if (m_read == m_draw) {
+        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(m_draw));
+    } else {
+        glBindFramebufferEXT(GL_DRAW_FRAMEBUFFER_EXT, GLuint(m_draw));
+        glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_read));
+    }
+}
