@@ -1,11 +1,8 @@
 #pragma once
 // Application-wide state shared by every floor above this one: the control panel's live
-// variables, the enlarged-view flags, the view under the pointer, the main window, the one data
-// set and the one transfer function; and the request that asks the panel to show new values.
+// variables, the enlarged-view flags, the view under the pointer and the main window; and the
+// request that asks the panel to show new values.
 // Each comment says who writes the variable; everyone else only reads it.
-
-class TransferFunktion;
-class Volume;
 
 // Live variables of the control panel: its controls show and write them, the mouse wheel
 // steps the slices.
@@ -25,8 +22,6 @@ extern bool frontMaximised;
 extern int viewUnderPointer; // ViewId under the pointer by the 2 x 2 quadrants; pointer motion
 
 extern int mainWindow;                     // GLUT window id of the main window; start-up
-extern Volume* currentVolume;              // the one data set, owned; see AppState.cpp
-extern TransferFunktion* transferFunction; // the one transfer function, made at start-up
 
 // Asks the control panel to draw itself again, showing the live variables' present values.
 // Rendering code calls this after writing a live variable; it does nothing until the panel

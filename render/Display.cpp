@@ -7,9 +7,10 @@
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "ClipPlane.h"
+#include "DrawnScene.h"
 #include "EditorStrip.h"
-#include "EmptySpace.h"
 #include "GpuResources.h"
+#include "LookupTexture.h"
 #include "RayCast.h"
 #include "ShaderProgram.h"
 #include "SliceViews.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const float BACKGROUND_GREY = 200.0f / 255.0f;
-const int LUT_ENTRIES = 4096;           // entries of the table that are uploaded
 void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 
 void setClippingUniforms()
@@ -36,17 +36,6 @@ void setClippingUniforms()
         setUniform(VecAUniform, clipPointA->getX(), clipPointA->getY(), clipPointA->getZ());
         setUniform(VecBUniform, clipPointB->getX(), clipPointB->getY(), clipPointB->getZ());
     }
-}
-
-// Uploads the first 4096 entries of the table into lutTexture on its unit; leaves lookup mode.
-void uploadLookupTable(const float* table)
-{
-    useShaderMode(LookupMode);
-    glEnable(GL_TEXTURE_1D);
-    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 // Views need a data set in a 3D texture: one that was read, single slices and images too, and
@@ -156,8 +145,6 @@ void drawViews(int W, int H)
     useShaderMode(LookupMode);
 }
 
-float* lookupTable = nullptr; // the last table built, handed back to the transfer function
-
 } // namespace
 
 void drawFrame(bool runPendingPass)
@@ -167,9 +154,7 @@ void drawFrame(bool runPendingPass)
     setClippingUniforms();
     drawEditorStrip();
 
-    lookupTable = transferFunction->buildLookupTable(lookupTable);
-    uploadLookupTable(lookupTable);
-    refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
+    useLookupTable(*transferFunction);
 
     if (runPendingPass && rayCastPassDue(topMaximised || sideMaximised || frontMaximised))
         runRayCastPass();

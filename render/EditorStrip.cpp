@@ -1,8 +1,10 @@
 // The editor strip step and its kept image; see EditorStrip.h.
 #include "EditorStrip.h"
 
-#include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
+#include "../volume/Volume.h"
+#include "DrawnScene.h"
+#include "EditorLists.h"
 #include "GpuResources.h"
 #include "ViewLayout.h"
 
@@ -14,14 +16,20 @@ GLuint stripFramebuffer = 0;  // holds the strip's last image
 GLuint stripRenderbuffer = 0; // its colour, RGBA8, the editor rectangle's size
 int imageWidth = 0, imageHeight = 0;
 
-void callEditorLists()
+// The lists of the drawn scene, compiled first where what they show changed.
+EditorListNames currentLists()
+{
+    return editorLists(*transferFunction, *currentVolume->getHistogram());
+}
+
+void callEditorLists(const EditorListNames& lists)
 {
     const PlainColours plain;
     const GLboolean blending = glIsEnabled(GL_BLEND);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glCallList(transferFunction->drawHistogram());
-    glCallList(transferFunction->drawPunkte());
+    glCallList(lists.histogramList);
+    glCallList(lists.punkteList);
     if (!blending)
         glDisable(GL_BLEND);
 }
@@ -29,7 +37,7 @@ void callEditorLists()
 // Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the
 // frame's own projection, so that every primitive lands on the same pixels as in the frame.
 // Only the editor rectangle is ever copied out: the lists' opaque background fills it first.
-void renderImage(GLint drawFramebuffer)
+void renderImage(const EditorListNames& lists, GLint drawFramebuffer)
 {
     if (stripFramebuffer == 0) {
         glGenFramebuffersEXT(1, &stripFramebuffer);
@@ -53,7 +61,7 @@ void renderImage(GLint drawFramebuffer)
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     setPixelProjection(viewportWidth, viewportHeight);
-    callEditorLists();
+    callEditorLists(lists);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -67,25 +75,26 @@ void renderImage(GLint drawFramebuffer)
 
 void drawEditorStripDirectly()
 {
-    callEditorLists();
+    callEditorLists(currentLists());
 }
 
 void drawEditorStrip()
 {
+    const EditorListNames lists = currentLists();
     if (!GLEW_EXT_framebuffer_blit) {
-        callEditorLists();
+        callEditorLists(lists);
         return;
     }
-    const int x = transferFunction->getPosX(), y = transferFunction->getPosY();
-    const int width = transferFunction->getWidth(), height = transferFunction->getHeight();
+    const EditorGeometry& geometry = transferFunction->getGeometry();
+    const int x = geometry.posX, y = geometry.posY;
+    const int width = geometry.width, height = geometry.height;
     if (width <= 0 || height <= 0 || viewportWidth <= 0 || viewportHeight <= 0)
         return;
     GLint drawFramebuffer = 0, readFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
-    if (transferFunction->editorChanged() || viewportWidth != imageWidth ||
-        viewportHeight != imageHeight)
-        renderImage(drawFramebuffer);
+    if (lists.recompiled || viewportWidth != imageWidth || viewportHeight != imageHeight)
+        renderImage(lists, drawFramebuffer);
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
     // where the pixel projection and the viewport put it.

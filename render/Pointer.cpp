@@ -7,7 +7,6 @@ int pointerX = 0;
 int pointerY = 0;
 bool leftDragActive = false;
 bool rightDragActive = false;
-TransferFunktionPunkt* draggedPunkt = nullptr;
 
 namespace {
 const int FOLD_ABOVE = 60000;

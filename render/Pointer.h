@@ -4,13 +4,9 @@
 // y down. No GL here; the GLUT callbacks are in PointerHandlers.cpp.
 #include "ViewLayout.h"
 
-struct TransferFunktionPunkt;
-
 extern int pointerX, pointerY;  // last pointer position, after folding
 extern bool leftDragActive;     // a left drag that started in the 3D view: pan
 extern bool rightDragActive;    // a right drag that started in the 3D view: rotate
-// The transfer-function point being dragged in the editor strip; not owned, null for none.
-extern TransferFunktionPunkt* draggedPunkt;
 
 // Positions left of or above the window arrive as 16-bit wrapped values: above 60000 means
 // negative (65535 is 0, 65534 is -1).

@@ -7,6 +7,7 @@
 #include "ClipPlane.h"
 #include "../volume/Volume.h"
 #include "Display.h"
+#include "DrawnScene.h"
 #include "RayCast.h"
 #include "Rotation.h"
 
@@ -53,10 +54,8 @@ void pointerMotion(int x, int y)
     }
     pointerX = x;
     pointerY = y;
-    if (draggedPunkt) {
-        draggedPunkt = transferFunction->movePunkt(draggedPunkt, x, y);
+    if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
-    }
     display();
 }
 
@@ -73,14 +72,10 @@ void mouseButton(int button, int state, int x, int y)
         pickClipPoint();
 
     if (button == GLUT_LEFT_BUTTON && down) {
-        draggedPunkt = transferFunction->findPunkt(x, y);
-        if (!draggedPunkt) {
-            draggedPunkt = transferFunction->addPunkt(x, y);
-            if (draggedPunkt)
-                requestRender(REFINE_WHILE_MOVING);
-        }
+        if (transferFunction->beginDrag(x, y))
+            requestRender(REFINE_WHILE_MOVING);
     } else if (button == GLUT_LEFT_BUTTON) {
-        draggedPunkt = nullptr;
+        transferFunction->endDrag();
     } else if (button == GLUT_RIGHT_BUTTON && down && transferFunction->editFarbe(x, y)) {
         requestRender(REFINE_WHILE_MOVING);
     }

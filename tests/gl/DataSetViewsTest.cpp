@@ -5,7 +5,9 @@
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
+#include "../../render/LookupTexture.h"
 #include "../../render/RayCast.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         closeDataSet();
+        forgetUploadedLookupTable(); // a test may write the texture itself
         topMaximised = volumeMaximised = sideMaximised = frontMaximised = false;
         sliceX = sliceY = sliceZ = 0.5f;
     }
@@ -136,7 +139,6 @@ int yellowPixels(int x0, int y0, int x1, int y1)
 TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     EXPECT_TRUE(renderRequested);
     sliceZ = 0.75f; // z >= 4
     sliceX = 0.25f; // x < 4
@@ -359,7 +361,6 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
     EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), int64_t(0)), 2100 * 8 * 8);
     for (int sample : {1000, 2000, 3000, 4000})
         EXPECT_EQ(histogram[sample], 525 * 8 * 8) << "sample " << sample;
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     EXPECT_FLOAT_EQ(aspectXY, 2100.0f / 8.0f);
     EXPECT_FLOAT_EQ(boxHalfExtents.getY(), 8.0f / 2100.0f);
 
@@ -377,9 +378,8 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
 TEST_F(DataSetViews, AZeroCountIsReported)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
-    // Nothing uploaded, and the histogram handed over is the new volume's.
+    // Nothing uploaded.
     EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     drawFrame(); // and the program draws on, without views: the old texture is not shown
     EXPECT_NEAR(at(100, 100).r, 200.0f / 255.0f, 1.0f / 255.0f);
     EXPECT_EQ(yellowPixels(0, 0, 60, 40), 0);

@@ -2,13 +2,12 @@
 #include "GlEnvironment.h"
 
 #include "../../app/ControlPanel.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/GpuResources.h"
 #include "../../render/Rotation.h"
 #include "../../render/ViewLayout.h"
 #include "../../render/VolumeGeometry.h"
-#include "../../transfer/TransferFunktion.h"
-#include "../../volume/Volume.h"
 
 #include <GL/freeglut.h>
 
@@ -29,7 +28,7 @@ public:
     {
         // GLUT ends the process without a display; say why instead.
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (xvfb-run)";
-        currentVolume = new Volume(); // as main does first
+        scene.reset(); // as main does first
         int argc = 1;
         char name[] = "nimbara_gl_tests";
         char* argv[] = {name, nullptr};
@@ -56,7 +55,6 @@ public:
         std::cout.rdbuf(saved);
         gpuSetUpOutput = out.str();
         startViewExtents = volumeViewExtents;
-        transferFunction = new TransferFunktion();
     }
 };
 
@@ -71,9 +69,7 @@ std::string rgba(const float (&c)[4])
 
 void closeDataSet()
 {
-    delete currentVolume;
-    currentVolume = new Volume();
-    transferFunction->setHistogram(nullptr); // it was the deleted volume's
+    scene.replaceDataSet();
     fitViewsToVolume(1, 1, 1);
     volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
     buildRotationMatrix();

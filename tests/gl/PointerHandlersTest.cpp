@@ -1,6 +1,8 @@
 // The pointer callbacks: turning, the editor strip, the wheel.
 #include "../../app/OpenDataSet.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
@@ -31,9 +33,7 @@ protected:
         std::cout.rdbuf(saved);
         volumeMaximised = false;
         leftDragActive = rightDragActive = false;
-        draggedPunkt = nullptr;
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
+        scene.reset();
         sliceZ = 0.5f;
         topMaximised = false;
         closeDataSet();
@@ -84,29 +84,29 @@ TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
 TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
 {
     const int y = viewportHeight * 4 / 5 + 70;
-    const int x = transferFunction->dichteToX(2048);
+    const int x = transferFunction->getGeometry().dichteToX(2048);
     renderRequested = false;
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    ASSERT_NE(draggedPunkt, nullptr);
+    ASSERT_NE(transferFunction->draggedPunkt(), nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
     EXPECT_TRUE(renderRequested);
-    TransferFunktionPunkt* added = draggedPunkt;
+    const TransferFunktionPunkt* added = transferFunction->draggedPunkt();
     pointerMotion(x + 40, y);
-    EXPECT_EQ(draggedPunkt, added);
+    EXPECT_EQ(transferFunction->draggedPunkt(), added);
     EXPECT_GT(added->dichte, 2048);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x + 40, y);
-    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
 
     // A press on the marker picks the point without adding one or asking for a pass.
     renderRequested = false;
-    mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(added->dichte) + 10,
-                transferFunction->alfaToY(added->farbe.alfa));
-    EXPECT_EQ(draggedPunkt, added);
+    mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, transferFunction->getGeometry().dichteToX(added->dichte) + 10,
+                transferFunction->getGeometry().alfaToY(added->farbe.alfa));
+    EXPECT_EQ(transferFunction->draggedPunkt(), added);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
     EXPECT_FALSE(renderRequested);
     // Dragged far below the window: removed, and the drag ends.
     pointerMotion(x, viewportHeight + 200);
-    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 2u);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, viewportHeight + 200);
 }
@@ -130,13 +130,13 @@ TEST_F(PointerHandlers, RightPressOnAMarkerOpensTheColourDialog)
 
     // A miss in the plot area opens nothing and asks for no pass.
     renderRequested = false;
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(2048), 690);
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, transferFunction->dichteToX(2048), 690);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->getGeometry().dichteToX(2048), 690);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, transferFunction->getGeometry().dichteToX(2048), 690);
     EXPECT_EQ(dialogsOpened, 0);
     EXPECT_FALSE(renderRequested);
 
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(0) + 4,
-                transferFunction->alfaToY(0) - 4);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->getGeometry().dichteToX(0) + 4,
+                transferFunction->getGeometry().alfaToY(0) - 4);
     EXPECT_EQ(dialogsOpened, 1);
     EXPECT_EQ(first.farbe.blue, 255);
     EXPECT_TRUE(renderRequested);

@@ -4,9 +4,11 @@
 #include "../../app/ControlPanel.h"
 #include "../../app/Keyboard.h"
 #include "../../app/OpenDataSet.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/ClipPlane.h"
 #include "../../render/Display.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
@@ -45,8 +47,7 @@ protected:
         viewUnderPointer = NoView;
         projectionMode = 0;
         ControlCallback(3);
-        delete transferFunction;
-        transferFunction = new TransferFunktion();
+        scene.reset();
         activateProgramSet(shaderPrograms);
         renderRequested = false;
         refinementCounter = 10.0f;

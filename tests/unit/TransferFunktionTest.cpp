@@ -1,7 +1,6 @@
 // The transfer function's points and lookup table, in the editor strip of a 598 x 768 area:
 // the rectangle is x 0..598, y 614..767; the plot area x 10..588, y 624..757.
 #include "../../transfer/TransferFunktion.h"
-#include "GlEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +17,11 @@ struct Editor {
         tf.setSize(598, 153);
         tf.setPosition(0, 614);
     }
-    ~Editor() { delete[] table; }
-
     // The lookup table as the display gets it.
     const float* lookupTable()
     {
-        table = tf.buildLookupTable(table);
-        return table;
+        version = tf.getLookupTableVersion();
+        return tf.buildLookupTable().data();
     }
     std::vector<const TransferFunktionPunkt*> order() const
     {
@@ -33,19 +30,16 @@ struct Editor {
             points.push_back(&p);
         return points;
     }
-    // True when the next build makes a new table: a marked buffer handed in comes back
-    // unchanged only when nothing changed.
+    // True when the next build makes a new table: the points were edited since the last.
     bool rebuilds()
     {
-        delete[] table;
-        table = new float[4097 * 4];
-        table[0] = -1.0f;
-        table = tf.buildLookupTable(table);
-        return table[0] != -1.0f;
+        const bool edited = tf.getLookupTableVersion() != version;
+        lookupTable();
+        return edited;
     }
 
     TransferFunktion tf;
-    float* table = nullptr;
+    std::uint64_t version = 0; // of the table last built
 };
 
 } // namespace
@@ -65,7 +59,7 @@ TEST(TransferFunktion, DefaultTableIsARampFromTransparentBlackToWhite)
 TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
 {
     Editor editor;
-    const int x = editor.tf.dichteToX(2048);
+    const int x = editor.tf.getGeometry().dichteToX(2048);
     const int y = (TOP + BOTTOM) / 2;
     TransferFunktionPunkt* punkt = editor.tf.addPunkt(x, y);
     ASSERT_NE(punkt, nullptr);
@@ -73,7 +67,7 @@ TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
     EXPECT_EQ(punkt->farbe.red, 127); // 127.5 truncated
     EXPECT_EQ(punkt->farbe.green, 127);
     EXPECT_EQ(punkt->farbe.blue, 127);
-    EXPECT_EQ(punkt->farbe.alfa, editor.tf.yToAlfa(y));
+    EXPECT_EQ(punkt->farbe.alfa, editor.tf.getGeometry().yToAlfa(y));
     ASSERT_EQ(editor.order().size(), 3u);
     EXPECT_EQ(editor.order()[1], punkt);
 
@@ -89,7 +83,7 @@ TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
 TEST(TransferFunktion, EqualPositionGoesAfterAndTheTableJumps)
 {
     Editor editor;
-    const int x = editor.tf.dichteToX(2048);
+    const int x = editor.tf.getGeometry().dichteToX(2048);
     TransferFunktionPunkt* low = editor.tf.addPunkt(x, BOTTOM - 10);
     TransferFunktionPunkt* high = editor.tf.addPunkt(x, TOP + 10);
     ASSERT_NE(low, nullptr);
@@ -139,14 +133,14 @@ TEST(TransferFunktion, EndPointsMoveOnlyInOpacity)
 TEST(TransferFunktion, InteriorPointReordersAndLeavesWhenDraggedFarOut)
 {
     Editor editor;
-    TransferFunktionPunkt* a = editor.tf.addPunkt(editor.tf.dichteToX(1024), 700);
-    TransferFunktionPunkt* b = editor.tf.addPunkt(editor.tf.dichteToX(3072), 700);
+    TransferFunktionPunkt* a = editor.tf.addPunkt(editor.tf.getGeometry().dichteToX(1024), 700);
+    TransferFunktionPunkt* b = editor.tf.addPunkt(editor.tf.getGeometry().dichteToX(3072), 700);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
 
     // Past its neighbour: it takes its new place at once, its colour unchanged.
     const Farbe colour = a->farbe;
-    EXPECT_EQ(editor.tf.movePunkt(a, editor.tf.dichteToX(3500), TOP), a);
+    EXPECT_EQ(editor.tf.movePunkt(a, editor.tf.getGeometry().dichteToX(3500), TOP), a);
     EXPECT_EQ(a->farbe.alfa, 255);
     EXPECT_EQ(a->farbe.red, colour.red);
     auto order = editor.order();
@@ -176,7 +170,7 @@ TEST(TransferFunktion, PressesHitTheMarkerDiamondAndTheLowerDensityWins)
     Editor editor;
     TransferFunktionPunkt* punkt = editor.tf.addPunkt(300, 690);
     ASSERT_NE(punkt, nullptr);
-    const int px = editor.tf.dichteToX(punkt->dichte), py = editor.tf.alfaToY(punkt->farbe.alfa);
+    const int px = editor.tf.getGeometry().dichteToX(punkt->dichte), py = editor.tf.getGeometry().alfaToY(punkt->farbe.alfa);
     struct Row {
         int dx, dy;
         bool hit;
@@ -212,7 +206,7 @@ TEST(TransferFunktion, ColourDialogOnAMarkerConfirmedOrCancelledRebuilds)
 {
     Editor editor;
     const TransferFunktionPunkt* first = editor.order().front();
-    const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+    const int x = editor.tf.getGeometry().dichteToX(0), y = editor.tf.getGeometry().alfaToY(0);
 
     editor.tf.setFarbeChooser(cancel);
     editor.lookupTable();
@@ -241,7 +235,7 @@ TEST(TransferFunktion, WithoutAPlotAreaNothingIsAddedMovedOrHit)
         editor.tf.setFarbeChooser(pickRed);
         editor.tf.setSize(size[0], size[1]);
         TransferFunktionPunkt* first = const_cast<TransferFunktionPunkt*>(editor.order().front());
-        const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+        const int x = editor.tf.getGeometry().dichteToX(0), y = editor.tf.getGeometry().alfaToY(0);
         EXPECT_EQ(editor.tf.findPunkt(x, y), nullptr);
         EXPECT_FALSE(editor.tf.editFarbe(x, y));
         for (int px = 0; px < size[0]; ++px)
