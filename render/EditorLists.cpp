@@ -39,7 +39,8 @@ void vertexLine(int x0, int y0, int x1, int y1)
     glVertex2i(x1, y1);
 }
 
-void compileHistogram(GLuint list, const EditorGeometry& g, const std::vector<std::int64_t>& histogram)
+void compileHistogram(GLuint list, const EditorGeometry& g,
+                      const std::vector<std::int64_t>& histogram)
 {
     const int left = g.plotLeft(), right = g.plotRight();
     const int top = g.plotTop(), bottom = g.plotBottom();
@@ -91,7 +92,8 @@ void compileHistogram(GLuint list, const EditorGeometry& g, const std::vector<st
     glEndList();
 }
 
-void compilePunkte(GLuint list, const EditorGeometry& g, const std::list<TransferFunktionPunkt>& punkte)
+void compilePunkte(GLuint list, const EditorGeometry& g,
+                   const std::list<TransferFunktionPunkt>& punkte)
 {
     glNewList(list, GL_COMPILE);
     if (g.hasPlotArea()) {

@@ -4,6 +4,7 @@
 #include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/DrawnScene.h"
+#include "../../render/EditorLists.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
@@ -263,4 +264,35 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
     compare("a data set opened");
     transferFunction->setSize(W, 60);
     compare("a lower editor");
+}
+
+TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
+{
+    std::vector<std::int64_t> histogram(4096, 0);
+    const auto recompiles = [&] { return editorLists(*transferFunction, histogram).recompiled; };
+    recompiles();
+    struct Row {
+        const char* what;
+        void (*change)(std::vector<std::int64_t>&);
+        bool recompiled;
+    };
+    const Row rows[] = {
+        {"nothing", [](std::vector<std::int64_t>&) {}, false},
+        {"a histogram count", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, true},
+        {"the same counts again", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, false},
+        {"a point added", [](std::vector<std::int64_t>&) { transferFunction->addPunkt(200, 700); },
+         true},
+        {"the rectangle resized",
+         [](std::vector<std::int64_t>&) { transferFunction->setSize(W, 60); }, true},
+        {"the rectangle moved",
+         [](std::vector<std::int64_t>&) { transferFunction->setPosition(0, 700); }, true},
+        {"the table built",
+         [](std::vector<std::int64_t>&) { transferFunction->buildLookupTable(); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change(histogram);
+        EXPECT_EQ(recompiles(), row.recompiled);
+        EXPECT_FALSE(recompiles()) << "and not again";
+    }
 }
