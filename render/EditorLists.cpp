@@ -26,6 +26,7 @@ struct Compiled {
     EditorGeometry histogramGeometry, punkteGeometry;
     std::vector<std::int64_t> histogram;
     std::uint64_t punkteVersion = 0; // 0: none yet, as no table has it
+    std::uint64_t compilations = 0;
 } compiled;
 
 void setColour(const Farbe& farbe, float alpha)
@@ -157,22 +158,19 @@ EditorListNames editorLists(const TransferFunktion& transferFunction,
         c.punkteList = glGenLists(1);
     }
     const EditorGeometry& geometry = transferFunction.getGeometry();
-    EditorListNames names;
     if (!c.histogramMade || geometry != c.histogramGeometry || histogram != c.histogram) {
         compileHistogram(c.histogramList, geometry, histogram);
         c.histogramMade = true;
         c.histogramGeometry = geometry;
         c.histogram = histogram;
-        names.recompiled = true;
+        ++c.compilations;
     }
     const std::uint64_t version = transferFunction.getLookupTableVersion();
     if (geometry != c.punkteGeometry || version != c.punkteVersion) {
         compilePunkte(c.punkteList, geometry, transferFunction.getPunkte());
         c.punkteGeometry = geometry;
         c.punkteVersion = version;
-        names.recompiled = true;
+        ++c.compilations;
     }
-    names.histogramList = c.histogramList;
-    names.punkteList = c.punkteList;
-    return names;
+    return {c.histogramList, c.punkteList, c.compilations};
 }

@@ -11,7 +11,9 @@ class TransferFunktion;
 struct EditorListNames {
     unsigned int histogramList = 0;
     unsigned int punkteList = 0;
-    bool recompiled = false; // either list was compiled by this call
+    // Compilations of either list so far: an image drawn from the lists stays current while
+    // this stays the same.
+    std::uint64_t compilations = 0;
 };
 
 // Compiles the lists whose content changed since the last call and returns their names.

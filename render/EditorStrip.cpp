@@ -15,6 +15,7 @@ namespace {
 GLuint stripFramebuffer = 0;  // holds the strip's last image
 GLuint stripRenderbuffer = 0; // its colour, RGBA8, the editor rectangle's size
 int imageWidth = 0, imageHeight = 0;
+std::uint64_t imageCompilations = 0; // of the lists the image was drawn from
 
 // The lists of the drawn scene, compiled first where what they show changed.
 EditorListNames currentLists()
@@ -62,6 +63,7 @@ void renderImage(const EditorListNames& lists, GLint drawFramebuffer)
     glPushMatrix();
     setPixelProjection(viewportWidth, viewportHeight);
     callEditorLists(lists);
+    imageCompilations = lists.compilations;
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
@@ -93,7 +95,8 @@ void drawEditorStrip()
     GLint drawFramebuffer = 0, readFramebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
-    if (lists.recompiled || viewportWidth != imageWidth || viewportHeight != imageHeight)
+    if (lists.compilations != imageCompilations || viewportWidth != imageWidth ||
+        viewportHeight != imageHeight)
         renderImage(lists, drawFramebuffer);
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then

@@ -264,13 +264,22 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
     compare("a data set opened");
     transferFunction->setSize(W, 60);
     compare("a lower editor");
+    // A change the direct path compiled first still reaches the kept image.
+    ASSERT_NE(transferFunction->addPunkt(400, 640), nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawEditorStripDirectly();
+    compare("a point added and drawn directly first");
 }
 
 TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
 {
     std::vector<std::int64_t> histogram(4096, 0);
-    const auto recompiles = [&] { return editorLists(*transferFunction, histogram).recompiled; };
-    recompiles();
+    std::uint64_t compilations = editorLists(*transferFunction, histogram).compilations;
+    const auto recompiles = [&] {
+        const std::uint64_t before = compilations;
+        compilations = editorLists(*transferFunction, histogram).compilations;
+        return compilations != before;
+    };
     struct Row {
         const char* what;
         void (*change)(std::vector<std::int64_t>&);
