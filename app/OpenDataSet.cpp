@@ -10,9 +10,8 @@
 #include "../render/Rotation.h"
 #include "../render/VolumeGeometry.h"
 #include "../render/VolumeTexture.h"
-#include "../transfer/TransferFunktion.h"
 #include "../volume/Reduction.h"
-#include "../volume/Volume.h"
+#include "Scene.h"
 
 #include <GL/glew.h>
 
@@ -57,16 +56,12 @@ void openDataFile(const std::string& path)
     }
     resetVolumeOrientation();
 
-    // Release the old volume first, so that two are never held in memory at once.
-    delete currentVolume;
-    currentVolume = new Volume();
-    currentVolume->load(path);
+    Volume& volume = scene.replaceDataSet();
+    volume.load(path);
 
-    const SampleGrid full = samplesOf(*currentVolume);
+    const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {
         std::cerr << "Could not upload 3D texture: size equals zero" << std::endl;
-        // The old histogram is gone with its volume.
-        transferFunction->setHistogram(currentVolume->getHistogram());
         return;
     }
     // A volume the display cannot hold whole is shown averaged down; the volume itself, and
@@ -86,7 +81,7 @@ void openDataFile(const std::string& path)
 
     // The full data's proportions; a texture padded to powers of two stretches them by its
     // padding, which the views show as space beside the data.
-    const std::array<double, 3>& spacing = currentVolume->getSpacing();
+    const std::array<double, 3>& spacing = volume.getSpacing();
     std::array<double, 3> extent;
     for (int a = 0; a < 3; ++a)
         extent[a] = full.count[a] * spacing[a] * size[a] / shown.count[a];
@@ -94,6 +89,5 @@ void openDataFile(const std::string& path)
     uploadVolumeTexture(shown, size[0], size[1], size[2]);
     fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));
-    transferFunction->setHistogram(currentVolume->getHistogram());
     requestRender(REFINE_ONCE);
 }

@@ -4,7 +4,7 @@
 #include "../core/AppState.h"
 #include "../platform/ColourDialog.h"
 #include "../render/ViewLayout.h"
-#include "../volume/Volume.h"
+#include "Scene.h"
 
 #include <GL/freeglut.h>
 
@@ -20,8 +20,7 @@ void IdleHandler()
 void CloseHandler()
 {
     // GLUT has already closed the panel's sub-window together with the main window.
-    delete currentVolume;
-    currentVolume = nullptr;
+    scene.releaseDataSet();
 }
 
 std::string dataFileArgument(int argc, char** argv)

@@ -3,9 +3,8 @@
 
 #include "../core/AppState.h"
 #include "../platform/FileDialogs.h"
-#include "../render/Pointer.h"
 #include "../render/RayCast.h"
-#include "../transfer/TransferFunktion.h"
+#include "Scene.h"
 
 #include <filesystem>
 
@@ -22,13 +21,10 @@ void TransferFunktionFileCallback(int id)
 {
     std::string fileName;
     if (id == 0) {
-        if (chooseFileToOpen(TFF_FILTERS, fileName, mainWindow)) {
-            transferFunction->load(fileName);
-            // Loading replaces every point: no drag may hold on to one.
-            draggedPunkt = nullptr;
-        }
+        if (chooseFileToOpen(TFF_FILTERS, fileName, mainWindow))
+            scene.transferFunction->load(fileName);
         requestRender(REFINE_ONCE);
     } else if (chooseFileToSave(TFF_FILTERS, fileName, mainWindow)) {
-        transferFunction->save(tffSaveName(fileName));
+        scene.transferFunction->save(tffSaveName(fileName));
     }
 }

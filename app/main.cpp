@@ -6,10 +6,10 @@
 #include "../render/Pointer.h"
 #include "../render/ViewLayout.h"
 #include "../transfer/TransferFunktion.h"
-#include "../volume/Volume.h"
 #include "ControlPanel.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
+#include "Scene.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
 
@@ -21,8 +21,8 @@
 
 int main(int argc, char** argv)
 {
-    // The empty 1 x 1 x 1 data set that stands until one is opened.
-    currentVolume = new Volume();
+    // The empty 1 x 1 x 1 data set that stands until one is opened, and the transfer function.
+    scene.reset();
 
     const std::string strDataFile = "datafile";
     std::cout << "Usage: Nimbara" << std::endl;
@@ -91,8 +91,7 @@ int main(int argc, char** argv)
     std::cout << "    [CTRL+G]             save screenshot" << std::endl;
     logEmptyLine();
 
-    transferFunction = new TransferFunktion();
-    transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);
+    scene.transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);
 
     const std::string strPath = dataFileArgument(argc, argv);
     if (!strPath.empty())

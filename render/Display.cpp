@@ -8,10 +8,11 @@
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "ClipPlane.h"
+#include "DrawnScene.h"
 #include "EditorStrip.h"
-#include "EmptySpace.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
+#include "LookupTexture.h"
 #include "RayCast.h"
 #include "ShaderProgram.h"
 #include "SliceViews.h"
@@ -27,7 +28,6 @@
 namespace {
 
 const float BACKGROUND_GREY = 200.0f / 255.0f;
-const int LUT_ENTRIES = 4096;           // entries of the table that are uploaded
 void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 
 void setClippingUniforms()
@@ -39,16 +39,6 @@ void setClippingUniforms()
         setUniform(VecAUniform, v.clipPointA.getX(), v.clipPointA.getY(), v.clipPointA.getZ());
         setUniform(VecBUniform, v.clipPointB.getX(), v.clipPointB.getY(), v.clipPointB.getZ());
     }
-}
-
-// Uploads the first 4096 entries of the table into lutTexture on its unit.
-void uploadLookupTable(const float* table)
-{
-    glEnable(GL_TEXTURE_1D);
-    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 }
 
 // Views need a data set in a 3D texture: one that was read, single slices and images too, and
@@ -66,8 +56,6 @@ void drawLabel(ViewId view, float slice, float x, float y)
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
-
-float* lookupTable = nullptr; // the last table built, handed back to the transfer function
 
 } // namespace
 
@@ -157,13 +145,6 @@ void setFrameBaseline()
     setPixelProjection(viewportWidth, viewportHeight);
 }
 
-void refreshLookupTable()
-{
-    lookupTable = transferFunction->buildLookupTable(lookupTable);
-    uploadLookupTable(lookupTable);
-    refreshEmptySpace(lookupTable, transferFunction->getLookupTableVersion());
-}
-
 void drawFrame(bool runPendingPass)
 {
     setFrameBaseline();
@@ -171,7 +152,8 @@ void drawFrame(bool runPendingPass)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     setClippingUniforms();
     drawEditorStrip();
-    refreshLookupTable();
+
+    useLookupTable(*transferFunction);
 
     if (runPendingPass && rayCastPassDue(viewState.sliceViewMaximised()))
         runRayCastPass();

@@ -19,8 +19,6 @@ void drawFrame(bool runPendingPass);
 void setFrameBaseline();
 
 // Steps of the frame that have no file of their own, in the frame's order.
-// The lookup table, uploaded with the occupancy of the empty space under it.
-void refreshLookupTable();
 // The outline of each view of the 2 x 2 layout, black.
 void drawViewFrames(int W, int H);
 // The labels in normalised device coordinates of the drawing area: one at the top left, and

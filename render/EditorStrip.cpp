@@ -1,8 +1,10 @@
 // The editor strip step and its kept image; see EditorStrip.h.
 #include "EditorStrip.h"
 
-#include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
+#include "../volume/Volume.h"
+#include "DrawnScene.h"
+#include "EditorLists.h"
 #include "GpuResources.h"
 #include "ViewLayout.h"
 
@@ -13,15 +15,22 @@ namespace {
 GLuint stripFramebuffer = 0;  // holds the strip's last image
 GLuint stripRenderbuffer = 0; // its colour, RGBA8, the editor rectangle's size
 int imageWidth = 0, imageHeight = 0;
+std::uint64_t imageCompilations = 0; // of the lists the image was drawn from
 
-void callEditorLists()
+// The lists of the drawn scene, compiled first where what they show changed.
+EditorListNames currentLists()
+{
+    return editorLists(*transferFunction, *currentVolume->getHistogram());
+}
+
+void callEditorLists(const EditorListNames& lists)
 {
     const PlainColours plain;
     const GLboolean blending = glIsEnabled(GL_BLEND);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glCallList(transferFunction->drawHistogram());
-    glCallList(transferFunction->drawPunkte());
+    glCallList(lists.histogramList);
+    glCallList(lists.punkteList);
     if (!blending)
         glDisable(GL_BLEND);
 }
@@ -29,7 +38,7 @@ void callEditorLists()
 // Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the
 // frame's own projection, so that every primitive lands on the same pixels as in the frame.
 // Only the editor rectangle is ever copied out: the lists' opaque background fills it first.
-void renderImage()
+void renderImage(const EditorListNames& lists)
 {
     if (stripFramebuffer == 0) {
         glGenFramebuffersEXT(1, &stripFramebuffer);
@@ -47,31 +56,34 @@ void renderImage()
     const ViewportScope area(0, 0, viewportWidth, viewportHeight);
     const MatrixScope matrices;
     setPixelProjection(viewportWidth, viewportHeight);
-    callEditorLists();
+    callEditorLists(lists);
+    imageCompilations = lists.compilations;
 }
 
 } // namespace
 
 void drawEditorStripDirectly()
 {
-    callEditorLists();
+    callEditorLists(currentLists());
 }
 
 void drawEditorStrip()
 {
+    const EditorListNames lists = currentLists();
     if (!GLEW_EXT_framebuffer_blit) {
-        callEditorLists();
+        callEditorLists(lists);
         return;
     }
-    const int x = transferFunction->getPosX(), y = transferFunction->getPosY();
-    const int width = transferFunction->getWidth(), height = transferFunction->getHeight();
+    const EditorGeometry& geometry = transferFunction->getGeometry();
+    const int x = geometry.posX, y = geometry.posY;
+    const int width = geometry.width, height = geometry.height;
     if (width <= 0 || height <= 0 || viewportWidth <= 0 || viewportHeight <= 0)
         return;
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
-    if (transferFunction->editorChanged() || viewportWidth != imageWidth ||
+    if (lists.compilations != imageCompilations || viewportWidth != imageWidth ||
         viewportHeight != imageHeight)
-        renderImage();
+        renderImage(lists);
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
     // where the pixel projection and the viewport put it.

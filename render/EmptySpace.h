@@ -37,4 +37,4 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
 // the next refreshEmptySpace().
 void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D);
 // Uploads the occupancy of the blocks under the table when the table or the volume changed.
-void refreshEmptySpace(const float* table, int tableVersion);
+void refreshEmptySpace(const float* table, std::uint64_t tableVersion);

@@ -8,7 +8,7 @@
 namespace {
 
 bool occupancyStale = true; // the volume changed since the last upload
-int uploadedVersion = -1;   // version of the table the occupancy was made for
+std::uint64_t uploadedVersion = 0; // version of the table the occupancy was made for
 
 // Hands blockGrid's size and largest density to the shader programs.
 void setEmptySpaceUniforms()
@@ -27,7 +27,7 @@ void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D)
     occupancyStale = true;
 }
 
-void refreshEmptySpace(const float* table, int tableVersion)
+void refreshEmptySpace(const float* table, std::uint64_t tableVersion)
 {
     if (!occupancyStale && tableVersion == uploadedVersion)
         return;

@@ -15,7 +15,7 @@ const int BACKFACE_UNIT = 5; // GL_TEXTURE_2D backFaceTexture
 
 const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
 
-extern GLuint lutTexture;          // lookup table, respecified every frame
+extern GLuint lutTexture;          // lookup table, respecified when it changes (LookupTexture.h)
 extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
 extern GLuint whiteTexture;        // 1 x 1 opaque white: on unit 2 while the editor strip is
                                    //   drawn, so that its primitives show their own colours

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 PointerState pointerState;
-TransferFunktionPunkt* draggedPunkt = nullptr;
 
 namespace {
 const int FOLD_ABOVE = 60000;

@@ -4,8 +4,6 @@
 // y down. No GL here; the GLUT callbacks are in PointerHandlers.cpp.
 #include "ViewLayout.h"
 
-struct TransferFunktionPunkt;
-
 // The pointer over the main window: one instance, pointerState, written by the pointer
 // handlers alone.
 struct PointerState {
@@ -17,9 +15,6 @@ struct PointerState {
 };
 
 extern PointerState pointerState;
-
-// The transfer-function point being dragged in the editor strip; not owned, null for none.
-extern TransferFunktionPunkt* draggedPunkt;
 
 // Positions left of or above the window arrive as 16-bit wrapped values: above 60000 means
 // negative (65535 is 0, 65534 is -1).

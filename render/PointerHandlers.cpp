@@ -8,6 +8,7 @@
 #include "../volume/Volume.h"
 #include "Camera.h"
 #include "Display.h"
+#include "DrawnScene.h"
 #include "RayCast.h"
 
 #include <GL/freeglut.h>
@@ -55,10 +56,8 @@ void pointerMotion(int x, int y)
     }
     p.pointerX = x;
     p.pointerY = y;
-    if (draggedPunkt) {
-        draggedPunkt = transferFunction->movePunkt(draggedPunkt, x, y);
+    if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
-    }
     display();
 }
 
@@ -77,14 +76,10 @@ void mouseButton(int button, int state, int x, int y)
         pickClipPoint();
 
     if (button == GLUT_LEFT_BUTTON && down) {
-        draggedPunkt = transferFunction->findPunkt(x, y);
-        if (!draggedPunkt) {
-            draggedPunkt = transferFunction->addPunkt(x, y);
-            if (draggedPunkt)
-                requestRender(REFINE_WHILE_MOVING);
-        }
+        if (transferFunction->beginDrag(x, y))
+            requestRender(REFINE_WHILE_MOVING);
     } else if (button == GLUT_LEFT_BUTTON) {
-        draggedPunkt = nullptr;
+        transferFunction->endDrag();
     } else if (button == GLUT_RIGHT_BUTTON && down && transferFunction->editFarbe(x, y)) {
         requestRender(REFINE_WHILE_MOVING);
     }

@@ -4,6 +4,7 @@
 
 #include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
+#include "DrawnScene.h"
 #include "RayCast.h"
 
 #include <GL/freeglut.h>

@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../volume/Volume.h"
+#include "DrawnScene.h"
 #include "GlScopes.h"
 #include "ViewState.h"
 

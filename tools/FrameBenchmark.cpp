@@ -4,9 +4,11 @@
 
 #include "../app/ControlPanel.h"
 #include "../app/OpenDataSet.h"
+#include "../app/Scene.h"
 #include "../app/Screenshot.h"
 #include "../core/AppState.h"
 #include "../render/Display.h"
+#include "../render/DrawnScene.h"
 #include "../render/EditorStrip.h"
 #include "../render/EmptySpace.h"
 #include "../render/GpuResources.h"
@@ -215,7 +217,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     int argc = 1;
     char name[] = "nimbara-bench";
     char* argv[] = {name, nullptr};
-    currentVolume = new Volume(); // as main does first
+    scene.reset(); // as main does first
     glutInit(&argc, argv);
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
     glutInitWindowSize(768, 768);
@@ -234,7 +236,6 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
     setUpGpuResources();
-    transferFunction = new TransferFunktion();
     reshape(768, 768);
     display();
     resetPeakMemory();

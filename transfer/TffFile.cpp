@@ -100,10 +100,11 @@ void TransferFunktion::load(const std::string& fileName)
 {
     logProgress("Loading file '" + fileName + "' ... ");
     markPunkteChanged();
+    endDrag();
     std::ifstream file(fileName, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
-    if (!file.is_open() || !decodeTff(bytes, maxDichte, punkte)) {
+    if (!file.is_open() || !decodeTff(bytes, getMaxDichte(), punkte)) {
         logFileError("Error loading file.");
         return;
     }

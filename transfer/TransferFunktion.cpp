@@ -1,66 +1,41 @@
-// Transfer function: geometry, editing and the lookup table. The constructor and the drawing,
-// which need GL, are in TransferFunktionDraw.cpp.
+// Transfer function: editing the points and the lookup table.
 #include "TransferFunktion.h"
 
 #include "LookupTable.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <iterator>
 
-void TransferFunktion::setSize(std::int32_t newWidth, std::int32_t newHeight)
+namespace {
+
+// Versions of every table of the run: a function made anew never repeats one that an owner of
+// an uploaded table may still hold.
+std::uint64_t lastVersion = 0;
+
+} // namespace
+
+TransferFunktion::TransferFunktion() : lookupTableVersion(++lastVersion)
 {
-    width = newWidth;
-    height = newHeight;
-    punkteDirty = true;
-    histogramDirty = true;
+    punkte.push_back(TransferFunktionPunkt(Farbe(0, 0, 0, 0), 0));
+    punkte.push_back(TransferFunktionPunkt(Farbe(255, 255, 255, 255), geometry.maxDichte));
+    sortPunkte();
+}
+
+void TransferFunktion::setSize(std::int32_t width, std::int32_t height)
+{
+    geometry.width = width;
+    geometry.height = height;
 }
 
 void TransferFunktion::setPosition(std::int32_t x, std::int32_t y)
 {
-    posX = x;
-    posY = y;
-    punkteDirty = true;
-    histogramDirty = true;
-}
-
-void TransferFunktion::setHistogram(std::vector<std::int64_t>* newHistogram)
-{
-    histogram = newHistogram;
-    histogramDirty = true;
-}
-
-std::int32_t TransferFunktion::xToDichte(int x) const
-{
-    const float dx = float(x - (posX + marginLeft));
-    return std::int32_t(double(dx / float(plotWidth())) * maxDichte);
-}
-
-int TransferFunktion::dichteToX(std::int32_t dichte) const
-{
-    return int(double(dichte) / maxDichte * plotWidth() + (posX + marginLeft));
-}
-
-int TransferFunktion::yToAlfa(int y) const
-{
-    const float dy = float(y - (posY + marginTop));
-    return int(255.0 - double(dy / float(plotHeight())) * 255.0);
-}
-
-int TransferFunktion::alfaToY(int alfa) const
-{
-    return int((255 - alfa) / 255.0 * plotHeight() + (posY + marginTop));
-}
-
-bool TransferFunktion::isInside(int x, int y, float f) const
-{
-    return posX + marginLeft * f < x && x < posX + width - marginRight * f &&
-           posY + marginTop * f < y && y < posY + height - marginBottom * f;
+    geometry.posX = x;
+    geometry.posY = y;
 }
 
 void TransferFunktion::markPunkteChanged()
 {
-    lutDirty = true;
-    punkteDirty = true;
+    lookupTableVersion = ++lastVersion;
 }
 
 void TransferFunktion::sortPunkte()
@@ -70,10 +45,10 @@ void TransferFunktion::sortPunkte()
 
 TransferFunktionPunkt* TransferFunktion::findPunkt(int x, int y)
 {
-    if (!hasPlotArea())
+    if (!geometry.hasPlotArea())
         return nullptr;
     for (TransferFunktionPunkt& p : punkte)
-        if (std::abs(x - dichteToX(p.dichte)) + std::abs(y - alfaToY(p.farbe.alfa)) <= punktSize)
+        if (geometry.hits(p, x, y))
             return &p;
     return nullptr;
 }
@@ -92,10 +67,10 @@ bool TransferFunktion::editFarbe(int x, int y)
 TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
 {
     markPunkteChanged();
-    if (!hasPlotArea() || !isInside(x, y, 1.0f))
+    if (!geometry.hasPlotArea() || !geometry.isInside(x, y, 1.0f))
         return nullptr;
-    const std::int32_t dichte = xToDichte(x);
-    const int alfa = yToAlfa(y);
+    const std::int32_t dichte = geometry.xToDichte(x);
+    const int alfa = geometry.yToAlfa(y);
     const auto next = std::find_if(punkte.begin(), punkte.end(),
                                    [dichte](const TransferFunktionPunkt& p) { return p.dichte > dichte; });
     // Nothing to the right, or (only with a loaded function starting above 0) nothing to the
@@ -108,14 +83,14 @@ TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
 TransferFunktionPunkt* TransferFunktion::movePunkt(TransferFunktionPunkt* punkt, int x, int y)
 {
     // Without a plot area there is no scale to move along: the point stays as it is.
-    if (!hasPlotArea())
+    if (!geometry.hasPlotArea())
         return punkt;
     markPunkteChanged();
-    const int top = posY + marginTop;
-    const int bottom = posY + height - marginBottom;
+    const int top = geometry.plotTop();
+    const int bottom = geometry.plotBottom();
     if (punkt == &punkte.front() || punkt == &punkte.back()) {
         // End points keep their position and only change opacity.
-        punkt->farbe.alfa = std::uint8_t(yToAlfa(std::clamp(y, top, bottom)));
+        punkt->farbe.alfa = std::uint8_t(geometry.yToAlfa(std::clamp(y, top, bottom)));
         return punkt;
     }
     // Positions left of or above the window arrive as 16-bit wrapped values.
@@ -123,27 +98,42 @@ TransferFunktionPunkt* TransferFunktion::movePunkt(TransferFunktionPunkt* punkt,
         x -= 65535;
     if (y > 60000)
         y -= 65535;
-    if (!isInside(x, y, -10.0f)) {
+    if (!geometry.isInside(x, y, -10.0f)) {
         punkte.remove_if([punkt](const TransferFunktionPunkt& p) { return &p == punkt; });
         return nullptr;
     }
-    x = std::clamp(x, posX + marginLeft, posX + width - marginRight);
+    x = std::clamp(x, geometry.plotLeft(), geometry.plotRight());
     y = std::clamp(y, top, bottom);
-    punkt->farbe.alfa = std::uint8_t(yToAlfa(y));
-    punkt->dichte = xToDichte(x);
+    punkt->farbe.alfa = std::uint8_t(geometry.yToAlfa(y));
+    punkt->dichte = geometry.xToDichte(x);
     sortPunkte();
     return punkt;
 }
 
-float* TransferFunktion::buildLookupTable(float* previous)
+bool TransferFunktion::beginDrag(int x, int y)
 {
-    if (!lutDirty)
-        return previous;
-    lutDirty = false;
-    ++lookupTableVersion;
-    delete[] previous;
-    // Entries outside the points' span (only with a loaded function) stay zero.
-    float* table = new float[std::size_t(maxDichte + 1) * 4]();
-    fillLookupTable(punkte, table);
-    return table;
+    dragged = findPunkt(x, y);
+    if (dragged)
+        return false;
+    dragged = addPunkt(x, y);
+    return dragged != nullptr;
+}
+
+bool TransferFunktion::dragTo(int x, int y)
+{
+    if (!dragged)
+        return false;
+    dragged = movePunkt(dragged, x, y);
+    return true;
+}
+
+const std::vector<float>& TransferFunktion::buildLookupTable()
+{
+    if (lookupTable.empty() || builtVersion != lookupTableVersion) {
+        // Entries outside the points' span (only with a loaded function) stay zero.
+        lookupTable.assign(std::size_t(geometry.maxDichte + 1) * 4, 0.0f);
+        fillLookupTable(punkte, lookupTable.data());
+        builtVersion = lookupTableVersion;
+    }
+    return lookupTable;
 }

@@ -5,7 +5,9 @@
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
+#include "../../render/LookupTexture.h"
 #include "../../render/RayCast.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/ViewLayout.h"
@@ -130,7 +132,6 @@ int yellowPixels(int x0, int y0, int x1, int y1)
 TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     EXPECT_TRUE(rayCastState.renderRequested);
     viewState.sliceZ = 0.75f; // z >= 4
     viewState.sliceX = 0.25f; // x < 4
@@ -353,7 +354,6 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
     EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), int64_t(0)), 2100 * 8 * 8);
     for (int sample : {1000, 2000, 3000, 4000})
         EXPECT_EQ(histogram[sample], 525 * 8 * 8) << "sample " << sample;
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     EXPECT_FLOAT_EQ(aspectXY, 2100.0f / 8.0f);
     EXPECT_FLOAT_EQ(boxHalfExtents.getY(), 8.0f / 2100.0f);
 
@@ -371,9 +371,8 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
 TEST_F(DataSetViews, AZeroCountIsReported)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
-    // Nothing uploaded, and the histogram handed over is the new volume's.
+    // Nothing uploaded.
     EXPECT_EQ(open(0, 4, 4, {}), "Could not upload 3D texture: size equals zero\n");
-    EXPECT_EQ(transferFunction->getHistogram(), currentVolume->getHistogram());
     drawFrame(); // and the program draws on, without views: the old texture is not shown
     EXPECT_NEAR(at(100, 100).r, 200.0f / 255.0f, 1.0f / 255.0f);
     EXPECT_EQ(yellowPixels(0, 0, 60, 40), 0);

@@ -1,7 +1,10 @@
 // The editor strip as the display draws it, probed in the drawing area of the 768 x 768 test
 // window (528 x 768): strip y 614..766, plot area x 10..518, y 624..757 (opacity 255..0).
 #include "../../app/OpenDataSet.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
+#include "../../render/DrawnScene.h"
+#include "../../render/EditorLists.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
@@ -78,8 +81,8 @@ protected:
     void paint(int dichte, int alfa, FarbeChooser chooser)
     {
         transferFunction->setFarbeChooser(chooser);
-        ASSERT_TRUE(transferFunction->editFarbe(transferFunction->dichteToX(dichte),
-                                                transferFunction->alfaToY(alfa)));
+        ASSERT_TRUE(transferFunction->editFarbe(transferFunction->getGeometry().dichteToX(dichte),
+                                                transferFunction->getGeometry().alfaToY(alfa)));
     }
 
     OffscreenTarget target{W, H};
@@ -152,9 +155,9 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     const auto column = std::find(columns.sums.begin(), columns.sums.end(), 10);
     ASSERT_NE(column, columns.sums.end());
     const int x = 10 + int(column - columns.sums.begin());
-    const int linearTop = transferFunction->alfaToY(linearHeight(10, columns.max));
+    const int linearTop = transferFunction->getGeometry().alfaToY(linearHeight(10, columns.max));
     const int L = logarithmicHeight(10, columns.max);
-    const int logMiddle = transferFunction->alfaToY(L - 5);
+    const int logMiddle = transferFunction->getGeometry().alfaToY(L - 5);
     ASSERT_LT(logMiddle + 10, linearTop);
 
     // The bar is one pixel wide, on one side of its x.
@@ -163,7 +166,7 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     EXPECT_TRUE(near(at(bar, logMiddle), 0.4f + 0.6f * a, 0.4f + 0.6f * a, 0.4f + 0.6f * a));
     EXPECT_TRUE(near(at(bar, PLOT_BOTTOM - 1), 0.2f + 0.8f * b, 0.2f + 0.8f * b, 0.2f + 0.8f * b));
     EXPECT_TRUE(near(at(bar, (logMiddle + linearTop) / 2), 1, 1, 1)); // between the two bars
-    EXPECT_TRUE(near(at(bar, transferFunction->alfaToY(L + 3)), 1, 1, 1)); // above the log top
+    EXPECT_TRUE(near(at(bar, transferFunction->getGeometry().alfaToY(L + 3)), 1, 1, 1)); // above the log top
     for (int beside : {bar - 1, bar + 1})
         EXPECT_TRUE(near(at(beside, logMiddle), 1, 1, 1)) << beside;
 }
@@ -174,8 +177,8 @@ TEST_F(EditorStrip, BandFadesToTheBottomAndMarkersShowTheirPointsColour)
     transferFunction->setFarbeChooser(paintRed);
     TransferFunktionPunkt* red = transferFunction->addPunkt(264, 690);
     ASSERT_NE(red, nullptr);
-    const int px = transferFunction->dichteToX(red->dichte);
-    const int py = transferFunction->alfaToY(red->farbe.alfa);
+    const int px = transferFunction->getGeometry().dichteToX(red->dichte);
+    const int py = transferFunction->getGeometry().alfaToY(red->farbe.alfa);
     paint(red->dichte, red->farbe.alfa, paintRed);
     draw();
 
@@ -253,4 +256,44 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
     compare("a data set opened");
     transferFunction->setSize(W, 60);
     compare("a lower editor");
+    // A change the direct path compiled first still reaches the kept image.
+    ASSERT_NE(transferFunction->addPunkt(400, 640), nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawEditorStripDirectly();
+    compare("a point added and drawn directly first");
+}
+
+TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
+{
+    std::vector<std::int64_t> histogram(4096, 0);
+    std::uint64_t compilations = editorLists(*transferFunction, histogram).compilations;
+    const auto recompiles = [&] {
+        const std::uint64_t before = compilations;
+        compilations = editorLists(*transferFunction, histogram).compilations;
+        return compilations != before;
+    };
+    struct Row {
+        const char* what;
+        void (*change)(std::vector<std::int64_t>&);
+        bool recompiled;
+    };
+    const Row rows[] = {
+        {"nothing", [](std::vector<std::int64_t>&) {}, false},
+        {"a histogram count", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, true},
+        {"the same counts again", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, false},
+        {"a point added", [](std::vector<std::int64_t>&) { transferFunction->addPunkt(200, 700); },
+         true},
+        {"the rectangle resized",
+         [](std::vector<std::int64_t>&) { transferFunction->setSize(W, 60); }, true},
+        {"the rectangle moved",
+         [](std::vector<std::int64_t>&) { transferFunction->setPosition(0, 700); }, true},
+        {"the table built",
+         [](std::vector<std::int64_t>&) { transferFunction->buildLookupTable(); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.change(histogram);
+        EXPECT_EQ(recompiles(), row.recompiled);
+        EXPECT_FALSE(recompiles()) << "and not again";
+    }
 }

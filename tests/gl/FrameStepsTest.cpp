@@ -4,7 +4,9 @@
 #include "../../app/OpenDataSet.h"
 #include "../../render/ClipPlane.h"
 #include "../../render/Display.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/EditorStrip.h"
+#include "../../render/LookupTexture.h"
 #include "../../render/RayCast.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/SliceViews.h"
@@ -107,7 +109,7 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
     };
     const Step steps[] = {
         {"editor strip", drawEditorStrip},
-        {"lookup table", refreshLookupTable},
+        {"lookup table", [] { useLookupTable(*transferFunction); }},
         {"ray-cast pass", runRayCastPass},
         {"slice view", [] { drawSliceView(TopView, viewRect(TopView, false, W, H)); }},
         {"3D view image", [] { drawVolumeImage(viewRect(VolumeView, false, W, H)); }},

@@ -2,16 +2,16 @@
 #include "GlEnvironment.h"
 
 #include "../../app/ControlPanel.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/Camera.h"
 #include "../../render/GpuResources.h"
+#include "../../render/LookupTexture.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
 #include "../../render/ViewState.h"
 #include "../../render/VolumeGeometry.h"
-#include "../../transfer/TransferFunktion.h"
-#include "../../volume/Volume.h"
 
 #include <GL/freeglut.h>
 
@@ -32,7 +32,7 @@ public:
     {
         // GLUT ends the process without a display; say why instead.
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (xvfb-run)";
-        currentVolume = new Volume(); // as main does first
+        scene.reset(); // as main does first
         int argc = 1;
         char name[] = "nimbara_gl_tests";
         char* argv[] = {name, nullptr};
@@ -59,7 +59,6 @@ public:
         std::cout.rdbuf(saved);
         gpuSetUpOutput = out.str();
         startViewExtents = camera.volumeViewExtents;
-        transferFunction = new TransferFunktion();
     }
 };
 
@@ -74,9 +73,7 @@ std::string rgba(const float (&c)[4])
 
 void closeDataSet()
 {
-    delete currentVolume;
-    currentVolume = new Volume();
-    transferFunction->setHistogram(nullptr); // it was the deleted volume's
+    scene.replaceDataSet();
     fitViewsToVolume(1, 1, 1);
 }
 
@@ -87,11 +84,11 @@ void GlTest::SetUp()
 
 void GlTest::TearDown()
 {
-    closeDataSet();
-    // A new transfer function, and no drag holding on to a point of the old one.
-    delete transferFunction;
-    transferFunction = new TransferFunktion();
-    draggedPunkt = nullptr;
+    // An empty data set and a new transfer function; a test may have written the lookup
+    // texture itself.
+    scene.reset();
+    fitViewsToVolume(1, 1, 1);
+    forgetUploadedLookupTable();
     viewState.reset();
     pointerState.reset();
     camera.reset();

@@ -1,7 +1,9 @@
 // The pointer callbacks: turning, the editor strip, the wheel.
 #include "../../app/OpenDataSet.h"
+#include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/Camera.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
 #include "../../render/Rotation.h"
@@ -78,29 +80,30 @@ TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
 TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
 {
     const int y = viewportHeight * 4 / 5 + 70;
-    const int x = transferFunction->dichteToX(2048);
+    const int x = transferFunction->getGeometry().dichteToX(2048);
     rayCastState.renderRequested = false;
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-    ASSERT_NE(draggedPunkt, nullptr);
+    ASSERT_NE(transferFunction->draggedPunkt(), nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
     EXPECT_TRUE(rayCastState.renderRequested);
-    TransferFunktionPunkt* added = draggedPunkt;
+    const TransferFunktionPunkt* added = transferFunction->draggedPunkt();
     pointerMotion(x + 40, y);
-    EXPECT_EQ(draggedPunkt, added);
+    EXPECT_EQ(transferFunction->draggedPunkt(), added);
     EXPECT_GT(added->dichte, 2048);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x + 40, y);
-    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
 
     // A press on the marker picks the point without adding one or asking for a pass.
     rayCastState.renderRequested = false;
-    mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(added->dichte) + 10,
-                transferFunction->alfaToY(added->farbe.alfa));
-    EXPECT_EQ(draggedPunkt, added);
+    const EditorGeometry& geometry = transferFunction->getGeometry();
+    mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, geometry.dichteToX(added->dichte) + 10,
+                geometry.alfaToY(added->farbe.alfa));
+    EXPECT_EQ(transferFunction->draggedPunkt(), added);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
     EXPECT_FALSE(rayCastState.renderRequested);
     // Dragged far below the window: removed, and the drag ends.
     pointerMotion(x, viewportHeight + 200);
-    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 2u);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, viewportHeight + 200);
 }
@@ -124,13 +127,14 @@ TEST_F(PointerHandlers, RightPressOnAMarkerOpensTheColourDialog)
 
     // A miss in the plot area opens nothing and asks for no pass.
     rayCastState.renderRequested = false;
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(2048), 690);
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, transferFunction->dichteToX(2048), 690);
+    const int x = transferFunction->getGeometry().dichteToX(2048);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, 690);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x, 690);
     EXPECT_EQ(dialogsOpened, 0);
     EXPECT_FALSE(rayCastState.renderRequested);
 
-    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->dichteToX(0) + 4,
-                transferFunction->alfaToY(0) - 4);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, transferFunction->getGeometry().dichteToX(0) + 4,
+                transferFunction->getGeometry().alfaToY(0) - 4);
     EXPECT_EQ(dialogsOpened, 1);
     EXPECT_EQ(first.farbe.blue, 255);
     EXPECT_TRUE(rayCastState.renderRequested);

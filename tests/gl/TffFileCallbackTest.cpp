@@ -1,7 +1,8 @@
 // The transfer-function buttons, their file dialogs answered from inside GTK's loop.
+#include "../../app/Scene.h"
 #include "../../app/TffFileCallback.h"
 #include "../../core/AppState.h"
-#include "../../render/Pointer.h"
+#include "../../render/DrawnScene.h"
 #include "../../render/RayCast.h"
 #include "../../transfer/TransferFunktion.h"
 #include "GlEnvironment.h"
@@ -79,19 +80,18 @@ class TransferFunktionButtons : public GlTest {};
 
 TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
 {
-    delete transferFunction;
-    transferFunction = new TransferFunktion();
+    scene.reset();
     transferFunction->setSize(500, 153);
     transferFunction->setPosition(0, 614);
-    draggedPunkt = transferFunction->addPunkt(transferFunction->dichteToX(1000), 700);
-    ASSERT_NE(draggedPunkt, nullptr);
+    transferFunction->beginDrag(transferFunction->getGeometry().dichteToX(1000), 700);
+    ASSERT_NE(transferFunction->draggedPunkt(), nullptr);
 
     rayCastState.renderRequested = false;
     Choice cancel;
     press(0, cancel);
     EXPECT_TRUE(rayCastState.renderRequested);
     EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
-    EXPECT_NE(draggedPunkt, nullptr) << "nothing loaded, the drag goes on";
+    EXPECT_NE(transferFunction->draggedPunkt(), nullptr) << "nothing loaded, the drag goes on";
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
 
     // Saved under a name without extension, then loaded back: the drag ends.
@@ -106,7 +106,19 @@ TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
 
     Choice load{dir + "curve.tff"};
     press(0, load);
-    EXPECT_EQ(draggedPunkt, nullptr);
+    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
     EXPECT_TRUE(rayCastState.renderRequested);
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
+}
+
+TEST(TransferFunktionFile, SaveNameGetsTheExtensionOnlyWhenItHasNone)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"/d/curve", "/d/curve.tff"},
+        {"/d/curve.tff", "/d/curve.tff"},
+        {"/d/curve.dat", "/d/curve.dat"},
+        {"/d.v2/curve", "/d.v2/curve.tff"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(tffSaveName(row.first), row.second);
 }

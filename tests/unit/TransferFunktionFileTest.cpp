@@ -1,8 +1,6 @@
 // Saving and loading the transfer function: bytes, console lines, refused files, failed saves.
 #include "../../transfer/TffFile.h"
-#include "../../app/TffFileCallback.h"
 #include "../../transfer/TransferFunktion.h"
-#include "GlEnvironment.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -74,7 +72,7 @@ TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
     // One added point: 26 bytes, ascending.
     tf.setSize(500, 153);
     tf.setPosition(0, 614);
-    ASSERT_NE(tf.addPunkt(tf.dichteToX(1024), 700), nullptr);
+    ASSERT_NE(tf.addPunkt(tf.getGeometry().dichteToX(1024), 700), nullptr);
     const Console again([&] { tf.save(path); });
     const Bytes bytes = readBytes(path);
     ASSERT_EQ(bytes.size(), 26u);
@@ -97,16 +95,16 @@ TEST(TransferFunktionFile, LoadSortsStablyAndMarksTheTable)
                       20, 2, 2, 2, 0x00, 0x08, 0, 0,         // 2048, second
                       0, 0, 0, 0, 0, 0, 0, 0});              // 0
     TransferFunktion tf;
-    float* table = tf.buildLookupTable(nullptr);
+    const std::uint64_t before = tf.getLookupTableVersion();
     const Console loading([&] { tf.load(path); });
     std::vector<int> alfas;
     for (const TransferFunktionPunkt& p : tf.getPunkte())
         alfas.push_back(p.farbe.alfa);
     EXPECT_EQ(densities(tf), (std::vector<int>{0, 2048, 2048, 4096}));
     EXPECT_EQ(alfas, (std::vector<int>{0, 10, 20, 255}));
-    table = tf.buildLookupTable(table);
+    EXPECT_NE(tf.getLookupTableVersion(), before);
+    const float* table = tf.buildLookupTable().data();
     EXPECT_FLOAT_EQ(table[4 * 2048 + 3], 20 / 255.0f); // the colour jumps to the second
-    delete[] table;
 }
 
 TEST(TransferFunktionFile, RefusedFilesLeaveThePoints)
@@ -118,17 +116,13 @@ TEST(TransferFunktionFile, RefusedFilesLeaveThePoints)
     for (const std::string& path : {zero, outside, tempPath("missing.tff")}) {
         SCOPED_TRACE(path);
         TransferFunktion tf;
-        float* table = new float[4097 * 4];
-        table[0] = -1.0f;
-        table = tf.buildLookupTable(table); // the constructor's table
-        table[0] = -1.0f;
+        tf.buildLookupTable(); // the constructor's table
+        const std::uint64_t before = tf.getLookupTableVersion();
         const Console loading([&] { tf.load(path); });
         EXPECT_EQ(loading.out.str(), "- Loading file '" + path + "' ... \n");
         EXPECT_EQ(loading.err.str(), "+ Error loading file.\n\n");
         EXPECT_EQ(densities(tf), (std::vector<int>{0, 4096}));
-        table = tf.buildLookupTable(table);
-        EXPECT_EQ(table[0], 0.0f) << "the table is rebuilt all the same";
-        delete[] table;
+        EXPECT_NE(tf.getLookupTableVersion(), before) << "the table is rebuilt all the same";
     }
 }
 
@@ -145,7 +139,7 @@ TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
     writeBytes(path, old);
     tf.setSize(500, 153);
     tf.setPosition(0, 614);
-    ASSERT_NE(tf.addPunkt(tf.dichteToX(1024), 700), nullptr);
+    ASSERT_NE(tf.addPunkt(tf.getGeometry().dichteToX(1024), 700), nullptr);
     rlimit saved = {};
     getrlimit(RLIMIT_FSIZE, &saved);
     const rlimit small = {20, saved.rlim_max};
@@ -178,16 +172,4 @@ TEST(TransferFunktionFile, MoreThan65535PointsAreNotSaved)
     EXPECT_EQ(saving.err.str(),
               "+ Error saving file.\n65537 points: a file holds at most 65535.\n\n");
     EXPECT_FALSE(std::filesystem::exists(target));
-}
-
-TEST(TransferFunktionFile, SaveNameGetsTheExtensionOnlyWhenItHasNone)
-{
-    const std::pair<std::string, std::string> rows[] = {
-        {"/d/curve", "/d/curve.tff"},
-        {"/d/curve.tff", "/d/curve.tff"},
-        {"/d/curve.dat", "/d/curve.dat"},
-        {"/d.v2/curve", "/d.v2/curve.tff"},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(tffSaveName(row.first), row.second);
 }

@@ -1,10 +1,11 @@
 // The transfer function's points and lookup table, in the editor strip of a 598 x 768 area:
 // the rectangle is x 0..598, y 614..767; the plot area x 10..588, y 624..757.
 #include "../../transfer/TransferFunktion.h"
-#include "GlEnvironment.h"
+#include "ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -18,13 +19,11 @@ struct Editor {
         tf.setSize(598, 153);
         tf.setPosition(0, 614);
     }
-    ~Editor() { delete[] table; }
-
     // The lookup table as the display gets it.
     const float* lookupTable()
     {
-        table = tf.buildLookupTable(table);
-        return table;
+        version = tf.getLookupTableVersion();
+        return tf.buildLookupTable().data();
     }
     std::vector<const TransferFunktionPunkt*> order() const
     {
@@ -33,19 +32,16 @@ struct Editor {
             points.push_back(&p);
         return points;
     }
-    // True when the next build makes a new table: a marked buffer handed in comes back
-    // unchanged only when nothing changed.
+    // True when the next build makes a new table: the points were edited since the last.
     bool rebuilds()
     {
-        delete[] table;
-        table = new float[4097 * 4];
-        table[0] = -1.0f;
-        table = tf.buildLookupTable(table);
-        return table[0] != -1.0f;
+        const bool edited = tf.getLookupTableVersion() != version;
+        lookupTable();
+        return edited;
     }
 
     TransferFunktion tf;
-    float* table = nullptr;
+    std::uint64_t version = 0; // of the table last built
 };
 
 } // namespace
@@ -65,7 +61,7 @@ TEST(TransferFunktion, DefaultTableIsARampFromTransparentBlackToWhite)
 TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
 {
     Editor editor;
-    const int x = editor.tf.dichteToX(2048);
+    const int x = editor.tf.getGeometry().dichteToX(2048);
     const int y = (TOP + BOTTOM) / 2;
     TransferFunktionPunkt* punkt = editor.tf.addPunkt(x, y);
     ASSERT_NE(punkt, nullptr);
@@ -73,7 +69,7 @@ TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
     EXPECT_EQ(punkt->farbe.red, 127); // 127.5 truncated
     EXPECT_EQ(punkt->farbe.green, 127);
     EXPECT_EQ(punkt->farbe.blue, 127);
-    EXPECT_EQ(punkt->farbe.alfa, editor.tf.yToAlfa(y));
+    EXPECT_EQ(punkt->farbe.alfa, editor.tf.getGeometry().yToAlfa(y));
     ASSERT_EQ(editor.order().size(), 3u);
     EXPECT_EQ(editor.order()[1], punkt);
 
@@ -89,7 +85,7 @@ TEST(TransferFunktion, AddedPointTakesTheLineColourAndTheClickOpacity)
 TEST(TransferFunktion, EqualPositionGoesAfterAndTheTableJumps)
 {
     Editor editor;
-    const int x = editor.tf.dichteToX(2048);
+    const int x = editor.tf.getGeometry().dichteToX(2048);
     TransferFunktionPunkt* low = editor.tf.addPunkt(x, BOTTOM - 10);
     TransferFunktionPunkt* high = editor.tf.addPunkt(x, TOP + 10);
     ASSERT_NE(low, nullptr);
@@ -139,14 +135,14 @@ TEST(TransferFunktion, EndPointsMoveOnlyInOpacity)
 TEST(TransferFunktion, InteriorPointReordersAndLeavesWhenDraggedFarOut)
 {
     Editor editor;
-    TransferFunktionPunkt* a = editor.tf.addPunkt(editor.tf.dichteToX(1024), 700);
-    TransferFunktionPunkt* b = editor.tf.addPunkt(editor.tf.dichteToX(3072), 700);
+    TransferFunktionPunkt* a = editor.tf.addPunkt(editor.tf.getGeometry().dichteToX(1024), 700);
+    TransferFunktionPunkt* b = editor.tf.addPunkt(editor.tf.getGeometry().dichteToX(3072), 700);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
 
     // Past its neighbour: it takes its new place at once, its colour unchanged.
     const Farbe colour = a->farbe;
-    EXPECT_EQ(editor.tf.movePunkt(a, editor.tf.dichteToX(3500), TOP), a);
+    EXPECT_EQ(editor.tf.movePunkt(a, editor.tf.getGeometry().dichteToX(3500), TOP), a);
     EXPECT_EQ(a->farbe.alfa, 255);
     EXPECT_EQ(a->farbe.red, colour.red);
     auto order = editor.order();
@@ -176,7 +172,8 @@ TEST(TransferFunktion, PressesHitTheMarkerDiamondAndTheLowerDensityWins)
     Editor editor;
     TransferFunktionPunkt* punkt = editor.tf.addPunkt(300, 690);
     ASSERT_NE(punkt, nullptr);
-    const int px = editor.tf.dichteToX(punkt->dichte), py = editor.tf.alfaToY(punkt->farbe.alfa);
+    const EditorGeometry& g = editor.tf.getGeometry();
+    const int px = g.dichteToX(punkt->dichte), py = g.alfaToY(punkt->farbe.alfa);
     struct Row {
         int dx, dy;
         bool hit;
@@ -212,7 +209,7 @@ TEST(TransferFunktion, ColourDialogOnAMarkerConfirmedOrCancelledRebuilds)
 {
     Editor editor;
     const TransferFunktionPunkt* first = editor.order().front();
-    const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+    const int x = editor.tf.getGeometry().dichteToX(0), y = editor.tf.getGeometry().alfaToY(0);
 
     editor.tf.setFarbeChooser(cancel);
     editor.lookupTable();
@@ -241,7 +238,7 @@ TEST(TransferFunktion, WithoutAPlotAreaNothingIsAddedMovedOrHit)
         editor.tf.setFarbeChooser(pickRed);
         editor.tf.setSize(size[0], size[1]);
         TransferFunktionPunkt* first = const_cast<TransferFunktionPunkt*>(editor.order().front());
-        const int x = editor.tf.dichteToX(0), y = editor.tf.alfaToY(0);
+        const int x = editor.tf.getGeometry().dichteToX(0), y = editor.tf.getGeometry().alfaToY(0);
         EXPECT_EQ(editor.tf.findPunkt(x, y), nullptr);
         EXPECT_FALSE(editor.tf.editFarbe(x, y));
         for (int px = 0; px < size[0]; ++px)
@@ -251,4 +248,104 @@ TEST(TransferFunktion, WithoutAPlotAreaNothingIsAddedMovedOrHit)
         EXPECT_EQ(first->farbe.red, 0);
         EXPECT_EQ(editor.order().size(), 2u);
     }
+}
+
+TEST(TransferFunktion, TableVersionChangesOnEveryEditAndOnNothingElse)
+{
+    // The default function as a file: loading it changes no point, and is an edit all the same.
+    const std::string tff = writeTempFile("version.tff", std::string("\x02\x00\0\0\0\0\0\0\0\0"
+                                                                     "\xFF\xFF\xFF\xFF\x00\x10\0\0",
+                                                                     18));
+    struct Row {
+        const char* what;
+        std::function<void(TransferFunktion&, const TransferFunktionPunkt&)> act;
+        bool edit;
+    };
+    const auto at = [](TransferFunktion& tf, const TransferFunktionPunkt& p) {
+        return std::pair<int, int>(tf.getGeometry().dichteToX(p.dichte),
+                                   tf.getGeometry().alfaToY(p.farbe.alfa));
+    };
+    const Row rows[] = {
+        {"a point added", [](TransferFunktion& tf, auto&) { tf.addPunkt(300, 700); }, true},
+        {"a click off the plot", [](TransferFunktion& tf, auto&) { tf.addPunkt(300, 100); }, true},
+        {"a point moved",
+         [](TransferFunktion& tf, auto& p) {
+             tf.movePunkt(const_cast<TransferFunktionPunkt*>(&p), 400, 650);
+         },
+         true},
+        {"an end point moved",
+         [](TransferFunktion& tf, auto&) {
+             tf.movePunkt(const_cast<TransferFunktionPunkt*>(&tf.getPunkte().back()), 0, 700);
+         },
+         true},
+        {"a point dragged",
+         [&](TransferFunktion& tf, auto& p) {
+             tf.beginDrag(at(tf, p).first, at(tf, p).second);
+             tf.dragTo(400, 650);
+         },
+         true},
+        {"the colour dialog on a marker",
+         [&](TransferFunktion& tf, auto& p) { tf.editFarbe(at(tf, p).first, at(tf, p).second); },
+         true},
+        {"a file loaded",
+         [&](TransferFunktion& tf, auto&) {
+             const ConsoleCapture quiet;
+             tf.load(tff);
+         },
+         true},
+        {"a file refused",
+         [](TransferFunktion& tf, auto&) {
+             const ConsoleCapture quiet;
+             tf.load(::testing::TempDir() + "no-such.tff");
+         },
+         true},
+        {"the table built", [](TransferFunktion& tf, auto&) { tf.buildLookupTable(); }, false},
+        {"the rectangle resized", [](TransferFunktion& tf, auto&) { tf.setSize(400, 100); }, false},
+        {"the rectangle moved", [](TransferFunktion& tf, auto&) { tf.setPosition(5, 600); }, false},
+        {"a marker hit",
+         [&](TransferFunktion& tf, auto& p) { tf.findPunkt(at(tf, p).first, at(tf, p).second); },
+         false},
+        {"a marker picked for a drag that ends unmoved",
+         [&](TransferFunktion& tf, auto& p) {
+             tf.beginDrag(at(tf, p).first, at(tf, p).second);
+             tf.endDrag();
+         },
+         false},
+        {"a drag with nothing dragged",
+         [](TransferFunktion& tf, auto&) { tf.dragTo(400, 650); }, false},
+        {"the colour dialog missing every marker",
+         [](TransferFunktion& tf, auto&) { tf.editFarbe(300, 630); }, false},
+        {"a file saved",
+         [](TransferFunktion& tf, auto&) {
+             const ConsoleCapture quiet;
+             tf.save(::testing::TempDir() + "version-saved.tff");
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Editor editor;
+        const TransferFunktionPunkt* punkt =
+            editor.tf.addPunkt(editor.tf.getGeometry().dichteToX(2048), 700);
+        ASSERT_NE(punkt, nullptr);
+        editor.lookupTable();
+        const std::uint64_t before = editor.tf.getLookupTableVersion();
+        row.act(editor.tf, *punkt);
+        EXPECT_EQ(editor.tf.getLookupTableVersion() != before, row.edit);
+    }
+    // A function made anew takes a version no other table had.
+    Editor first, second;
+    EXPECT_NE(first.tf.getLookupTableVersion(), second.tf.getLookupTableVersion());
+}
+
+TEST(TransferFunktion, LoadingEndsTheDrag)
+{
+    Editor editor;
+    editor.tf.beginDrag(editor.tf.getGeometry().dichteToX(1000), 700);
+    ASSERT_NE(editor.tf.draggedPunkt(), nullptr);
+    const ConsoleCapture quiet;
+    editor.tf.load(::testing::TempDir() + "no-such.tff"); // refused: the points stay
+    EXPECT_EQ(editor.tf.getPunkte().size(), 3u);
+    EXPECT_EQ(editor.tf.draggedPunkt(), nullptr);
+    EXPECT_FALSE(editor.tf.dragTo(300, 700));
 }

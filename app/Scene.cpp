@@ -1,0 +1,27 @@
+// The scene and the render pointers that follow it; see Scene.h.
+#include "Scene.h"
+
+#include "../render/DrawnScene.h"
+
+Scene scene;
+
+void Scene::reset()
+{
+    replaceDataSet();
+    transferFunction = std::make_unique<TransferFunktion>();
+    ::transferFunction = transferFunction.get();
+}
+
+Volume& Scene::replaceDataSet()
+{
+    releaseDataSet();
+    currentVolume = std::make_unique<Volume>();
+    ::currentVolume = currentVolume.get();
+    return *currentVolume;
+}
+
+void Scene::releaseDataSet()
+{
+    ::currentVolume = nullptr;
+    currentVolume.reset();
+}

@@ -1,0 +1,65 @@
+// The lookup table's texture: uploaded once after each edit of the transfer function, and not
+// again while nothing changes.
+#include "../../app/Scene.h"
+#include "../../render/Display.h"
+#include "../../render/DrawnScene.h"
+#include "../../render/GpuResources.h"
+#include "../../render/LookupTexture.h"
+#include "../../render/ViewLayout.h"
+#include "../../transfer/TransferFunktion.h"
+#include "GlEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class LookupTexture : public ::testing::Test {
+protected:
+    void SetUp() override { reshape(768, 768); }
+    void TearDown() override { scene.reset(); }
+
+    // The texture's first 4096 entries, as GL holds them.
+    std::vector<float> texels()
+    {
+        std::vector<float> got(4096 * 4);
+        glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+        glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, got.data());
+        return got;
+    }
+
+    OffscreenTarget target{768, 768};
+};
+
+} // namespace
+
+TEST_F(LookupTexture, UploadedOnceAfterAnEditAndNotWhileNothingChanges)
+{
+    drawFrame(false);
+    const int start = lookupTableUploads();
+    for (int frame = 0; frame < 3; ++frame)
+        drawFrame(false);
+    EXPECT_EQ(lookupTableUploads(), start) << "nothing changed";
+
+    const EditorGeometry& g = transferFunction->getGeometry();
+    ASSERT_NE(transferFunction->addPunkt(g.dichteToX(2048), g.plotBottom() - 1), nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        drawFrame(false);
+    EXPECT_EQ(lookupTableUploads(), start + 1);
+    // The texture holds the edited table, in its 8 bits a channel.
+    const std::vector<float>& table = transferFunction->buildLookupTable();
+    const std::vector<float> got = texels();
+    int differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        differing += std::fabs(got[i] - table[i]) > 0.5f / 255.0f + 1e-6f;
+    EXPECT_EQ(differing, 0);
+
+    // A new transfer function has a table of its own.
+    scene.reset();
+    reshape(768, 768);
+    drawFrame(false);
+    drawFrame(false);
+    EXPECT_EQ(lookupTableUploads(), start + 2);
+}
