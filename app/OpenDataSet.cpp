@@ -5,6 +5,7 @@
 #include "../core/Console.h"
 #include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
+#include "../render/GlError.h"
 #include "../render/EmptySpace.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
@@ -18,7 +19,6 @@
 
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -53,8 +53,7 @@ void openDataSet(int)
 void openDataFile(const std::string& path)
 {
     // Only errors of this upload are to be reported.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearGlErrors();
     resetVolumeOrientation();
 
     // Release the old volume first, so that two are never held in memory at once.
@@ -64,7 +63,7 @@ void openDataFile(const std::string& path)
 
     const SampleGrid full = samplesOf(*currentVolume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {
-        std::cerr << "Could not upload 3D texture: size equals zero" << std::endl;
+        printErrorLine("Could not upload 3D texture: size equals zero");
         // The old histogram is gone with its volume.
         transferFunction->setHistogram(currentVolume->getHistogram());
         return;

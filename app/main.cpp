@@ -17,16 +17,14 @@
 #include <GL/freeglut.h>
 #include <IL/il.h>
 
-#include <iostream>
-
 int main(int argc, char** argv)
 {
     // The empty 1 x 1 x 1 data set that stands until one is opened.
     currentVolume = new Volume();
 
     const std::string strDataFile = "datafile";
-    std::cout << "Usage: Nimbara" << std::endl;
-    std::cout << "  [-" << strDataFile << "<filename>]" << std::endl;
+    printLine("Usage: Nimbara");
+    printLine("  [-" + strDataFile + "<filename>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
@@ -64,7 +62,8 @@ int main(int argc, char** argv)
     logProgress("Initializing GLEW ...");
     const GLenum glewResult = glewInit();
     if (glewResult != GLEW_OK) {
-        std::cerr << "Error initializing GLEW: " << glewGetErrorString(glewResult) << std::endl;
+        printErrorLine(std::string("Error initializing GLEW: ") +
+                       reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
         return 1;
     }
     logProgress("GLEW initialized.");
@@ -73,7 +72,7 @@ int main(int argc, char** argv)
     logProgress("Initializing DevIL ...");
     ilInit();
     if (ilGetError() != IL_NO_ERROR) {
-        std::cerr << "Error initializing DevIL" << std::endl;
+        printErrorLine("Error initializing DevIL");
         return 1;
     }
     // Images handed to DevIL are bottom row first, as OpenGL reads them.
@@ -87,8 +86,8 @@ int main(int argc, char** argv)
 
     logProgress("Entering main loop ...");
     logEmptyLine();
-    std::cout << "  Keyboard:" << std::endl;
-    std::cout << "    [CTRL+G]             save screenshot" << std::endl;
+    printLine("  Keyboard:");
+    printLine("    [CTRL+G]             save screenshot");
     logEmptyLine();
 
     transferFunction = new TransferFunktion();
