@@ -148,10 +148,10 @@ std::string screenshotFileName()
 
 void takeScreenshot()
 {
-    const int W = viewportWidth, H = viewportHeight, Hv = 4 * H / 5;
+    const int W = viewportWidth, H = viewportHeight, Hv = viewsHeight(H);
     const std::string vcFilename = screenshotFileName();
     logProgress("Saving screenshot to '" + vcFilename + "' ...");
-    std::vector<unsigned char> vecImage(4 * (std::size_t(4) * W * H / 5));
+    std::vector<unsigned char> vecImage(4 * std::size_t(W) * Hv);
 
     const GLenum error = readFrame(W, H, Hv, vecImage);
     if (!reportGlError("Unable to read frame buffer ", error))

@@ -95,7 +95,7 @@ void mouseWheel(int, int direction, int x, int y)
     if (topMaximised)
         sliceZ = stepSlice(sliceZ, direction, depth, true);
     else if (volumeMaximised)
-        zoomAt(float(x) / W, float(y) / (H * 4 / 5), direction);
+        zoomAt(float(x) / W, float(y) / viewsHeight(H), direction);
     else if (sideMaximised)
         sliceX = stepSlice(sliceX, direction, width, true);
     else if (frontMaximised)
@@ -107,6 +107,6 @@ void mouseWheel(int, int direction, int x, int y)
     else if (viewUnderPointer == FrontView)
         sliceY = stepSlice(sliceY, direction, height, true);
     else if (viewUnderPointer == VolumeView)
-        zoomAt(float(x - W / 2) / (W / 2), float(y) / (2 * H / 5), direction);
+        zoomAt(float(x - W / 2) / (W / 2), float(y) / quadrantHeight(H), direction);
     requestPanelRedraw();
 }
