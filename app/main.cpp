@@ -9,13 +9,13 @@
 #include "../volume/Volume.h"
 #include "ControlPanel.h"
 #include "Keyboard.h"
+#include "MainWindow.h"
 #include "OpenDataSet.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
-#include <IL/il.h>
 
 int main(int argc, char** argv)
 {
@@ -28,12 +28,7 @@ int main(int argc, char** argv)
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
-    glutInit(&argc, argv);
-    // Closing or destroying the main window returns from glutMainLoop instead of exiting.
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitWindowSize(viewportWidth, viewportHeight);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-    mainWindow = glutCreateWindow("Volume Visualisation");
+    openMainWindow(argc, argv, "Volume Visualisation");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, viewportWidth, viewportHeight);
@@ -44,7 +39,6 @@ int main(int argc, char** argv)
     glLightfv(GL_LIGHT0, GL_POSITION, pos);
     glEnable(GL_LIGHT0);
 
-    createControlPanel();
     drawStartUpMessage();
 
     glutIdleFunc(IdleHandler);
@@ -60,24 +54,14 @@ int main(int argc, char** argv)
     logEmptyLine();
 
     logProgress("Initializing GLEW ...");
-    const GLenum glewResult = glewInit();
-    if (glewResult != GLEW_OK) {
-        printErrorLine(std::string("Error initializing GLEW: ") +
-                       reinterpret_cast<const char*>(glewGetErrorString(glewResult)));
+    if (!startGlew())
         return 1;
-    }
     logProgress("GLEW initialized.");
     logEmptyLine();
 
     logProgress("Initializing DevIL ...");
-    ilInit();
-    if (ilGetError() != IL_NO_ERROR) {
-        printErrorLine("Error initializing DevIL");
+    if (!startDevIL())
         return 1;
-    }
-    // Images handed to DevIL are bottom row first, as OpenGL reads them.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
     logProgress("DevIL initialized.");
     logEmptyLine();
 

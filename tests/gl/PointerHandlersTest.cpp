@@ -8,13 +8,12 @@
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -23,12 +22,10 @@ protected:
     void SetUp() override
     {
         reshape(768, 768);
-        std::cout.rdbuf(sink.rdbuf()); // the frames' rate lines
         volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
     }
     void TearDown() override
     {
-        std::cout.rdbuf(saved);
         volumeMaximised = false;
         leftDragActive = rightDragActive = false;
         draggedPunkt = nullptr;
@@ -38,8 +35,7 @@ protected:
         topMaximised = false;
         closeDataSet();
     }
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf();
+    const ConsoleCapture console; // the frames' rate lines
 };
 
 // The angle of a turn about y from the identity, read back from the quaternion.

@@ -17,6 +17,7 @@
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -25,8 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -112,10 +111,8 @@ protected:
 
     template <typename F> static void quietly(F f)
     {
-        std::ostringstream sink;
-        std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+        const ConsoleCapture console;
         f();
-        std::cout.rdbuf(out);
     }
 };
 

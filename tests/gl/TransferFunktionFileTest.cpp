@@ -2,6 +2,7 @@
 #include "../../transfer/TffFile.h"
 #include "../../app/TffFileCallback.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <gmock/gmock.h>
@@ -10,7 +11,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/resource.h>
@@ -35,11 +35,10 @@ void writeBytes(const std::string& path, const Bytes& bytes)
 struct Console {
     template <typename F> explicit Console(F f)
     {
-        std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+        const ConsoleCapture console;
         f();
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
+        out << console.out();
+        err << console.err();
     }
     std::ostringstream out, err;
 };
