@@ -5,6 +5,7 @@
 #include "../core/Console.h"
 #include "../platform/FileDialogs.h"
 #include "../platform/WindowTitle.h"
+#include "../render/GlError.h"
 #include "../render/EmptySpace.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
@@ -17,7 +18,6 @@
 
 #include <array>
 #include <filesystem>
-#include <iostream>
 #include <vector>
 
 namespace {
@@ -52,8 +52,7 @@ void openDataSet(int)
 void openDataFile(const std::string& path)
 {
     // Only errors of this upload are to be reported.
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    clearGlErrors();
     resetVolumeOrientation();
 
     Volume& volume = scene.replaceDataSet();
@@ -61,7 +60,7 @@ void openDataFile(const std::string& path)
 
     const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {
-        std::cerr << "Could not upload 3D texture: size equals zero" << std::endl;
+        printErrorLine("Could not upload 3D texture: size equals zero");
         return;
     }
     // A volume the display cannot hold whole is shown averaged down; the volume itself, and

@@ -2,8 +2,10 @@
 // the pixels of a window that another window covers are undefined when read back.
 #include "Screenshot.h"
 
+#include "../core/Console.h"
 #include "../core/SafeFile.h"
 #include "../render/Display.h"
+#include "../render/GlError.h"
 #include "../render/ViewLayout.h"
 
 #include <GL/glew.h>
@@ -16,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,7 @@ GLenum readFrame(int W, int H, int Hv, std::vector<unsigned char>& vecImage)
 
     glPushAttrib(GL_PIXEL_MODE_BIT);
     glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    glGetError();
+    clearGlErrors();
     glReadPixels(0, H - Hv, W, Hv, GL_RGBA, GL_UNSIGNED_BYTE, vecImage.data());
     const GLenum error = glGetError();
     glPopAttrib();
@@ -110,7 +111,7 @@ template <typename F> bool imageStep(F call, const char* vpMessage)
     call();
     const ILenum error = ilGetError();
     if (error != IL_NO_ERROR)
-        std::cerr << vpMessage << '\n' << imageErrorReason(error) << std::endl;
+        printErrorLine(vpMessage + ("\n" + imageErrorReason(error)));
     return error == IL_NO_ERROR;
 }
 
@@ -126,7 +127,7 @@ bool savePng(const std::string& vcFilename)
     else if (const std::error_code written = writeFileSafely(vcFilename, false, png))
         reason = written.message();
     if (!reason.empty())
-        std::cerr << "Unable to save image\n" << reason << std::endl;
+        printErrorLine("Unable to save image\n" + reason);
     return reason.empty();
 }
 
@@ -147,16 +148,14 @@ std::string screenshotFileName()
 
 void takeScreenshot()
 {
-    const int W = viewportWidth, H = viewportHeight, Hv = 4 * H / 5;
+    const int W = viewportWidth, H = viewportHeight, Hv = viewsHeight(H);
     const std::string vcFilename = screenshotFileName();
-    std::cout << "- Saving screenshot to '" << vcFilename << "' ..." << std::endl;
-    std::vector<unsigned char> vecImage(4 * (std::size_t(4) * W * H / 5));
+    logProgress("Saving screenshot to '" + vcFilename + "' ...");
+    std::vector<unsigned char> vecImage(4 * std::size_t(W) * Hv);
 
     const GLenum error = readFrame(W, H, Hv, vecImage);
-    if (error != GL_NO_ERROR) {
-        std::cerr << "Unable to read frame buffer " << gluErrorString(error) << std::endl;
+    if (!reportGlError("Unable to read frame buffer ", error))
         return;
-    }
     clearImageErrors();
     ILuint uImage = 0;
     if (imageStep([&] { ilGenImages(1, &uImage); }, "Unable to create image") &&
@@ -164,7 +163,7 @@ void takeScreenshot()
         imageStep([&] { ilTexImage(W, Hv, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, vecImage.data()); },
                   "Unable to store image") &&
         savePng(vcFilename))
-        std::cout << "- Screenshot saved." << std::endl;
+        logProgress("Screenshot saved.");
     if (uImage != 0) {
         ilBindImage(0);
         ilDeleteImages(1, &uImage);

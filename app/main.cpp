@@ -8,6 +8,7 @@
 #include "../transfer/TransferFunktion.h"
 #include "ControlPanel.h"
 #include "Keyboard.h"
+#include "MainWindow.h"
 #include "OpenDataSet.h"
 #include "Scene.h"
 #include "ShaderFolder.h"
@@ -15,9 +16,6 @@
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
-#include <IL/il.h>
-
-#include <iostream>
 
 int main(int argc, char** argv)
 {
@@ -25,17 +23,12 @@ int main(int argc, char** argv)
     scene.reset();
 
     const std::string strDataFile = "datafile";
-    std::cout << "Usage: Nimbara" << std::endl;
-    std::cout << "  [-" << strDataFile << "<filename>]" << std::endl;
+    printLine("Usage: Nimbara");
+    printLine("  [-" + strDataFile + "<filename>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
-    glutInit(&argc, argv);
-    // Closing or destroying the main window returns from glutMainLoop instead of exiting.
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitWindowSize(viewportWidth, viewportHeight);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-    mainWindow = glutCreateWindow("Volume Visualisation");
+    openMainWindow(argc, argv, "Volume Visualisation");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(0, 0, viewportWidth, viewportHeight);
@@ -46,7 +39,6 @@ int main(int argc, char** argv)
     glLightfv(GL_LIGHT0, GL_POSITION, pos);
     glEnable(GL_LIGHT0);
 
-    createControlPanel();
     drawStartUpMessage();
 
     glutIdleFunc(IdleHandler);
@@ -62,23 +54,14 @@ int main(int argc, char** argv)
     logEmptyLine();
 
     logProgress("Initializing GLEW ...");
-    const GLenum glewResult = glewInit();
-    if (glewResult != GLEW_OK) {
-        std::cerr << "Error initializing GLEW: " << glewGetErrorString(glewResult) << std::endl;
+    if (!startGlew())
         return 1;
-    }
     logProgress("GLEW initialized.");
     logEmptyLine();
 
     logProgress("Initializing DevIL ...");
-    ilInit();
-    if (ilGetError() != IL_NO_ERROR) {
-        std::cerr << "Error initializing DevIL" << std::endl;
+    if (!startDevIL())
         return 1;
-    }
-    // Images handed to DevIL are bottom row first, as OpenGL reads them.
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
     logProgress("DevIL initialized.");
     logEmptyLine();
 
@@ -87,8 +70,8 @@ int main(int argc, char** argv)
 
     logProgress("Entering main loop ...");
     logEmptyLine();
-    std::cout << "  Keyboard:" << std::endl;
-    std::cout << "    [CTRL+G]             save screenshot" << std::endl;
+    printLine("  Keyboard:");
+    printLine("    [CTRL+G]             save screenshot");
     logEmptyLine();
 
     scene.transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);

@@ -3,20 +3,37 @@
 
 #include <iostream>
 
+void printLine(const std::string& text)
+{
+    std::cout << text << std::endl;
+}
+
+void printInPlace(const std::string& text)
+{
+    std::cout << text << std::flush;
+}
+
+void printErrorLine(const std::string& text)
+{
+    std::cerr << text << std::endl;
+}
+
 void logProgress(const std::string& text)
 {
-    std::cout << "- " << text << std::endl;
+    printLine("- " + text);
 }
 
 void logEmptyLine()
 {
-    std::cout << std::endl;
+    printLine("");
+}
+
+void logWarning(const std::string& text)
+{
+    printErrorLine("+ " + text);
 }
 
 void logFileError(const std::string& text, const std::string& reason)
 {
-    std::cerr << "+ " << text << '\n';
-    if (!reason.empty())
-        std::cerr << reason << '\n';
-    std::cerr << std::endl;
+    printErrorLine("+ " + text + (reason.empty() ? "" : "\n" + reason) + "\n");
 }

@@ -1,12 +1,12 @@
 // GTK start-up and event draining for the dialogs.
 #include "Gtk.h"
 
+#include "../core/Console.h"
+
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
-
-#include <iostream>
 
 namespace {
 
@@ -35,8 +35,7 @@ bool startGtk()
             g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
         const bool ok = gtk_init_check(nullptr, nullptr);
         if (!ok)
-            std::cerr << "Could not start GTK: file and colour dialogs are not available."
-                      << std::endl;
+            printErrorLine("Could not start GTK: file and colour dialogs are not available.");
         return ok;
     }();
     return started;

@@ -20,14 +20,16 @@ float along(float value, float low, float high)
     return (value - low) / (high - low);
 }
 
-// The marker scales: w2 from the integer half of W, h2 and h/2 in floating point.
+// The marker scales: from the integer half of W across, from h/2 in floating point down.
 struct Scales {
-    float half, w2, h2, lower; // lower: the top edge of the lower views, h/2 + 2
+    float half, w2, right; // W / 2, the width of a view, the left edge of the right views
+    float h2, lower;       // the height of a view, the top edge of the lower views
 };
 Scales scalesOf(const SliceGeometry& g)
 {
-    const int half = g.width / 2;
-    return {float(half), float(half - 2), g.height / 2.0f - 2.0f, g.height / 2.0f + 2.0f};
+    const float half = float(g.width / 2);
+    const QuadrantEdges e = quadrantEdges(half, g.height / 2.0f);
+    return {half, e.leftEnd, e.rightStart, e.upperEnd, e.lowerStart};
 }
 
 class OverlayBuilder {
@@ -72,7 +74,7 @@ void guideLines(OverlayBuilder& out, int firstView, const Vector3& p, const Slic
     case SideView: { // x is missing: horizontals through TopView and FrontView
         const PixelPoint top = clipMarker(TopView, p, g), front = clipMarker(FrontView, p, g);
         out.line({0.0f, top.y}, {s.w2, top.y});
-        out.line({s.half + 2.0f, front.y}, {float(g.width), front.y});
+        out.line({s.right, front.y}, {float(g.width), front.y});
         break;
     }
     default: { // FrontView, y is missing: a vertical in TopView, a horizontal in SideView
@@ -104,9 +106,9 @@ bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, f
         preview[1] = {front.x, py};
     } else if (firstView == SideView && pointerView == TopView) {
         preview[0] = {px, top.y};
-        preview[1] = {px + s.half + 2.0f, front.y};
+        preview[1] = {px + s.right, front.y};
     } else if (firstView == SideView && pointerView == FrontView) {
-        preview[0] = {px - s.half - 2.0f, top.y};
+        preview[0] = {px - s.right, top.y};
         preview[1] = {px, front.y};
     } else if (firstView == FrontView && pointerView == TopView) {
         // TopView's vertical axis and SideView's horizontal one both carry y.
@@ -145,8 +147,10 @@ unsigned axesOfView(int view)
 
 Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
 {
-    const float halfWidth = g.width / 2.0f - 2.0f, halfHeight = g.height / 2.0f - 2.0f;
-    const float lowerY = (py - g.height / 2.0f - 2.0f) / halfHeight;
+    const QuadrantEdges e = quadrantEdges(g.width / 2.0f, g.height / 2.0f);
+    const float halfWidth = e.leftEnd, halfHeight = e.upperEnd;
+    // Offsets into the lower and right views, in the order of operations the markers invert.
+    const float lowerY = (py - g.height / 2.0f - VIEW_GAP) / halfHeight;
     const SliceRange &T = g.top, &S = g.side, &F = g.front;
     switch (view) {
     case TopView:
@@ -156,8 +160,8 @@ Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
         return Vector3(0.0f, S.hMin + (1.0f - px / halfWidth) * (S.hMax - S.hMin),
                        S.vMin + lowerY * (S.vMax - S.vMin));
     case FrontView:
-        return Vector3(F.hMin + (px - g.width / 2.0f - 2.0f) / halfWidth * (F.hMax - F.hMin), 0.0f,
-                       F.vMin + lowerY * (F.vMax - F.vMin));
+        return Vector3(F.hMin + (px - g.width / 2.0f - VIEW_GAP) / halfWidth * (F.hMax - F.hMin),
+                       0.0f, F.vMin + lowerY * (F.vMax - F.vMin));
     default:
         return Vector3();
     }
@@ -172,7 +176,7 @@ PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g)
         return {(1.0f - along(p.getY(), S.hMin, S.hMax)) * s.w2,
                 along(p.getZ(), S.vMin, S.vMax) * s.h2 + s.lower};
     case FrontView:
-        return {along(p.getX(), F.hMin, F.hMax) * s.w2 + s.half + 2.0f,
+        return {along(p.getX(), F.hMin, F.hMax) * s.w2 + s.half + VIEW_GAP,
                 along(p.getZ(), F.vMin, F.vMax) * s.h2 + s.lower};
     default: // TopView
         return {along(p.getX(), T.hMin, T.hMax) * s.w2,

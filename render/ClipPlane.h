@@ -12,7 +12,7 @@ const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
 unsigned axesOfView(int view);
 
 // What the slice views show: the drawing area's width W, the four-view area's height
-// h = H * 4 / 5 in floating point, and the three texture ranges.
+// h = viewsHeightExact(H) as a float (ViewLayout.h), and the three texture ranges.
 struct SliceGeometry {
     int width;
     float height;

@@ -9,7 +9,7 @@
 
 SliceGeometry currentSliceGeometry()
 {
-    return {viewportWidth, float(viewportHeight * 4.0 / 5.0), topRange, sideRange, frontRange};
+    return {viewportWidth, float(viewsHeightExact(viewportHeight)), topRange, sideRange, frontRange};
 }
 
 void pickClipPoint()

@@ -4,6 +4,7 @@
 #include "Display.h"
 
 #include "../core/AppState.h"
+#include "../core/Console.h"
 #include "../core/FrameTimer.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
@@ -22,7 +23,6 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <limits>
 
 namespace {
@@ -177,7 +177,7 @@ void display()
     const double dt = frameTimer.elapsed();
     frameTimer.start();
     if (frameRateLineDue(frameTimer.startTime() - lastLine, frameRateToTerminal)) {
-        std::cout << frameRateLine(dt) << std::flush;
+        printInPlace(frameRateLine(dt));
         lastLine = frameTimer.startTime();
     }
 }

@@ -5,13 +5,13 @@
 #include "../core/Console.h"
 #include "Camera.h"
 #include "EmptySpace.h"
+#include "GlError.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdio>
-#include <iostream>
 
 GLuint lutTexture = 0;
 GLuint patternTexture = 0;
@@ -124,10 +124,7 @@ void setUpTextures()
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
     glGenTextures(1, &volumeTexture);
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        std::cerr << "Error generating texture: " << gluErrorString(error) << std::endl;
-    } else if (volumeTexture != 0 && GLEW_EXT_texture3D) {
+    if (checkGl("Error generating texture: ") && volumeTexture != 0 && GLEW_EXT_texture3D) {
         setUpOccupancyTexture();
         glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
         glBindTexture(GL_TEXTURE_3D, volumeTexture);
@@ -156,7 +153,7 @@ char* readTextFile(const char* name)
 {
     std::FILE* file = std::fopen(name, "rb");
     if (!file) {
-        std::cout << "Cannot load " << name << std::endl;
+        printLine(std::string("Cannot load ") + name);
         return nullptr;
     }
     std::fseek(file, 0, SEEK_END);
@@ -164,7 +161,7 @@ char* readTextFile(const char* name)
     std::rewind(file);
     if (length < 0) {
         std::fclose(file);
-        std::cout << "Cannot load " << name << std::endl;
+        printLine(std::string("Cannot load ") + name);
         return nullptr;
     }
     char* text = new char[length + 1];
@@ -172,14 +169,6 @@ char* readTextFile(const char* name)
     text[got] = '\0';
     std::fclose(file);
     return text;
-}
-
-bool checkGl(const char* what)
-{
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR)
-        std::cerr << what << gluErrorString(error) << std::endl;
-    return error == GL_NO_ERROR;
 }
 
 void setUpGpuResources()

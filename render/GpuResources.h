@@ -30,9 +30,6 @@ extern GLuint rayCastFramebuffer;  // renders into rayCastTexture
 // null, after "Cannot load <name>" on standard output, when it cannot be read.
 char* readTextFile(const char* name);
 
-// Reports a pending GL error as `what` + the GLU error text on standard error; false then.
-bool checkGl(const char* what);
-
 // Plain colours for one drawing step: plain mode with whiteTexture on unit 2, so primitives
 // show their own colours whatever their texture coordinates. Puts back the shader mode, the
 // active unit and unit 2's texture it found.

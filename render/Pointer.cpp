@@ -18,12 +18,12 @@ int foldPosition(int value)
 
 ViewId classifyPointer(int x, int y, int W, int H)
 {
-    const int w2 = W / 2;
-    const float U = float(H * 4 / 5);
-    const bool left = 0 < x && x < w2 - 2;
-    const bool right = w2 + 2 < x && x < W;
-    const bool upper = 0 < y && y < U / 2 - 2;
-    const bool lower = U / 2 + 2 < y && y < U;
+    const float U = float(viewsHeight(H));
+    const QuadrantEdges e = quadrantEdges(float(W / 2), U / 2);
+    const bool left = 0 < x && x < e.leftEnd;
+    const bool right = e.rightStart < x && x < W;
+    const bool upper = 0 < y && y < e.upperEnd;
+    const bool lower = e.lowerStart < y && y < U;
     if (left && upper)
         return TopView;
     if (right && upper)
@@ -38,14 +38,14 @@ ViewId classifyPointer(int x, int y, int W, int H)
 bool pressInVolumeView(int x, int y, int W, int H, bool volumeMax, bool otherMax)
 {
     if (volumeMax)
-        return y < H * 4 / 5;
-    return !otherMax && x > W / 2 && y < 2 * H / 5;
+        return y < viewsHeight(H);
+    return !otherMax && x > W / 2 && y < quadrantHeight(H);
 }
 
 ViewExtents panExtents(const ViewExtents& e, float dx, float dy, int W, int H)
 {
     const float tx = (e.right - e.left) * dx / W;
-    const float ty = (e.top - e.bottom) * dy / (H * 4 / 5);
+    const float ty = (e.top - e.bottom) * dy / viewsHeight(H);
     return {e.left - tx, e.right - tx, e.bottom - ty, e.top - ty};
 }
 

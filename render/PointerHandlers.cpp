@@ -95,7 +95,7 @@ void mouseWheel(int, int direction, int x, int y)
     if (v.maximisedView == TopView)
         v.sliceZ = stepSlice(v.sliceZ, direction, depth, true);
     else if (v.maximisedView == VolumeView)
-        zoomAt(float(x) / W, float(y) / (H * 4 / 5), direction);
+        zoomAt(float(x) / W, float(y) / viewsHeight(H), direction);
     else if (v.maximisedView == SideView)
         v.sliceX = stepSlice(v.sliceX, direction, width, true);
     else if (v.maximisedView == FrontView)
@@ -107,6 +107,6 @@ void mouseWheel(int, int direction, int x, int y)
     else if (v.viewUnderPointer == FrontView)
         v.sliceY = stepSlice(v.sliceY, direction, height, true);
     else if (v.viewUnderPointer == VolumeView)
-        zoomAt(float(x - W / 2) / (W / 2), float(y) / (2 * H / 5), direction);
+        zoomAt(float(x - W / 2) / (W / 2), float(y) / quadrantHeight(H), direction);
     requestPanelRedraw();
 }

@@ -1,9 +1,8 @@
 // The shader programs and their uniforms; see ShaderProgram.h.
 #include "ShaderProgram.h"
 
+#include "../core/Console.h"
 #include "GpuResources.h"
-
-#include <iostream>
 
 ProgramSet shaderPrograms;
 std::string shaderFolder;
@@ -48,7 +47,7 @@ void printLog(void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint object)
 {
     char vpLog[LOG_SIZE + 1] = {};
     getLog(object, LOG_SIZE, nullptr, vpLog);
-    std::cout << "." << vpLog << std::endl;
+    printLine(std::string(".") + vpLog);
 }
 
 GLuint compileShader(GLenum type, const std::string& source)

@@ -11,14 +11,20 @@ int viewportY = 0;
 int viewportWidth = 768;
 int viewportHeight = 768;
 // Before the first layout the area height is taken in integer arithmetic: 768 / 614.
-float viewAspect = float(768) / (768 * 4 / 5);
+float viewAspect = float(768) / viewsHeight(768);
 SliceRange topRange;
 SliceRange sideRange;
 SliceRange frontRange;
 
 float viewAspectOf(int width, int height)
 {
-    return float(width / (height * 4.0 / 5.0));
+    return float(width / viewsHeightExact(height));
+}
+
+QuadrantEdges quadrantEdges(float halfWidth, float halfHeight)
+{
+    return {halfWidth - VIEW_GAP, halfWidth + VIEW_GAP, halfHeight - VIEW_GAP,
+            halfHeight + VIEW_GAP};
 }
 
 ViewExtents initialViewExtents(int width, int height)
@@ -54,18 +60,19 @@ SliceRange fitSliceRange(float faceAspect)
 ViewRect viewRect(ViewId view, bool maximised, int width, int height)
 {
     const float w = float(width);
-    const float u = float(height * 4.0 / 5.0);
+    const float u = float(viewsHeightExact(height));
     if (maximised)
         return {0.0f, w, 0.0f, u};
     const bool right = view == VolumeView || view == FrontView;
     const bool lower = view == SideView || view == FrontView;
-    return {right ? w / 2.0f + 2.0f : 0.0f, right ? w : w / 2.0f - 2.0f,
-            lower ? u / 2.0f + 2.0f : 0.0f, lower ? u : u / 2.0f - 2.0f};
+    const QuadrantEdges e = quadrantEdges(w / 2.0f, u / 2.0f);
+    return {right ? e.rightStart : 0.0f, right ? w : e.leftEnd, lower ? e.lowerStart : 0.0f,
+            lower ? u : e.upperEnd};
 }
 
 StripRect editorStrip(int width, int height)
 {
-    return {0, height * 4 / 5, width, height / 5};
+    return {0, viewsHeight(height), width, height / 5};
 }
 
 MaximiseToggle toggleMaximised(ViewId maximisedView, ViewId viewUnderPointer)

@@ -18,6 +18,33 @@ inline int panelLeft(int windowWidth)
     return std::max(0, windowWidth - PANEL_WIDTH);
 }
 
+// The four-view area's height for a drawing area of the given height: H * 4 / 5 in whole
+// pixels (integer division), as rows of the window and the pointer see it ...
+constexpr int viewsHeight(int height)
+{
+    return height * 4 / 5;
+}
+// ... and exactly, H * 4.0 / 5.0, as the drawing and the aspect take it.
+constexpr double viewsHeightExact(int height)
+{
+    return height * 4.0 / 5.0;
+}
+// The height of one view of the 2 x 2 layout in whole pixels, 2 * H / 5 (half of viewsHeight).
+constexpr int quadrantHeight(int height)
+{
+    return 2 * height / 5;
+}
+
+// The gap of 2 x 2 views: each keeps VIEW_GAP pixels clear of the lines that halve the area.
+const float VIEW_GAP = 2.0f;
+struct QuadrantEdges {
+    float leftEnd, rightStart; // the left views end, the right ones start, pixels across
+    float upperEnd, lowerStart; // the upper views end, the lower ones start, pixels down
+};
+// The inner edges of the 2 x 2 views about the area's middle lines, given half its width and
+// half its height (each caller halves in its own arithmetic).
+QuadrantEdges quadrantEdges(float halfWidth, float halfHeight);
+
 enum ViewId { NoView = 0, TopView = 1, VolumeView = 2, SideView = 3, FrontView = 4 };
 
 // Orthographic extents of the 3D view's camera, in model units (the box spans -1..1 on its

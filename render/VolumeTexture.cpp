@@ -1,6 +1,7 @@
 // The volume texture: the size it can have and the upload.
 #include "VolumeTexture.h"
 
+#include "GlError.h"
 #include "GpuResources.h"
 #include "VolumeGeometry.h"
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DNIMBARA_WERROR="${NIMBARA_WERROR:-OFF}" >/dev/null
 if [ $# -gt 0 ]; then
     cmake --build build -j2 --target "$@"
 else

@@ -17,11 +17,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 bash scripts/install-deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNIMBARA_FUZZ=ON >/dev/null
+    -DNIMBARA_FUZZ=ON -DNIMBARA_WERROR="${NIMBARA_WERROR:-OFF}" >/dev/null
 cmake --build build-fuzz -j2
 export AFL_QUIET=1 # afl-g++'s banner on every file
 CC=afl-gcc CXX=afl-g++ cmake -S . -B build-afl -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DNIMBARA_AFL=ON >/dev/null
+    -DNIMBARA_AFL=ON -DNIMBARA_WERROR="${NIMBARA_WERROR:-OFF}" >/dev/null
 cmake --build build-afl -j2 --target fuzz-VolumeLoad
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -2,7 +2,7 @@
 // passes timed one by one.
 #include "FrameBenchmark.h"
 
-#include "../app/ControlPanel.h"
+#include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
 #include "../app/Scene.h"
 #include "../app/Screenshot.h"
@@ -21,7 +21,6 @@
 #include "../volume/Volume.h"
 
 #include <GL/freeglut.h>
-#include <IL/il.h>
 
 #include <algorithm>
 #include <chrono>
@@ -144,9 +143,7 @@ template <typename F> double medianInScratchFolder(int runs, F f)
 // Median seconds of a screenshot of the window, each to a new file.
 double medianScreenshot()
 {
-    ilInit();
-    ilEnable(IL_ORIGIN_SET);
-    ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+    startDevIL(); // a failure is reported; the screenshots then fail as in the program
     return medianInScratchFolder(FILE_RUNS, [] { takeScreenshot(); });
 }
 
@@ -214,23 +211,9 @@ void benchmarkPasses(const ProgramSet& one)
 
 void benchmarkFrames(const std::string& datPath, double loadSeconds)
 {
-    int argc = 1;
-    char name[] = "nimbara-bench";
-    char* argv[] = {name, nullptr};
     scene.reset(); // as main does first
-    glutInit(&argc, argv);
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitWindowSize(768, 768);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-    mainWindow = glutCreateWindow("Volume Visualisation");
-    glutDisplayFunc([] {});
-    createControlPanel();
-    glutMainLoopEvent();
-    glutSetWindow(mainWindow);
-    if (glewInit() != GLEW_OK) {
-        std::fprintf(stderr, "GLEW cannot be initialised\n");
+    if (!openDrivenMainWindow("nimbara-bench", false))
         return;
-    }
 
     // The program's own set-up and start-up view, its console output discarded.
     std::ostringstream sink;

@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <algorithm>
-#include <iostream>
 #include <iterator>
 
 namespace {
@@ -93,7 +92,7 @@ void TransferFunktion::save(const std::string& fileName)
         logFileError("Error saving file.", error.message());
         return;
     }
-    std::cout << "File '" << fileName << "' saved!" << std::endl;
+    printLine("File '" + fileName + "' saved!");
 }
 
 void TransferFunktion::load(const std::string& fileName)
@@ -109,5 +108,5 @@ void TransferFunktion::load(const std::string& fileName)
         return;
     }
     sortPunkte();
-    std::cout << "File '" << fileName << "' loaded!" << std::endl;
+    printLine("File '" + fileName + "' loaded!");
 }

@@ -5,7 +5,6 @@
 #include "../core/Console.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace {
 
@@ -30,8 +29,7 @@ void Volume::prepare()
             slice[i].sample = v;
             ++counts[v];
         }
-        std::cout << "\r- Preparing data (" << progressPercent(z, depth) << "%) ..."
-                  << std::flush;
+        printInPlace("\r- Preparing data (" + std::to_string(progressPercent(z, depth)) + "%) ...");
     }
     logEmptyLine();
     logProgress("Data prepared.");

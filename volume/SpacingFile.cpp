@@ -1,13 +1,13 @@
 // Companion ".ini" lookup and reading.
 #include "SpacingFile.h"
 
+#include "../core/Console.h"
 #include "../core/RegularFile.h"
 
 #include <INIReader.h>
 
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <locale>
 #include <sstream>
 
@@ -32,7 +32,7 @@ Spacing readSpacing(const std::string& iniPath)
     if (std::filesystem::exists(iniPath, error)) {
         const std::string reason = refuseUnlessRegularFile(iniPath);
         if (!reason.empty()) {
-            std::cerr << "+ " << reason << " The spacing 1.0 is used." << std::endl;
+            logWarning(reason + " The spacing 1.0 is used.");
             return spacing;
         }
     }
@@ -57,8 +57,8 @@ std::array<double, 3> spacingValues(const Spacing& spacing, const std::string& i
         if (number && std::isfinite(value) && value > 0.0)
             values[a] = value;
         else
-            std::cerr << "+ Spacing " << axes[a] << " '" << *texts[a] << "' of '" << iniPath
-                      << "' is not a positive number: 1.0 is used." << std::endl;
+            logWarning(std::string("Spacing ") + axes[a] + " '" + *texts[a] + "' of '" + iniPath +
+                       "' is not a positive number: 1.0 is used.");
     }
     return values;
 }

@@ -5,7 +5,6 @@
 #include "../core/Console.h"
 #include "DatReader.h"
 
-#include <iostream>
 #include <new>
 
 Volume::Volume()
@@ -53,8 +52,8 @@ bool Volume::loadDat(std::istream& in)
     readDatSamples(in, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
     logProgress("File loaded.");
     if (held < count)
-        std::cerr << "+ The file ends after " << held << " of " << count
-                  << " samples; the rest are shown as 0." << std::endl;
+        logWarning("The file ends after " + std::to_string(held) + " of " +
+                   std::to_string(count) + " samples; the rest are shown as 0.");
 
     voxels.swap(vecVoxels);
     width = static_cast<int32_t>(uWidth);

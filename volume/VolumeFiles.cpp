@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
-#include <iostream>
 #include <new>
 #include <sstream>
 
@@ -132,7 +131,7 @@ void Volume::loadScan(const std::string& path, FileKind kind)
     }
     logProgress("File loaded.");
     if (!warning.empty())
-        std::cerr << "+ " << warning << std::endl;
+        logWarning(warning);
     if (scan.volumes > 1)
         logProgress("The file holds " + std::to_string(scan.volumes) +
                     " volumes; the first is shown.");

@@ -16,6 +16,7 @@
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -25,9 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <numeric>
-#include <sstream>
 
 namespace {
 
@@ -44,14 +43,10 @@ protected:
     {
         const std::string path = ::testing::TempDir() + "views.dat";
         EXPECT_TRUE(writeDatFile(path, w, h, d, samples));
-        std::ostringstream out, err;
-        std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+        const ConsoleCapture console;
         openDataFile(path);
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
-        printed = out.str();
-        return err.str();
+        printed = console.out();
+        return console.err();
     }
 
     // One frame of the program into an off-screen target of the drawing area's size. No ray
@@ -59,10 +54,8 @@ protected:
     void drawFrame()
     {
         rayCastState.renderRequested = false;
-        std::ostringstream out;
-        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
+        const ConsoleCapture console;
         display();
-        std::cout.rdbuf(saved);
     }
 
     // The colour at a pixel of the drawing area (y down).
@@ -239,10 +232,10 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
     // The 3D view at its starting orientation sees the thin slab at a slant: its rays cross the
     // whole depth of the texture, and many of them meet the samples.
     requestRender(REFINE_ONCE);
-    std::ostringstream frameRate;
-    std::streambuf* saved = std::cout.rdbuf(frameRate.rdbuf());
-    display(); // with a pass into the ray-cast target
-    std::cout.rdbuf(saved);
+    {
+        const ConsoleCapture console;
+        display(); // with a pass into the ray-cast target
+    }
     const int n = RAYCAST_TARGET_SIZE;
     std::vector<Rgba> image(std::size_t(n) * n);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);

@@ -14,14 +14,13 @@
 #include "../../transfer/HistogramColumns.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
-#include <sstream>
 #include <vector>
 
 namespace {
@@ -141,12 +140,10 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     samples.insert(samples.end(), 10, 1001);
     const std::string path = ::testing::TempDir() + "strip.dat";
     ASSERT_TRUE(writeDatFile(path, 101, 10, 1, samples));
-    std::ostringstream sink;
-    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
-    openDataFile(path);
-    std::cout.rdbuf(out);
-    std::cerr.rdbuf(err);
+    {
+        const ConsoleCapture console;
+        openDataFile(path);
+    }
     paint(0, 0, paintWhite);
     draw();
 
@@ -249,10 +246,10 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
     samples.insert(samples.end(), 200, 3900);
     const std::string path = ::testing::TempDir() + "kept.dat";
     ASSERT_TRUE(writeDatFile(path, 10, 10, 10, samples));
-    std::ostringstream sink;
-    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    openDataFile(path);
-    std::cout.rdbuf(out);
+    {
+        const ConsoleCapture console;
+        openDataFile(path);
+    }
     compare("a data set opened");
     transferFunction->setSize(W, 60);
     compare("a lower editor");

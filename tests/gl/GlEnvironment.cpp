@@ -1,7 +1,7 @@
 // The GL test binary's main: one hidden window for all tests.
 #include "GlEnvironment.h"
 
-#include "../../app/ControlPanel.h"
+#include "../../app/MainWindow.h"
 #include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/Camera.h"
@@ -12,12 +12,10 @@
 #include "../../render/ViewLayout.h"
 #include "../../render/ViewState.h"
 #include "../../render/VolumeGeometry.h"
-
-#include <GL/freeglut.h>
+#include "../ConsoleCapture.h"
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <sstream>
 
 std::string gpuSetUpOutput;
@@ -33,31 +31,15 @@ public:
         // GLUT ends the process without a display; say why instead.
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (xvfb-run)";
         scene.reset(); // as main does first
-        int argc = 1;
-        char name[] = "nimbara_gl_tests";
-        char* argv[] = {name, nullptr};
-        glutInit(&argc, argv);
-        glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-        glutInitWindowSize(768, 768);
-        glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
-        mainWindow = glutCreateWindow("nimbara GL tests");
-        glutDisplayFunc([] {});
-        createControlPanel();
-        glutHideWindow();
-        glutMainLoopEvent();
-        // GLUT leaves current whichever window it handled last, often the panel's sub-window,
-        // whose context shares nothing with the main window's. The GPU resources belong to the
-        // main window, as in the program: tests that make it current must still find them.
-        glutSetWindow(mainWindow);
-        ASSERT_EQ(glewInit(), GLenum(GLEW_OK));
+        ASSERT_TRUE(openDrivenMainWindow("nimbara_gl_tests", true));
         if (!GLEW_EXT_framebuffer_object || !GLEW_EXT_texture3D)
             GTEST_SKIP() << "framebuffer objects or 3D textures are missing";
 
-        std::ostringstream out;
-        std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
-        setUpGpuResources();
-        std::cout.rdbuf(saved);
-        gpuSetUpOutput = out.str();
+        {
+            const ConsoleCapture console;
+            setUpGpuResources();
+            gpuSetUpOutput = console.out();
+        }
         startViewExtents = camera.volumeViewExtents;
     }
 };

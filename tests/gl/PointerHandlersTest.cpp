@@ -12,30 +12,18 @@
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
 
 #include <cmath>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
 class PointerHandlers : public GlTest {
 protected:
-    void SetUp() override
-    {
-        GlTest::SetUp();
-        std::cout.rdbuf(sink.rdbuf()); // the frames' rate lines
-    }
-    void TearDown() override
-    {
-        std::cout.rdbuf(saved);
-        GlTest::TearDown();
-    }
-    std::ostringstream sink;
-    std::streambuf* saved = std::cout.rdbuf();
+    const ConsoleCapture console; // the frames' rate lines
 };
 
 // The angle of a turn about y from the identity, read back from the quaternion.

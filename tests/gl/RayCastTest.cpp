@@ -21,6 +21,7 @@
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -29,8 +30,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -100,10 +99,8 @@ protected:
 
     template <typename F> static void quietly(F f)
     {
-        std::ostringstream sink;
-        std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+        const ConsoleCapture console;
         f();
-        std::cout.rdbuf(out);
     }
 };
 

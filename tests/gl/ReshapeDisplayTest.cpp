@@ -4,14 +4,13 @@
 #include "../../render/Display.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
 
 #include <gmock/gmock.h>
 
-#include <iostream>
-#include <sstream>
 
 TEST(Reshape, AreaBesideThePanelAndPixelProjection)
 {
@@ -58,16 +57,18 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
     // As on a terminal: a line after every frame.
     const bool toTerminal = frameRateToTerminal;
     frameRateToTerminal = true;
-    std::ostringstream out;
-    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
-    display();
-    display();
-    std::cout.rdbuf(saved);
+    std::string printed;
+    {
+        const ConsoleCapture console;
+        display();
+        display();
+        printed = console.out();
+    }
     frameRateToTerminal = toTerminal;
 
     const float grey[4] = {200.0f / 255.0f, 200.0f / 255.0f, 200.0f / 255.0f, 1.0f};
     // The view area's corners: no data set, so nothing is drawn over the background.
     EXPECT_TRUE(probeRgba(0, 63, grey));
     EXPECT_TRUE(probeRgba(63, 63, grey));
-    EXPECT_THAT(out.str(), ::testing::MatchesRegex("(- [0-9]{3,}\\.[0-9]{2} frames/second \r){2}"));
+    EXPECT_THAT(printed, ::testing::MatchesRegex("(- [0-9]{3,}\\.[0-9]{2} frames/second \r){2}"));
 }

@@ -1,10 +1,12 @@
 // Screenshots that fail leave nothing behind that fails the next; the first free number skips
 // every name taken, a dangling link's too.
+#include "../../app/MainWindow.h"
 #include "../../app/OpenDataSet.h"
 #include "../../app/Screenshot.h"
 #include "../../render/RayCast.h"
 #include "../../render/ViewLayout.h"
 #include "../../tools/Phantom.h"
+#include "../ConsoleCapture.h"
 #include "../SmallFileSystem.h"
 #include "GlEnvironment.h"
 
@@ -16,9 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,9 +36,7 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        ilInit();
-        ilEnable(IL_ORIGIN_SET);
-        ilOriginFunc(IL_ORIGIN_LOWER_LEFT);
+        ASSERT_TRUE(startDevIL());
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
@@ -54,15 +52,13 @@ protected:
     {
         const fs::path previous = fs::current_path();
         fs::current_path(folder);
-        std::ostringstream outLines, errLines;
-        std::streambuf* savedOut = std::cout.rdbuf(outLines.rdbuf());
-        std::streambuf* savedErr = std::cerr.rdbuf(errLines.rdbuf());
-        takeScreenshot();
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
+        {
+            const ConsoleCapture console;
+            takeScreenshot();
+            out = console.out();
+            err = console.err();
+        }
         fs::current_path(previous);
-        out = outLines.str();
-        err = errLines.str();
     }
 
     // Whether the folder holds a PNG of the four-view area under the name.
@@ -107,10 +103,10 @@ TEST_F(Screenshot, AFailureOnAFullDiskIsReportedAndTheNextSucceedsOnceThereIsRoo
     // A phantom in the views: an image of many kilobytes, which runs out of room part-way.
     const std::string path = ::testing::TempDir() + "screenshot.dat";
     ASSERT_TRUE(writeDatFile(path, 64, 64, 64, makePhantom(64)));
-    std::ostringstream opening;
-    std::streambuf* console = std::cout.rdbuf(opening.rdbuf());
-    openDataFile(path);
-    std::cout.rdbuf(console);
+    {
+        const ConsoleCapture console;
+        openDataFile(path);
+    }
 
     ASSERT_TRUE(small.fill());
     shoot();

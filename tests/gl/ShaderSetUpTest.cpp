@@ -4,6 +4,7 @@
 #include "../../core/AppState.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -11,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <iostream>
-#include <sstream>
 
 TEST(ShaderSetUp, LogsPrintAsDotLinesThenAnEmptyLine)
 {
@@ -31,18 +30,21 @@ TEST(ShaderSetUp, LogsPrintAsDotLinesThenAnEmptyLine)
 
 TEST(ShaderSetUp, ReadTextFileWholeOrCannotLoad)
 {
-    std::ostringstream out;
-    std::streambuf* saved = std::cout.rdbuf(out.rdbuf());
-    char* text = readTextFile("vertex.sh");
-    char* missing = readTextFile("no-such-shader.sh");
-    std::cout.rdbuf(saved);
+    std::string printed;
+    char *text = nullptr, *missing = nullptr;
+    {
+        const ConsoleCapture console;
+        text = readTextFile("vertex.sh");
+        missing = readTextFile("no-such-shader.sh");
+        printed = console.out();
+    }
 
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(std::strncmp(text, "#version 120", 12), 0);
     EXPECT_NE(std::strstr(text, "gl_Position"), nullptr);
     delete[] text;
     EXPECT_EQ(missing, nullptr);
-    EXPECT_EQ(out.str(), "Cannot load no-such-shader.sh\n");
+    EXPECT_EQ(printed, "Cannot load no-such-shader.sh\n");
 }
 
 TEST(ShaderSetUp, TexturesOnTheirUnits)

@@ -5,6 +5,7 @@
 #include "../../render/DrawnScene.h"
 #include "../../render/RayCast.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <GL/freeglut.h>
@@ -16,8 +17,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <sstream>
 
 namespace {
 
@@ -65,10 +64,10 @@ void press(int id, Choice& choice)
     glutSetWindow(mainWindow);
     const Window mainXWindow = glXGetCurrentDrawable();
     const guint answering = g_timeout_add(100, answerFileDialog, &choice);
-    std::ostringstream sink;
-    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    TransferFunktionFileCallback(id);
-    std::cout.rdbuf(out);
+    {
+        const ConsoleCapture console;
+        TransferFunktionFileCallback(id);
+    }
     EXPECT_TRUE(choice.seen);
     EXPECT_EQ(choice.owner, mainXWindow);
     g_source_remove(answering);

@@ -1,7 +1,7 @@
 // Reading ".dat" files: header, samples, densities, histogram, console lines and refusals.
 #include "../../volume/DatReader.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

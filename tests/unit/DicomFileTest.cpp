@@ -4,7 +4,7 @@
 // and damaged or hostile files are refused with their reason.
 #include "../../tools/DicomBytes.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 #include "SampleValues.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
 // Block ranges of a volume for skipping empty space, and their occupancy under a table.
 #include "../../render/EmptySpace.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // what is wrong, or opens with a warning, and none is read past what it holds.
 #include "../../tools/ScanWriter.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

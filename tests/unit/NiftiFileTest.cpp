@@ -3,7 +3,7 @@
 // same, with its scaling and orientation; orientations that are not finite are refused or
 // replaced by the file's other one.
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 #include "SampleValues.h"
 
 #include <gmock/gmock.h>

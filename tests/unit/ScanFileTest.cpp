@@ -4,7 +4,7 @@
 #include "../../volume/ScanFile.h"
 #include "../../volume/ScanSamples.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 #include "SampleValues.h"
 
 #include <gtest/gtest.h>

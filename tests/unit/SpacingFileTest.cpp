@@ -1,7 +1,7 @@
 // The companion ".ini" next to a data file: where it is looked for and what is read from it.
 #include "../../volume/SpacingFile.h"
 #include "../../volume/Volume.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 

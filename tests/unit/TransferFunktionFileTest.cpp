@@ -1,6 +1,7 @@
 // Saving and loading the transfer function: bytes, console lines, refused files, failed saves.
 #include "../../transfer/TffFile.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../ConsoleCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <sys/resource.h>
@@ -33,11 +33,10 @@ void writeBytes(const std::string& path, const Bytes& bytes)
 struct Console {
     template <typename F> explicit Console(F f)
     {
-        std::streambuf* savedOut = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* savedErr = std::cerr.rdbuf(err.rdbuf());
+        const ConsoleCapture console;
         f();
-        std::cout.rdbuf(savedOut);
-        std::cerr.rdbuf(savedErr);
+        out << console.out();
+        err << console.err();
     }
     std::ostringstream out, err;
 };

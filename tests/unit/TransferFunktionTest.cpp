@@ -1,7 +1,7 @@
 // The transfer function's points and lookup table, in the editor strip of a 598 x 768 area:
 // the rectangle is x 0..598, y 614..767; the plot area x 10..588, y 624..757.
 #include "../../transfer/TransferFunktion.h"
-#include "ConsoleCapture.h"
+#include "../ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 

@@ -179,3 +179,25 @@ TEST(MaximisedViews, TheBlankKeyRestoresOrEnlargesTheViewUnderThePointer)
         EXPECT_EQ(got.rerender, r.rerender);
     }
 }
+
+TEST(ViewLayoutSplit, WholeAndExactFourFifthsAndTheGap)
+{
+    struct Row {
+        int height, whole, quadrant;
+        double exact;
+    };
+    // The whole-pixel quadrant is half the whole-pixel area, rounded down.
+    const Row rows[] = {{768, 614, 307, 614.4}, {769, 615, 307, 615.2}, {771, 616, 308, 616.8},
+                        {4, 3, 1, 3.2},         {1, 0, 0, 0.8}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "height " << row.height);
+        EXPECT_EQ(viewsHeight(row.height), row.whole);
+        EXPECT_EQ(quadrantHeight(row.height), row.quadrant);
+        EXPECT_DOUBLE_EQ(viewsHeightExact(row.height), row.exact);
+    }
+    const QuadrantEdges e = quadrantEdges(299.0f, 307.2f);
+    EXPECT_FLOAT_EQ(e.leftEnd, 297.0f);
+    EXPECT_FLOAT_EQ(e.rightStart, 301.0f);
+    EXPECT_FLOAT_EQ(e.upperEnd, 305.2f);
+    EXPECT_FLOAT_EQ(e.lowerStart, 309.2f);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Captures what the code under test writes to std::cout and std::cerr while it lives.
+// Captures what the code under test writes to std::cout and std::cerr while it lives (unit and
+// GL tests).
 #include <iostream>
 #include <sstream>
 #include <string>
