@@ -27,10 +27,10 @@ int controlPanel = 0;
 
 namespace {
 
-const float INSET = 10.0f;             // controls' inset from the panel's edges, pixels
+const float INSET = 10.0f;              // controls' inset from the panel's edges, pixels
 const float SPINNER_TEXT_WIDTH = 80.0f; // pixels
 const int SPINNERS = 4;
-const int FRAMES_PER_REQUEST = 2;      // ImGui settles hover and focus in a second frame
+const int FRAMES_PER_REQUEST = 2; // ImGui settles hover and focus in a second frame
 
 int panelFramesDue = 0;
 
@@ -65,8 +65,10 @@ void panelFrame(const char* title, PanelRow first, PanelRow last)
     const ImVec2 origin = ImGui::GetWindowPos();
     const float top = origin.y + panelRowCentre(first);
     const float bottom = origin.y + panelRowCentre(last) + PANEL_ROW_HEIGHT / 2.0f;
-    const float left = origin.x + INSET / 2.0f, right = origin.x + ImGui::GetWindowWidth() - INSET / 2.0f;
-    draw->AddRect(ImVec2(left + 1, top + 1), ImVec2(right + 1, bottom + 1), IM_COL32(255, 255, 255, 255));
+    const float left = origin.x + INSET / 2.0f,
+                right = origin.x + ImGui::GetWindowWidth() - INSET / 2.0f;
+    draw->AddRect(ImVec2(left + 1, top + 1), ImVec2(right + 1, bottom + 1),
+                  IM_COL32(255, 255, 255, 255));
     draw->AddRect(ImVec2(left, top), ImVec2(right, bottom), IM_COL32(140, 140, 140, 255));
     const ImVec2 size = ImGui::CalcTextSize(title);
     const ImVec2 at(left + INSET, top - size.y / 2.0f);
@@ -157,8 +159,8 @@ bool button(const char* label, PanelRow row)
 // callback with its id.
 void buildPanelControls()
 {
-    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                   ImGuiWindowFlags_NoSavedSettings;
+    const ImGuiWindowFlags flags =
+        ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings;
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("Control Panel", nullptr, flags);
@@ -198,8 +200,8 @@ void buildPanelControls()
     // Ticked for any state but none; unticking ends clipping, ticking starts placing a plane.
     bool clipping = view.clipState != NoClipPlane;
     const char* clipLabel = "Add Clipping Plane";
-    const float checkboxWidth =
-        ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize(clipLabel).x;
+    const float checkboxWidth = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                                ImGui::CalcTextSize(clipLabel).x;
     atRow(ClippingCheckbox, (ImGui::GetWindowWidth() - checkboxWidth) / 2.0f);
     if (ImGui::Checkbox(clipLabel, &clipping)) {
         view.clipState = clipping ? PickFirstA : NoClipPlane;
@@ -341,8 +343,8 @@ void createControlPanel()
 {
     const int windowWidth = glutGet(GLUT_WINDOW_WIDTH);
     const int windowHeight = glutGet(GLUT_WINDOW_HEIGHT);
-    controlPanel = glutCreateSubWindow(mainWindow, panelLeft(windowWidth), 0, PANEL_WIDTH,
-                                       windowHeight);
+    controlPanel =
+        glutCreateSubWindow(mainWindow, panelLeft(windowWidth), 0, PANEL_WIDTH, windowHeight);
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -371,22 +373,17 @@ void createControlPanel()
 void ControlCallback(int id)
 {
     switch (id) {
-    case 0:
-        requestPanelRedraw();
-        break;
+    case 0: requestPanelRedraw(); break;
     case 1:
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
         break;
-    case 2:
-        takeScreenshot();
-        break;
+    case 2: takeScreenshot(); break;
     case 3:
         requestPanelRedraw();
         applyRayCastSettings();
         requestRender(REFINE_ONCE);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

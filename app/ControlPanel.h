@@ -10,19 +10,31 @@
 
 // Rows of the panel, top to bottom; each is PANEL_ROW_HEIGHT pixels high.
 enum PanelRow {
-    TopSlicePanel, TopSliceScrollbar, TopSliceSpinner,
-    SideSlicePanel, SideSliceScrollbar, SideSliceSpinner,
-    FrontSlicePanel, FrontSliceScrollbar, FrontSliceSpinner,
+    TopSlicePanel,
+    TopSliceScrollbar,
+    TopSliceSpinner,
+    SideSlicePanel,
+    SideSliceScrollbar,
+    SideSliceSpinner,
+    FrontSlicePanel,
+    FrontSliceScrollbar,
+    FrontSliceSpinner,
     SeparatorAfterSlices,
-    SampleRatePanel, SampleRateScrollbar, SampleRateSpinner,
+    SampleRatePanel,
+    SampleRateScrollbar,
+    SampleRateSpinner,
     SeparatorAfterSampleRate,
-    AdditiveRadio, MaximumIntensityRadio,
+    AdditiveRadio,
+    MaximumIntensityRadio,
     SeparatorAfterProjection,
     ClippingCheckbox,
     SeparatorAfterClipping,
-    LoadTransferfunctionButton, SaveTransferfunctionButton,
+    LoadTransferfunctionButton,
+    SaveTransferfunctionButton,
     SeparatorAfterTransferfunction,
-    OpenButton, ScreenshotButton, ExitButton,
+    OpenButton,
+    ScreenshotButton,
+    ExitButton,
     PANEL_ROWS
 };
 const int PANEL_ROW_HEIGHT = 24; // pixels
@@ -37,8 +49,8 @@ inline int panelRowCentre(PanelRow row)
 extern int controlPanel; // GLUT window id of the panel's sub-window
 
 // Creates the sub-window on the right of mainWindow with all its controls, its live variables
-// being fields of viewState and rayCastState, and registers it to answer requestPanelRedraw(); mainWindow
-// is current again afterwards.
+// being fields of viewState and rayCastState, and registers it to answer requestPanelRedraw();
+// mainWindow is current again afterwards.
 void createControlPanel();
 
 // The value a spinner takes from its typed text: the number it starts with (0 for none, or for

@@ -5,7 +5,7 @@
 // own: the slice positions and the clipping plane in render/ViewState.h, the sample rate and
 // projection in render/RayCast.h; the data set and the transfer function belong to app/'s Scene.
 
-extern int mainWindow;                     // GLUT window id of the main window; start-up
+extern int mainWindow; // GLUT window id of the main window; start-up
 
 // Asks the control panel to draw itself again, showing the live variables' present values.
 // Rendering code calls this after writing a live variable; it does nothing until the panel

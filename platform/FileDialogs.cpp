@@ -42,9 +42,8 @@ std::string chosenFolder(GtkFileChooser* chooser)
     return folder;
 }
 
-bool runFileDialog(GtkFileChooserAction action, const char* title, const char* accept,
-                   bool folders, const std::vector<FileFilter>& filters, std::string& path,
-                   int owner)
+bool runFileDialog(GtkFileChooserAction action, const char* title, const char* accept, bool folders,
+                   const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
     if (!startGtk())
         return false;
@@ -143,11 +142,9 @@ bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path,
                          owner);
 }
 
-bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path,
-                              int owner)
+bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner)
 {
-    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", true, filters, path,
-                         owner);
+    return runFileDialog(GTK_FILE_CHOOSER_ACTION_OPEN, "Open", "_Open", true, filters, path, owner);
 }
 
 bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner)

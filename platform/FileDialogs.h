@@ -32,8 +32,7 @@ bool chooseFileToOpen(const std::vector<FileFilter>& filters, std::string& path,
 
 // The open dialog with a button "Open Folder" as well: it chooses the selected folder, or the
 // folder shown when no folder is selected. "Open" on a folder enters it, as in any open dialog.
-bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path,
-                              int owner);
+bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::string& path, int owner);
 
 // A save dialog that asks before replacing an existing file; the first filter is selected.
 bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner);

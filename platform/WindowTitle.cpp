@@ -8,8 +8,8 @@
 std::string dataSetWindowTitle(const std::string& fileTitle)
 {
     char vcTitle[TITLE_BUFFER_SIZE];
-    const int length = std::snprintf(vcTitle, sizeof vcTitle, "Volume Visualisation - %s",
-                                     fileTitle.c_str());
+    const int length =
+        std::snprintf(vcTitle, sizeof vcTitle, "Volume Visualisation - %s", fileTitle.c_str());
     std::string title(vcTitle);
     if (length >= int(sizeof vcTitle)) {
         // Cut: drop a trailing partial UTF-8 sequence (continuation bytes and their lead).

@@ -134,14 +134,10 @@ void markersOf(OverlayBuilder& out, const Vector3& p, const SliceGeometry& g)
 unsigned axesOfView(int view)
 {
     switch (view) {
-    case TopView:
-        return AXIS_X | AXIS_Y;
-    case SideView:
-        return AXIS_Y | AXIS_Z;
-    case FrontView:
-        return AXIS_X | AXIS_Z;
-    default:
-        return 0;
+    case TopView: return AXIS_X | AXIS_Y;
+    case SideView: return AXIS_Y | AXIS_Z;
+    case FrontView: return AXIS_X | AXIS_Z;
+    default: return 0;
     }
 }
 
@@ -162,8 +158,7 @@ Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
     case FrontView:
         return Vector3(F.hMin + (px - g.width / 2.0f - VIEW_GAP) / halfWidth * (F.hMax - F.hMin),
                        0.0f, F.vMin + lowerY * (F.vMax - F.vMin));
-    default:
-        return Vector3();
+    default: return Vector3();
     }
 }
 
@@ -267,8 +262,7 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
         markersOf(out, b, g);
         overlay.complete = true;
         break;
-    default:
-        break;
+    default: break;
     }
     return overlay;
 }

@@ -42,8 +42,8 @@ ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volume
 
 // The overlay of a construction state: points and lines, in drawing order.
 struct OverlayPrimitive {
-    bool lines;          // GL_LINES, vertices in pairs; otherwise GL_POINTS
-    float size;          // of the points, pixels
+    bool lines; // GL_LINES, vertices in pairs; otherwise GL_POINTS
+    float size; // of the points, pixels
     float colour[3];
     int count;
     PixelPoint vertices[10];

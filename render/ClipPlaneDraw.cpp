@@ -9,7 +9,8 @@
 
 SliceGeometry currentSliceGeometry()
 {
-    return {viewportWidth, float(viewsHeightExact(viewportHeight)), topRange, sideRange, frontRange};
+    return {viewportWidth, float(viewsHeightExact(viewportHeight)), topRange, sideRange,
+            frontRange};
 }
 
 void pickClipPoint()
@@ -35,10 +36,9 @@ void pickClipPoint()
 void drawClipOverlay()
 {
     const ViewState& v = viewState;
-    const ClipOverlay overlay =
-        clipOverlay(v.clipState, v.clipView, v.clipPointA, v.clipPointB, v.viewUnderPointer,
-                    float(pointerState.pointerX), float(pointerState.pointerY),
-                    currentSliceGeometry());
+    const ClipOverlay overlay = clipOverlay(v.clipState, v.clipView, v.clipPointA, v.clipPointB,
+                                            v.viewUnderPointer, float(pointerState.pointerX),
+                                            float(pointerState.pointerY), currentSliceGeometry());
     if (overlay.count > 0) {
         const PlainColours plain;
         GLfloat pointSize = 1.0f, colour[4] = {};

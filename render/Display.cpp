@@ -90,17 +90,10 @@ void drawViewLabels(ViewId maximised, int W, int H)
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
     switch (maximised) {
-    case VolumeView:
-        drawLabel(VolumeView, 0.0f, left, top);
-        break;
-    case SideView:
-        drawLabel(SideView, viewState.sliceX, left, top);
-        break;
-    case FrontView:
-        drawLabel(FrontView, viewState.sliceY, left, top);
-        break;
-    default:
-        drawLabel(TopView, viewState.sliceZ, left, top);
+    case VolumeView: drawLabel(VolumeView, 0.0f, left, top); break;
+    case SideView: drawLabel(SideView, viewState.sliceX, left, top); break;
+    case FrontView: drawLabel(FrontView, viewState.sliceY, left, top); break;
+    default: drawLabel(TopView, viewState.sliceZ, left, top);
     }
     if (maximised == NoView) {
         drawLabel(VolumeView, 0.0f, centre, top);

@@ -13,8 +13,8 @@
 namespace {
 
 const Farbe BACKGROUND(200, 200, 200, 255); // fill of the editor rectangle
-const double PIXELS_PER_TEXCOORD = 20.0;     // the plot area's texture coordinates
-const int LOG_BAR_UNITS = 10;                // the logarithmic bar shows its top units only
+const double PIXELS_PER_TEXCOORD = 20.0;    // the plot area's texture coordinates
+const int LOG_BAR_UNITS = 10;               // the logarithmic bar shows its top units only
 const float LOG_GREY = 0.4f;
 const float LINEAR_GREY = 0.2f;
 const float MARKER_ALPHA = 0.7f;

@@ -54,8 +54,8 @@ void minMaxInto(std::uint16_t* __restrict lo, std::uint16_t* __restrict hi,
 // lo and hi, `inner` values each, become the elementwise minimum and maximum of the runs
 // first..last of `inner` values that start at low and high (and of 0 when `outside`). The runs
 // are read a chunk at a time, so that the minima and maxima stay in the cache meanwhile.
-void reduceRuns(const std::uint16_t* low, const std::uint16_t* high, std::size_t inner,
-                int first, int last, bool outside, std::uint16_t* lo, std::uint16_t* hi)
+void reduceRuns(const std::uint16_t* low, const std::uint16_t* high, std::size_t inner, int first,
+                int last, bool outside, std::uint16_t* lo, std::uint16_t* hi)
 {
     const std::size_t CHUNK = 4096; // values: 8 kB of minima and 8 kB of maxima
     for (std::size_t c = 0; c < inner; c += CHUNK) {
@@ -170,8 +170,8 @@ BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D)
                        axes[2].outside[i], slabLow.data(), slabHigh.data());
             reduceAxis(slabLow.data(), slabHigh.data(), 1, own[1], own[0], axes[1], rowsLow,
                        rowsHigh);
-            reduceAxis(rowsLow.data(), rowsHigh.data(), axes[1].first.size(), own[0], 1,
-                       axes[0], blocksLow, blocksHigh);
+            reduceAxis(rowsLow.data(), rowsHigh.data(), axes[1].first.size(), own[0], 1, axes[0],
+                       blocksLow, blocksHigh);
             std::copy(blocksLow.begin(), blocksLow.end(), low.begin() + i * perSlab);
             std::copy(blocksHigh.begin(), blocksHigh.end(), high.begin() + i * perSlab);
         }

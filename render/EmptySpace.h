@@ -11,7 +11,7 @@
 const int BLOCK_SIZE = 8; // texels along each axis of a block
 
 struct BlockGrid {
-    int count[3] = {1, 1, 1};    // blocks along s, t, r; block i spans [i, i + 1] / count
+    int count[3] = {1, 1, 1};      // blocks along s, t, r; block i spans [i, i + 1] / count
     std::vector<float> low{0.0f};  // per block (s fastest): smallest density a sample may take
     std::vector<float> high{1.0f}; // ... and the largest
     float maxDensity = 1.0f;       // largest density of the volume

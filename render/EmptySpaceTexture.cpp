@@ -7,7 +7,7 @@
 
 namespace {
 
-bool occupancyStale = true; // the volume changed since the last upload
+bool occupancyStale = true;        // the volume changed since the last upload
 std::uint64_t uploadedVersion = 0; // version of the table the occupancy was made for
 
 // Hands blockGrid's size and largest density to the shader programs.

@@ -7,22 +7,23 @@
 #include <GL/glew.h>
 
 // Texture units, fixed for the whole run.
-const int LUT_UNIT = 1;      // GL_TEXTURE_1D lutTexture
-const int PATTERN_UNIT = 2;  // GL_TEXTURE_2D patternTexture; rayCastTexture while the 3D image is drawn
-const int VOLUME_UNIT = 3;   // GL_TEXTURE_3D volumeTexture
+const int LUT_UNIT = 1; // GL_TEXTURE_1D lutTexture
+const int PATTERN_UNIT =
+    2; // GL_TEXTURE_2D patternTexture; rayCastTexture while the 3D image is drawn
+const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
 const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
-const int BACKFACE_UNIT = 5; // GL_TEXTURE_2D backFaceTexture
+const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
 
 const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
 
-extern GLuint lutTexture;          // lookup table, respecified when it changes (LookupTexture.h)
-extern GLuint patternTexture;      // 64 x 64 checkerboard of white and light grey
-extern GLuint whiteTexture;        // 1 x 1 opaque white: on unit 2 while the editor strip is
-                                   //   drawn, so that its primitives show their own colours
-extern GLuint volumeTexture;       // the data set's densities
-extern GLuint occupancyTexture;    // per block of the volume: visible under the table, largest density
-extern GLuint backFaceTexture;     // exit points of the rays
-extern GLuint rayCastTexture;      // the 3D view's image
+extern GLuint lutTexture;       // lookup table, respecified when it changes (LookupTexture.h)
+extern GLuint patternTexture;   // 64 x 64 checkerboard of white and light grey
+extern GLuint whiteTexture;     // 1 x 1 opaque white: on unit 2 while the editor strip is
+                                //   drawn, so that its primitives show their own colours
+extern GLuint volumeTexture;    // the data set's densities
+extern GLuint occupancyTexture; // per block of the volume: visible under the table, largest density
+extern GLuint backFaceTexture;  // exit points of the rays
+extern GLuint rayCastTexture;   // the 3D view's image
 extern GLuint backFaceFramebuffer; // renders into backFaceTexture
 extern GLuint rayCastFramebuffer;  // renders into rayCastTexture
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-const int LUT_ENTRIES = 4096;  // entries of the table that are uploaded
+const int LUT_ENTRIES = 4096;      // entries of the table that are uploaded
 std::uint64_t uploadedVersion = 0; // of the table lutTexture holds; 0 for none
 int uploads = 0;
 

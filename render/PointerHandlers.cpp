@@ -65,8 +65,9 @@ void mouseButton(int button, int state, int x, int y)
 {
     const bool down = state == GLUT_DOWN;
     const ViewId maximised = viewState.maximisedView;
-    const bool inVolume = pressInVolumeView(x, y, viewportWidth, viewportHeight,
-                                            maximised == VolumeView, viewState.sliceViewMaximised());
+    const bool inVolume =
+        pressInVolumeView(x, y, viewportWidth, viewportHeight, maximised == VolumeView,
+                          viewState.sliceViewMaximised());
     // Any press keeps a running drag; any release ends both.
     PointerState& p = pointerState;
     p.leftDragActive = down && (p.leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));

@@ -5,10 +5,10 @@
 // The ray caster's settings and its request: one instance, rayCastState; each field names who
 // writes it.
 struct RayCastState {
-    int samplesPerUnit = 200;  // samples per texture unit, 10..1000; the panel
-    int projectionMode = 0;    // 0 additive, 1 maximum intensity; the panel
-    bool renderRequested = false;    // a pass is due; requestRender(), cleared by the pass
-    float refinementCounter = 10.0f; // below 10 while passes are due; requestRender(), the pass
+    int samplesPerUnit = 200;          // samples per texture unit, 10..1000; the panel
+    int projectionMode = 0;            // 0 additive, 1 maximum intensity; the panel
+    bool renderRequested = false;      // a pass is due; requestRender(), cleared by the pass
+    float refinementCounter = 10.0f;   // below 10 while passes are due; requestRender(), the pass
     float rayCastImageFraction = 1.0f; // part of the target's width and height the last pass
                                        // filled; the pass
     // The start values above.

@@ -21,11 +21,15 @@ struct UniformValue {
 };
 
 UniformValue uniforms[UNIFORMS] = {
-    {"useLUT", INT, {0, 0, 0}, 1},          {"rayCast", INT, {0, 0, 0}, 1},
-    {"mode", INT, {0, 0, 0}, 1},            {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
+    {"useLUT", INT, {0, 0, 0}, 1},
+    {"rayCast", INT, {0, 0, 0}, 1},
+    {"mode", INT, {0, 0, 0}, 1},
+    {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
     {"baseSampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
-    {"clipping", INT, {0, 0, 0}, 1},        {"vecA", VEC3, {0, 0, 0}, 1},
-    {"vecB", VEC3, {0, 0, 0}, 1},           {"maxDensity", FLOAT, {1, 0, 0}, 1},
+    {"clipping", INT, {0, 0, 0}, 1},
+    {"vecA", VEC3, {0, 0, 0}, 1},
+    {"vecB", VEC3, {0, 0, 0}, 1},
+    {"maxDensity", FLOAT, {1, 0, 0}, 1},
     {"blockCount", VEC3, {1, 1, 1}, 1},
 };
 
@@ -75,15 +79,9 @@ void upload(int variant, Uniform u)
         return;
     const float* v = uniforms[u].value;
     switch (uniforms[u].kind) {
-    case INT:
-        glUniform1i(location, int(v[0]));
-        break;
-    case FLOAT:
-        glUniform1f(location, v[0]);
-        break;
-    case VEC3:
-        glUniform3f(location, v[0], v[1], v[2]);
-        break;
+    case INT: glUniform1i(location, int(v[0])); break;
+    case FLOAT: glUniform1f(location, v[0]); break;
+    case VEC3: glUniform3f(location, v[0], v[1], v[2]); break;
     }
 }
 
@@ -114,14 +112,10 @@ void store(Uniform u, float x, float y, float z)
 int variantOf(ShaderMode m)
 {
     switch (m) {
-    case PlainMode:
-        return PlainProgram;
-    case LookupMode:
-        return LookupProgram;
-    case BackFaceMode:
-        return BackFaceProgram;
-    default:
-        return uniforms[ModeUniform].value[0] == 0 ? AdditiveProgram : MaximumIntensityProgram;
+    case PlainMode: return PlainProgram;
+    case LookupMode: return LookupProgram;
+    case BackFaceMode: return BackFaceProgram;
+    default: return uniforms[ModeUniform].value[0] == 0 ? AdditiveProgram : MaximumIntensityProgram;
     }
 }
 
@@ -161,8 +155,8 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
     const std::string fragment = readSource((shaderFolder + "fragment.sh").c_str());
     ProgramSet set;
     // The ray caster holds all of the pair's code: its logs stand for the others'.
-    for (int v : {AdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
-                  MaximumIntensityProgram})
+    for (int v :
+         {AdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram, MaximumIntensityProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
                                        printLogs && v == AdditiveProgram);
     return set;

@@ -38,7 +38,7 @@ constexpr int quadrantHeight(int height)
 // The gap of 2 x 2 views: each keeps VIEW_GAP pixels clear of the lines that halve the area.
 const float VIEW_GAP = 2.0f;
 struct QuadrantEdges {
-    float leftEnd, rightStart; // the left views end, the right ones start, pixels across
+    float leftEnd, rightStart;  // the left views end, the right ones start, pixels across
     float upperEnd, lowerStart; // the upper views end, the lower ones start, pixels down
 };
 // The inner edges of the 2 x 2 views about the area's middle lines, given half its width and
@@ -61,13 +61,13 @@ struct StripRect {
     int x, y, width, height; // pixels of the drawing area
 };
 
-extern int viewportX, viewportY;      // origin of the drawing area in the main window
-extern int viewportWidth;             // W, pixels
-extern int viewportHeight;            // H, pixels
-extern float viewAspect;              // W / (H * 4 / 5): four-view area and each quadrant
-extern SliceRange topRange;           // TopView: x across, y up; fitted to aspectXY
-extern SliceRange sideRange;          // SideView: y across (leftwards), z down; aspectYZ
-extern SliceRange frontRange;         // FrontView: x across, z down; aspectXZ
+extern int viewportX, viewportY; // origin of the drawing area in the main window
+extern int viewportWidth;        // W, pixels
+extern int viewportHeight;       // H, pixels
+extern float viewAspect;         // W / (H * 4 / 5): four-view area and each quadrant
+extern SliceRange topRange;      // TopView: x across, y up; fitted to aspectXY
+extern SliceRange sideRange;     // SideView: y across (leftwards), z down; aspectYZ
+extern SliceRange frontRange;    // FrontView: x across, z down; aspectXZ
 
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);

@@ -7,25 +7,25 @@
 
 // Stages of the clipping plane: two picks for each of its points A and B, then clipping.
 enum ClipState {
-    NoClipPlane = 0,  // no clipping plane
-    PickFirstA = 1,   // A's first pick is due
-    PickSecondA = 2,  // A has the two coordinates of one view; the missing one is due
-    PickFirstB = 3,   // A is complete; B's first pick is due
-    PickSecondB = 4,  // B has the two coordinates of one view
-    BothPicked = 5,   // both points complete; shown once in the four views, then clipping begins
-    ClipPlaneOn = 6,  // the half on B's side of the plane is cut away
+    NoClipPlane = 0, // no clipping plane
+    PickFirstA = 1,  // A's first pick is due
+    PickSecondA = 2, // A has the two coordinates of one view; the missing one is due
+    PickFirstB = 3,  // A is complete; B's first pick is due
+    PickSecondB = 4, // B has the two coordinates of one view
+    BothPicked = 5,  // both points complete; shown once in the four views, then clipping begins
+    ClipPlaneOn = 6, // the half on B's side of the plane is cut away
 };
 
 struct ViewState {
-    float sliceZ = 0.5f; // TopView's plane, fraction of the depth, 0..1; panel, wheel
-    float sliceX = 0.5f; // SideView's plane, fraction of the width, 0..1; panel, wheel
-    float sliceY = 0.5f; // FrontView's plane, fraction of the height, 0..1; panel, wheel
-    ViewId maximisedView = NoView;    // the one enlarged view, NoView for the 2 x 2 layout; keyboard
-    ViewId viewUnderPointer = NoView; // by the 2 x 2 quadrants; pointer motion
+    float sliceZ = 0.5f;           // TopView's plane, fraction of the depth, 0..1; panel, wheel
+    float sliceX = 0.5f;           // SideView's plane, fraction of the width, 0..1; panel, wheel
+    float sliceY = 0.5f;           // FrontView's plane, fraction of the height, 0..1; panel, wheel
+    ViewId maximisedView = NoView; // the one enlarged view, NoView for the 2 x 2 layout; keyboard
+    ViewId viewUnderPointer = NoView;  // by the 2 x 2 quadrants; pointer motion
     ClipState clipState = NoClipPlane; // panel checkbox, keyboard, picks, advanceClipPlane()
-    ViewId clipView = NoView;          // slice view of the half-done point's first pick; picks, keyboard
-    Vector3 clipPointA;                // picked first, texture coordinates; picks
-    Vector3 clipPointB;                // picked second, the half on its side is cut away; picks
+    ViewId clipView = NoView; // slice view of the half-done point's first pick; picks, keyboard
+    Vector3 clipPointA;       // picked first, texture coordinates; picks
+    Vector3 clipPointB;       // picked second, the half on its side is cut away; picks
 
     // Whether TopView, SideView or FrontView fills the four-view area.
     bool sliceViewMaximised() const

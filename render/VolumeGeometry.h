@@ -3,10 +3,10 @@
 // No GL here.
 #include "Vector3.h"
 
-extern float aspectXY;          // width / height: the face shown in TopView
-extern float aspectYZ;          // height / depth: the face shown in SideView
-extern float aspectXZ;          // width / depth: the face shown in FrontView
-extern Vector3 boxHalfExtents;  // ray-cast box; 1.0 on the longest axis
+extern float aspectXY;         // width / height: the face shown in TopView
+extern float aspectYZ;         // height / depth: the face shown in SideView
+extern float aspectXZ;         // width / depth: the face shown in FrontView
+extern Vector3 boxHalfExtents; // ray-cast box; 1.0 on the longest axis
 
 // The smallest power of two not below n; 1 for any n up to 1.
 int nextPowerOfTwo(int n);

@@ -16,8 +16,8 @@ std::uint64_t texelCount(const std::array<int, 3>& size)
 // then. It touches no texture object.
 bool volumeTextureFits(const std::array<int, 3>& size)
 {
-    glTexImage3D(GL_PROXY_TEXTURE_3D, 0, GL_LUMINANCE16, size[0], size[1], size[2], 0,
-                 GL_LUMINANCE, GL_UNSIGNED_SHORT, nullptr);
+    glTexImage3D(GL_PROXY_TEXTURE_3D, 0, GL_LUMINANCE16, size[0], size[1], size[2], 0, GL_LUMINANCE,
+                 GL_UNSIGNED_SHORT, nullptr);
     GLint width = 0;
     glGetTexLevelParameteriv(GL_PROXY_TEXTURE_3D, 0, GL_TEXTURE_WIDTH, &width);
     return width != 0;

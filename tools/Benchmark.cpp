@@ -1,6 +1,7 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
-// file plus a bare clamp-and-count loop, and loading the same samples as NIfTI, then (on an X display, e.g. under xvfb-run) the
-// frame rate of the program's display with that phantom open. Prints medians; asserts nothing.
+// file plus a bare clamp-and-count loop, and loading the same samples as NIfTI, then (on an X
+// display, e.g. under xvfb-run) the frame rate of the program's display with that phantom open.
+// Prints medians; asserts nothing.
 #include "../volume/Volume.h"
 #include "FrameBenchmark.h"
 #include "Phantom.h"
@@ -97,7 +98,8 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
         loadVolume(series.path);
         const double load = medianSeconds([&] { loadVolume(series.path); });
         std::printf("Volume::load of the same samples as a DICOM series of %d files, median of "
-                    "%d: %.1f ms\n", SIZE, RUNS, load * 1e3);
+                    "%d: %.1f ms\n",
+                    SIZE, RUNS, load * 1e3);
     }
     const int FILES = 2000;
     const std::vector<std::int16_t> small(std::size_t(16) * 16 * FILES, 100);

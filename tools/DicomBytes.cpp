@@ -3,8 +3,14 @@
 
 #include <sstream>
 
-std::string dicomLe16(unsigned v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
-std::string dicomLe32(unsigned v) { return dicomLe16(v & 0xFFFF) + dicomLe16(v >> 16); }
+std::string dicomLe16(unsigned v)
+{
+    return {char(v & 0xFF), char(v >> 8 & 0xFF)};
+}
+std::string dicomLe32(unsigned v)
+{
+    return dicomLe16(v & 0xFFFF) + dicomLe16(v >> 16);
+}
 
 std::string dicomElement(unsigned group, unsigned number, const char* vr, std::string value)
 {

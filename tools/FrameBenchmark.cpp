@@ -269,8 +269,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     std::printf("editor strip replayed from its display lists, median: %.2f ms\n",
                 1e3 / stripLists);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
-    std::printf("idle frame with a clipping plane complete, median: %.1f frames/second\n",
-                clipped);
+    std::printf("idle frame with a clipping plane complete, median: %.1f frames/second\n", clipped);
     std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
                 screenshot * 1e3, 1e3 / idle);
     std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",

@@ -8,10 +8,10 @@
 namespace {
 
 struct Ellipsoid {
-    double intensity;          // added inside, on a 0..1 scale
-    double a, b, c;            // semi-axes along x, y, z (the phantom spans -1..1)
-    double x0, y0, z0;         // centre
-    double phiDegrees;         // rotation about z
+    double intensity;  // added inside, on a 0..1 scale
+    double a, b, c;    // semi-axes along x, y, z (the phantom spans -1..1)
+    double x0, y0, z0; // centre
+    double phiDegrees; // rotation about z
 };
 
 // Skull, brain, ventricles and small lesions.

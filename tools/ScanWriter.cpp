@@ -111,7 +111,8 @@ bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
             setTag(tags, "0020|0013", std::to_string(k + 1));
             setTag(tags, "0020|0032", "0\\0\\" + std::to_string(-k * spacing[2]));
             setTag(tags, "0020|0037", "1\\0\\0\\0\\1\\0");
-            setTag(tags, "0028|0030", std::to_string(spacing[1]) + "\\" + std::to_string(spacing[0]));
+            setTag(tags, "0028|0030",
+                   std::to_string(spacing[1]) + "\\" + std::to_string(spacing[0]));
             io->SetFileName(folder + "/slice" + std::to_string(order[std::size_t(k)]) + ".dcm");
             itk::ImageIORegion region(3);
             region.SetSize(0, itk::SizeValueType(nx));

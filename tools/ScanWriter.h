@@ -9,12 +9,12 @@
 
 struct ScanImage {
     ScanComponent component = ScanComponent::UInt16;
-    std::vector<std::int64_t> size;    // values along each index axis (2 to 4 axes)
-    std::vector<double> spacing;       // one per axis; 1.0 when left empty
+    std::vector<std::int64_t> size; // values along each index axis (2 to 4 axes)
+    std::vector<double> spacing;    // one per axis; 1.0 when left empty
     // [LPS component][axis]; the standard orientation (z towards the feet) unless changed.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
-    int components = 1;                // values per voxel
-    const void* values = nullptr;      // x fastest
+    int components = 1;           // values per voxel
+    const void* values = nullptr; // x fastest
 };
 
 // The format follows the file name's extension (".nii", ".nii.gz", ".nrrd", ".mha", ...).

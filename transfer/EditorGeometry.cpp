@@ -40,7 +40,6 @@ bool EditorGeometry::hits(const TransferFunktionPunkt& punkt, int x, int y) cons
 bool EditorGeometry::operator==(const EditorGeometry& o) const
 {
     return posX == o.posX && posY == o.posY && width == o.width && height == o.height &&
-           maxDichte == o.maxDichte && marginLeft == o.marginLeft &&
-           marginRight == o.marginRight && marginTop == o.marginTop &&
-           marginBottom == o.marginBottom && punktSize == o.punktSize;
+           maxDichte == o.maxDichte && marginLeft == o.marginLeft && marginRight == o.marginRight &&
+           marginTop == o.marginTop && marginBottom == o.marginBottom && punktSize == o.punktSize;
 }

@@ -30,14 +30,14 @@ struct EditorGeometry {
     bool operator==(const EditorGeometry& other) const;
     bool operator!=(const EditorGeometry& other) const { return !(*this == other); }
 
-    std::int32_t posX = 0;       // rectangle's left edge, window pixels
-    std::int32_t posY = 0;       // rectangle's top edge
-    std::int32_t width = 500;    // rectangle, pixels
+    std::int32_t posX = 0;    // rectangle's left edge, window pixels
+    std::int32_t posY = 0;    // rectangle's top edge
+    std::int32_t width = 500; // rectangle, pixels
     std::int32_t height = 300;
     std::int32_t maxDichte = 4096; // density at the plot area's right edge
     std::int32_t marginLeft = 10;  // insets of the plot area, pixels
     std::int32_t marginRight = 10;
     std::int32_t marginTop = 10;
     std::int32_t marginBottom = 10;
-    std::int32_t punktSize = 10;   // marker half-diagonal and hit radius, pixels
+    std::int32_t punktSize = 10; // marker half-diagonal and hit radius, pixels
 };

@@ -6,7 +6,8 @@
 struct Farbe {
     Farbe() : red(0), green(0), blue(0), alfa(0) {}
     // From integers, each clamped to 0..255.
-    Farbe(int r, int g, int b, int a) : red(clamp(r)), green(clamp(g)), blue(clamp(b)), alfa(clamp(a))
+    Farbe(int r, int g, int b, int a)
+        : red(clamp(r)), green(clamp(g)), blue(clamp(b)), alfa(clamp(a))
     {
     }
     // From bytes, stored as they are.

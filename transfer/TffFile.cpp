@@ -23,10 +23,8 @@ void put32(std::vector<std::uint8_t>& bytes, std::int32_t value)
 std::int32_t get32(const std::uint8_t* bytes)
 {
     return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
-                                     std::uint32_t(bytes[2]) << 16 |
-                                     std::uint32_t(bytes[3]) << 24);
+                                     std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
 }
-
 
 } // namespace
 
@@ -63,12 +61,10 @@ bool decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
         read.push_back(TransferFunktionPunkt(Farbe(p[1], p[2], p[3], p[0]), dichte));
     }
     // Every density must be covered: close the ends with the nearest point's colour.
-    const auto lowest = std::min_element(read.begin(), read.end(), [](const auto& a, const auto& b) {
-        return a.dichte < b.dichte;
-    });
-    const auto highest = std::max_element(read.begin(), read.end(), [](const auto& a, const auto& b) {
-        return a.dichte < b.dichte;
-    });
+    const auto lowest = std::min_element(
+        read.begin(), read.end(), [](const auto& a, const auto& b) { return a.dichte < b.dichte; });
+    const auto highest = std::max_element(
+        read.begin(), read.end(), [](const auto& a, const auto& b) { return a.dichte < b.dichte; });
     const TransferFunktionPunkt first(lowest->farbe, 0), last(highest->farbe, maxDichte);
     if (lowest->dichte > 0)
         read.push_front(first);

@@ -71,8 +71,9 @@ TransferFunktionPunkt* TransferFunktion::addPunkt(int x, int y)
         return nullptr;
     const std::int32_t dichte = geometry.xToDichte(x);
     const int alfa = geometry.yToAlfa(y);
-    const auto next = std::find_if(punkte.begin(), punkte.end(),
-                                   [dichte](const TransferFunktionPunkt& p) { return p.dichte > dichte; });
+    const auto next =
+        std::find_if(punkte.begin(), punkte.end(),
+                     [dichte](const TransferFunktionPunkt& p) { return p.dichte > dichte; });
     // Nothing to the right, or (only with a loaded function starting above 0) nothing to the
     // left to take the colour from: no point.
     if (next == punkte.end() || next == punkte.begin())

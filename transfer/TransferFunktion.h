@@ -75,12 +75,12 @@ private:
     // An edit of the points: a new table version.
     void markPunkteChanged();
 
-    std::list<TransferFunktionPunkt> punkte; // sorted by dichte, stable for equal ones
-    EditorGeometry geometry;                 // the editor rectangle; its maxDichte is the
-                                             // highest density position
-    std::vector<float> lookupTable;          // built for builtVersion
-    std::uint64_t lookupTableVersion = 0;    // of the points as they are
-    std::uint64_t builtVersion = 0;          // of the points lookupTable was built from
+    std::list<TransferFunktionPunkt> punkte;  // sorted by dichte, stable for equal ones
+    EditorGeometry geometry;                  // the editor rectangle; its maxDichte is the
+                                              // highest density position
+    std::vector<float> lookupTable;           // built for builtVersion
+    std::uint64_t lookupTableVersion = 0;     // of the points as they are
+    std::uint64_t builtVersion = 0;           // of the points lookupTable was built from
     TransferFunktionPunkt* dragged = nullptr; // the point being dragged, in punkte; null for none
-    FarbeChooser farbeChooser = nullptr;     // the colour dialog of editFarbe
+    FarbeChooser farbeChooser = nullptr;      // the colour dialog of editFarbe
 };

@@ -6,9 +6,7 @@
 
 struct TransferFunktionPunkt {
     TransferFunktionPunkt() : dichte(0) {}
-    TransferFunktionPunkt(const Farbe& farbe, std::int32_t dichte) : farbe(farbe), dichte(dichte)
-    {
-    }
+    TransferFunktionPunkt(const Farbe& farbe, std::int32_t dichte) : farbe(farbe), dichte(dichte) {}
     // The point at density d between prev and next (prev.dichte <= d < next.dichte): the
     // colour of the straight line between them at d, with opacity alfa.
     TransferFunktionPunkt(const TransferFunktionPunkt& prev, const TransferFunktionPunkt& next,

@@ -46,6 +46,8 @@ std::uint64_t product(const std::string& sizes)
 
 std::uint64_t nrrdTypeBytes(const std::string& type)
 {
+    // A table, kept packed.
+    // clang-format off
     static const std::map<std::string, std::uint64_t> BYTES = {
         {"signed char", 1}, {"int8", 1}, {"int8_t", 1}, {"uchar", 1}, {"unsigned char", 1},
         {"uint8", 1}, {"uint8_t", 1}, {"short", 2}, {"short int", 2}, {"signed short", 2},
@@ -57,6 +59,7 @@ std::uint64_t nrrdTypeBytes(const std::string& type)
         {"int64_t", 8}, {"ulonglong", 8}, {"unsigned long long", 8},
         {"unsigned long long int", 8}, {"uint64", 8}, {"uint64_t", 8}, {"float", 4},
         {"double", 8}};
+    // clang-format on
     const auto found = BYTES.find(lower(type));
     return found == BYTES.end() ? 0 : found->second;
 }
@@ -64,9 +67,9 @@ std::uint64_t nrrdTypeBytes(const std::string& type)
 std::uint64_t metaTypeBytes(const std::string& type)
 {
     static const std::map<std::string, std::uint64_t> BYTES = {
-        {"MET_CHAR", 1}, {"MET_UCHAR", 1}, {"MET_SHORT", 2}, {"MET_USHORT", 2}, {"MET_INT", 4},
-        {"MET_UINT", 4}, {"MET_LONG", 4}, {"MET_ULONG", 4}, {"MET_LONG_LONG", 8},
-        {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4}, {"MET_DOUBLE", 8}};
+        {"MET_CHAR", 1},      {"MET_UCHAR", 1},      {"MET_SHORT", 2}, {"MET_USHORT", 2},
+        {"MET_INT", 4},       {"MET_UINT", 4},       {"MET_LONG", 4},  {"MET_ULONG", 4},
+        {"MET_LONG_LONG", 8}, {"MET_ULONG_LONG", 8}, {"MET_FLOAT", 4}, {"MET_DOUBLE", 8}};
     const auto found = BYTES.find(type);
     return found == BYTES.end() ? 0 : found->second;
 }

@@ -7,12 +7,12 @@
 
 // What a header says of its data.
 struct DataLayout {
-    std::string dataFile;           // the file holding the values; the header's own when attached
-    std::uint64_t dataStart = 0;    // bytes before the values in it, where known
-    std::uint64_t bytes = 0;        // bytes of all values, 0 when not known
-    bool compressed = false;        // gzip, bzip2 or other encodings: lengths cannot be told
-    bool several = false;           // a list or pattern of files, checked one by one by name
-    std::string firstListed;        // of a list: its first file
+    std::string dataFile;        // the file holding the values; the header's own when attached
+    std::uint64_t dataStart = 0; // bytes before the values in it, where known
+    std::uint64_t bytes = 0;     // bytes of all values, 0 when not known
+    bool compressed = false;     // gzip, bzip2 or other encodings: lengths cannot be told
+    bool several = false;        // a list or pattern of files, checked one by one by name
+    std::string firstListed;     // of a list: its first file
 };
 
 // Parses the text of an NRRD ("NRRD000x" then "field: value" lines) or MetaImage ("Key = Value"

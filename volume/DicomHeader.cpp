@@ -36,10 +36,10 @@ const std::uint32_t VALUE_TRANSFORMATION = tag(0x0028, 0x9145);
 
 bool isVr(const unsigned char* p)
 {
-    static const char* const VRS[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL", "IS",
-                                      "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW", "PN", "SH",
-                                      "SL", "SQ", "SS", "ST", "SV", "TM", "UC", "UI", "UL", "UN",
-                                      "UR", "US", "UT", "UV"};
+    static const char* const VRS[] = {"AE", "AS", "AT", "CS", "DA", "DS", "DT", "FD", "FL",
+                                      "IS", "LO", "LT", "OB", "OD", "OF", "OL", "OV", "OW",
+                                      "PN", "SH", "SL", "SQ", "SS", "ST", "SV", "TM", "UC",
+                                      "UI", "UL", "UN", "UR", "US", "UT", "UV"};
     for (const char* vr : VRS)
         if (p[0] == vr[0] && p[1] == vr[1])
             return true;
@@ -49,8 +49,8 @@ bool isVr(const unsigned char* p)
 // VRs whose length takes four bytes after two reserved ones.
 bool hasLongLength(const unsigned char* p)
 {
-    static const char* const LONG[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ", "SV", "UC",
-                                       "UN", "UR", "UT", "UV"};
+    static const char* const LONG[] = {"OB", "OD", "OF", "OL", "OV", "OW", "SQ",
+                                       "SV", "UC", "UN", "UR", "UT", "UV"};
     for (const char* vr : LONG)
         if (p[0] == vr[0] && p[1] == vr[1])
             return true;
@@ -90,7 +90,8 @@ std::vector<double> numbers(const unsigned char* p, std::size_t n)
     return values;
 }
 
-template <std::size_t N> bool finiteNumbers(const std::vector<double>& in, std::array<double, N>& out)
+template <std::size_t N>
+bool finiteNumbers(const std::vector<double>& in, std::array<double, N>& out)
 {
     if (in.size() < N)
         return false;
@@ -187,8 +188,8 @@ struct Parser {
                 out = u16(std::size_t(v - bytes), bigEndian);
         };
         const std::uint32_t inner = path.empty() ? 0 : path.back();
-        const bool group = path.size() == 2 &&
-                           (path[0] == SHARED_GROUPS || path[0] == PER_FRAME_GROUPS);
+        const bool group =
+            path.size() == 2 && (path[0] == SHARED_GROUPS || path[0] == PER_FRAME_GROUPS);
         if (group) {
             if (inner == PLANE_POSITION && t == tag(0x0020, 0x0032)) {
                 std::array<double, 3> p{};
@@ -244,9 +245,7 @@ struct Parser {
         case tag(0x0028, 0x0030):
             header.hasPixelSpacing = finiteNumbers(numbers(v, n), header.pixelSpacing);
             break;
-        case tag(0x0018, 0x0050):
-            header.sliceThickness = firstNumber(numbers(v, n), 0.0);
-            break;
+        case tag(0x0018, 0x0050): header.sliceThickness = firstNumber(numbers(v, n), 0.0); break;
         case tag(0x0018, 0x0088): header.sliceSpacing = firstNumber(numbers(v, n), 0.0); break;
         case tag(0x0028, 0x1053):
         case tag(0x3004, 0x000E): header.slope = firstNumber(numbers(v, n), 1.0); break;
@@ -361,8 +360,8 @@ bool looksLikeDicom(const unsigned char* bytes, std::size_t size)
     const unsigned element = bytes[2] | bytes[3] << 8;
     if ((group != 0x0002 && group != 0x0008) || element > 0x0020)
         return false;
-    const std::uint32_t length = std::uint32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16) |
-                                 std::uint32_t(bytes[7]) << 24;
+    const std::uint32_t length =
+        std::uint32_t(bytes[4] | bytes[5] << 8 | bytes[6] << 16) | std::uint32_t(bytes[7]) << 24;
     return isVr(bytes + 4) || (length % 2 == 0 && length < 256);
 }
 

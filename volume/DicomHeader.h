@@ -10,39 +10,39 @@
 #include <vector>
 
 struct DicomHeader {
-    std::string transferSyntax;        // (0002,0010); implicit little endian when absent
-    std::string sopClass;              // (0008,0016)
-    std::string seriesUid;             // (0020,000E)
-    std::string photometric;           // (0028,0004)
-    int rows = 0, columns = 0;         // (0028,0010), (0028,0011)
-    int samplesPerPixel = 1;           // (0028,0002)
-    int bitsAllocated = 0;             // (0028,0100)
-    int pixelRepresentation = 0;       // (0028,0103): 1 signed
-    std::int64_t frames = 1;           // (0028,0008)
-    long instanceNumber = 0;           // (0020,0013)
+    std::string transferSyntax;  // (0002,0010); implicit little endian when absent
+    std::string sopClass;        // (0008,0016)
+    std::string seriesUid;       // (0020,000E)
+    std::string photometric;     // (0028,0004)
+    int rows = 0, columns = 0;   // (0028,0010), (0028,0011)
+    int samplesPerPixel = 1;     // (0028,0002)
+    int bitsAllocated = 0;       // (0028,0100)
+    int pixelRepresentation = 0; // (0028,0103): 1 signed
+    std::int64_t frames = 1;     // (0028,0008)
+    long instanceNumber = 0;     // (0020,0013)
     bool hasPosition = false;
-    std::array<double, 3> position{};  // (0020,0032): the first value's place, LPS mm
+    std::array<double, 3> position{}; // (0020,0032): the first value's place, LPS mm
     bool hasOrientation = false;
     std::array<double, 6> orientation{}; // (0020,0037): row, then column direction cosines
     bool hasPixelSpacing = false;
     std::array<double, 2> pixelSpacing{}; // (0028,0030): between rows, between columns, mm
-    double sliceThickness = 0.0;       // (0018,0050)
-    double sliceSpacing = 0.0;         // (0018,0088)
-    double slope = 1.0, intercept = 0.0; // (0028,1053), (0028,1052); RT dose grid scaling
-    std::vector<double> frameOffsets;  // (3004,000C): RT dose frames along the normal, mm
+    double sliceThickness = 0.0;          // (0018,0050)
+    double sliceSpacing = 0.0;            // (0018,0088)
+    double slope = 1.0, intercept = 0.0;  // (0028,1053), (0028,1052); RT dose grid scaling
+    std::vector<double> frameOffsets;     // (3004,000C): RT dose frames along the normal, mm
     std::vector<std::array<double, 3>> framePositions; // per-frame positions of a multi-frame
-    bool hasPixelData = false;         // (7FE0,0010) reached
-    bool encapsulated = false;         // compressed: the pixel data are fragments
-    std::uint64_t pixelOffset = 0;     // bytes from the file's start to the pixel data's value
-    std::uint64_t pixelLength = 0;     // their announced length (not when encapsulated)
-    bool bigEndian = false;            // native values in big-endian byte order
+    bool hasPixelData = false;                         // (7FE0,0010) reached
+    bool encapsulated = false;                         // compressed: the pixel data are fragments
+    std::uint64_t pixelOffset = 0; // bytes from the file's start to the pixel data's value
+    std::uint64_t pixelLength = 0; // their announced length (not when encapsulated)
+    bool bigEndian = false;        // native values in big-endian byte order
 };
 
 enum class DicomParse {
-    Complete,  // read up to the pixel data or the end of the file
-    NeedMore,  // the bytes end inside the header: hand over more of the file
-    NotDicom,  // no DICOM signature or no plausible first element
-    Broken,    // a DICOM file whose header cannot be read; the reason says why
+    Complete, // read up to the pixel data or the end of the file
+    NeedMore, // the bytes end inside the header: hand over more of the file
+    NotDicom, // no DICOM signature or no plausible first element
+    Broken,   // a DICOM file whose header cannot be read; the reason says why
 };
 
 // Parses the header from the file's first `size` bytes; `whole` when they are the whole file.

@@ -32,8 +32,9 @@ long long readAt(int fd, unsigned char* to, std::uint64_t count, std::uint64_t o
 {
     std::uint64_t done = 0;
     while (done < count) {
-        const ssize_t n = pread(fd, to + done, std::size_t(std::min<std::uint64_t>(count - done, 1 << 30)),
-                                off_t(offset + done));
+        const ssize_t n =
+            pread(fd, to + done, std::size_t(std::min<std::uint64_t>(count - done, 1 << 30)),
+                  off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -153,14 +154,13 @@ double dot(const double a[3], const std::array<double, 3>& b)
 
 // Places every frame along the normal: per-frame positions, RT dose offsets, even steps from the
 // header's spacing, or the single frames' positions.
-std::vector<Frame> placeFrames(const std::vector<File>& files, const double normal[3],
-                               double& step)
+std::vector<Frame> placeFrames(const std::vector<File>& files, const double normal[3], double& step)
 {
     std::vector<Frame> frames;
     const DicomHeader& first = files[0].header;
-    step = first.sliceSpacing > 0.0 ? first.sliceSpacing
+    step = first.sliceSpacing > 0.0     ? first.sliceSpacing
            : first.sliceThickness > 0.0 ? first.sliceThickness
-                                         : 1.0;
+                                        : 1.0;
     if (files.size() == 1 && first.frames > 1) {
         const double start = dot(normal, first.position);
         const bool perFrame = std::int64_t(first.framePositions.size()) == first.frames;
@@ -218,8 +218,9 @@ std::string refuseShortPixelData(const File& file, std::uint64_t frameBytes)
 }
 
 // Uncompressed frames straight from the file.
-std::string readNativeFrames(const File& file, const std::vector<std::pair<std::int64_t,
-                             unsigned char*>>& frames, std::uint64_t frameBytes)
+std::string readNativeFrames(const File& file,
+                             const std::vector<std::pair<std::int64_t, unsigned char*>>& frames,
+                             std::uint64_t frameBytes)
 {
     const DicomHeader& h = file.header;
     const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -230,21 +231,23 @@ std::string readNativeFrames(const File& file, const std::vector<std::pair<std::
         const long long got = readAt(fd, frame.second, frameBytes,
                                      h.pixelOffset + std::uint64_t(frame.first) * frameBytes);
         if (got != (long long)frameBytes) {
-            reason = "'" + file.path + "' cannot be read: " +
-                     (got < 0 ? std::strerror(errno) : "it ended early") + ".";
+            reason = "'" + file.path +
+                     "' cannot be read: " + (got < 0 ? std::strerror(errno) : "it ended early") +
+                     ".";
             break;
         }
         if (h.bigEndian)
             swapValueBytes(frame.second, frameBytes / std::size_t(h.bitsAllocated / 8),
-                      std::size_t(h.bitsAllocated / 8));
+                           std::size_t(h.bitsAllocated / 8));
     }
     close(fd);
     return reason;
 }
 
 // Compressed frames, decoded by the toolkit's DICOM library in a child process.
-std::string decodeFrames(const File& file, const std::vector<std::pair<std::int64_t,
-                         unsigned char*>>& frames, std::uint64_t frameBytes)
+std::string decodeFrames(const File& file,
+                         const std::vector<std::pair<std::int64_t, unsigned char*>>& frames,
+                         std::uint64_t frameBytes)
 {
     const std::uint64_t allBytes =
         frameBytes * std::uint64_t(std::max<std::int64_t>(1, file.header.frames));
@@ -256,20 +259,18 @@ std::string decodeFrames(const File& file, const std::vector<std::pair<std::int6
     }
     char none = 0;
     const std::string syntax = transferSyntaxName(file.header.transferSyntax);
-    const std::string reason = runIsolated(
-        &none, sizeof none, decoded.data(), allBytes, [&](void*, unsigned char* out) {
+    const std::string reason =
+        runIsolated(&none, sizeof none, decoded.data(), allBytes, [&](void*, unsigned char* out) {
             gdcm::ImageReader reader;
             reader.SetFileName(file.path.c_str());
             if (!reader.Read())
                 return "'" + file.path + "' cannot be decoded (" + syntax + ").";
             const gdcm::Image& image = reader.GetImage();
             if (image.GetBufferLength() != allBytes)
-                return "'" + file.path + "' decodes to " +
-                       std::to_string(image.GetBufferLength()) + " bytes, not the " +
-                       std::to_string(allBytes) + " its header announces.";
+                return "'" + file.path + "' decodes to " + std::to_string(image.GetBufferLength()) +
+                       " bytes, not the " + std::to_string(allBytes) + " its header announces.";
             if (!image.GetBuffer(reinterpret_cast<char*>(out)))
-                return "The pixel data of '" + file.path + "' in " + syntax +
-                       " cannot be decoded.";
+                return "The pixel data of '" + file.path + "' in " + syntax + " cannot be decoded.";
             return std::string();
         });
     if (!reason.empty())
@@ -306,12 +307,12 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
     }
 
     // The axes: rows and columns of the image, and their normal.
-    std::array<double, 6> o = first.hasOrientation ? first.orientation
-                                                    : std::array<double, 6>{1, 0, 0, 0, 1, 0};
+    std::array<double, 6> o =
+        first.hasOrientation ? first.orientation : std::array<double, 6>{1, 0, 0, 0, 1, 0};
     double normal[3] = {o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5],
                         o[0] * o[4] - o[1] * o[3]};
-    const double length = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] +
-                                    normal[2] * normal[2]);
+    const double length =
+        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
     if (!(length > 1e-3))
         return "The image orientation of the file is degenerate: its rows and columns are "
                "parallel.";
@@ -328,8 +329,8 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
     scan.size[1] = first.rows;
     scan.size[2] = std::int64_t(frames.size());
     scan.volumes = 1;
-    const bool spaced = first.hasPixelSpacing && first.pixelSpacing[0] > 0.0 &&
-                        first.pixelSpacing[1] > 0.0;
+    const bool spaced =
+        first.hasPixelSpacing && first.pixelSpacing[0] > 0.0 && first.pixelSpacing[1] > 0.0;
     scan.spacing[0] = spaced ? first.pixelSpacing[1] : 1.0;
     scan.spacing[1] = spaced ? first.pixelSpacing[0] : 1.0;
     scan.spacing[2] = std::fabs(step) > 0.0 ? std::fabs(step) : 1.0;
@@ -342,15 +343,16 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
         scan.rescale = Rescale{first.slope, first.intercept};
 
     const std::size_t bytes = componentBytes(scan.component);
-    const std::uint64_t frameBytes = std::uint64_t(first.rows) * std::uint64_t(first.columns) * bytes;
+    const std::uint64_t frameBytes =
+        std::uint64_t(first.rows) * std::uint64_t(first.columns) * bytes;
     for (const File& file : files) {
         const std::string reason = refuseShortPixelData(file, frameBytes);
         if (!reason.empty())
             return reason;
     }
     unsigned char* values = nullptr;
-    std::string reason = takeScanBuffer(scan, frameBytes / bytes * frames.size(), bytes, buffer,
-                                        values);
+    std::string reason =
+        takeScanBuffer(scan, frameBytes / bytes * frames.size(), bytes, buffer, values);
     if (!reason.empty())
         return reason;
     // Each file's frames go to their places in the volume.

@@ -67,8 +67,8 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
         _exit(0);
     }
     if (child < 0) {
-        const std::string why = std::string("The file's reader cannot be started: ") +
-                                std::strerror(errno) + ".";
+        const std::string why =
+            std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
         munmap(shared, total);
         return why;
     }
@@ -79,8 +79,8 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
         result = "The file's reader did not finish within " +
                  std::to_string(timeLimit.count() / 1000) + " s: the file is malformed.";
     } else if (WIFSIGNALED(status)) {
-        result = "The file's reader stopped on signal " + std::to_string(WTERMSIG(status)) +
-                 " (" + strsignal(WTERMSIG(status)) + "): the file is malformed.";
+        result = "The file's reader stopped on signal " + std::to_string(WTERMSIG(status)) + " (" +
+                 strsignal(WTERMSIG(status)) + "): the file is malformed.";
     } else {
         result = reason;
         if (result.empty()) {

@@ -89,7 +89,10 @@ std::string gzReason(gzFile file, const std::string& path)
     int code = 0;
     const char* text = gzerror(file, &code);
     return "'" + path + "' cannot be read: " +
-           (code == Z_ERRNO ? std::strerror(errno) : text ? text : "unknown error") + ".";
+           (code == Z_ERRNO ? std::strerror(errno)
+            : text          ? text
+                            : "unknown error") +
+           ".";
 }
 
 } // namespace
@@ -132,12 +135,12 @@ std::string readNifti(const std::string& path, ScanData& scan, const ScanBuffer&
         return reason;
     if (!(h.voxOffset >= 0.0) || h.voxOffset > 1e15)
         return "The header gives the data offset " + std::to_string(h.voxOffset) + ".";
-    const std::uint64_t offset = h.pair ? std::uint64_t(h.voxOffset)
-                                        : std::max<std::uint64_t>(std::uint64_t(h.voxOffset),
-                                                                  h.version == 2 ? 544 : 352);
+    const std::uint64_t offset =
+        h.pair ? std::uint64_t(h.voxOffset)
+               : std::max<std::uint64_t>(std::uint64_t(h.voxOffset), h.version == 2 ? 544 : 352);
     const std::size_t valueBytes = componentBytes(scan.component);
-    const std::uint64_t count = std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) *
-                                std::uint64_t(scan.size[2]);
+    const std::uint64_t count =
+        std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) * std::uint64_t(scan.size[2]);
     const std::uint64_t needed = count * valueBytes;
     // Plain data: the file's size tells before anything is allocated.
     if (!isGzipped(image)) {

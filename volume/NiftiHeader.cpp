@@ -142,8 +142,8 @@ bool parseNiftiHeader(const unsigned char* bytes, std::size_t size, NiftiHeader&
                 h.srow[r][c] = field<double>(bytes, 400 + 32 * r + 8 * c, s);
         return true;
     }
-    const bool nifti = std::memcmp(bytes + 344, "n+1\0", 4) == 0 ||
-                       std::memcmp(bytes + 344, "ni1\0", 4) == 0;
+    const bool nifti =
+        std::memcmp(bytes + 344, "n+1\0", 4) == 0 || std::memcmp(bytes + 344, "ni1\0", 4) == 0;
     h.version = nifti ? 1 : 0;
     h.pair = !nifti || bytes[345] == 'i';
     h.datatype = field<std::int16_t>(bytes, 70, s);

@@ -11,17 +11,17 @@ const std::size_t NIFTI1_HEADER_BYTES = 348; // also Analyze 7.5
 const std::size_t NIFTI2_HEADER_BYTES = 540;
 
 struct NiftiHeader {
-    int version = 0;              // 1 or 2; 0 for Analyze 7.5
-    bool pair = false;            // values in a separate ".img" file
-    bool swapped = false;         // stored in the other byte order than this machine's
-    std::int64_t dim[8] = {};     // dim[0] axes, then the size along each
+    int version = 0;          // 1 or 2; 0 for Analyze 7.5
+    bool pair = false;        // values in a separate ".img" file
+    bool swapped = false;     // stored in the other byte order than this machine's
+    std::int64_t dim[8] = {}; // dim[0] axes, then the size along each
     int datatype = 0;
-    double pixdim[8] = {};        // pixdim[0] qfac, then the spacing along each axis
-    double voxOffset = 0.0;       // bytes before the first value
+    double pixdim[8] = {};  // pixdim[0] qfac, then the spacing along each axis
+    double voxOffset = 0.0; // bytes before the first value
     double sclSlope = 0.0, sclInter = 0.0;
     int qformCode = 0, sformCode = 0;
-    double quatern[3] = {};       // b, c, d
-    double srow[3][4] = {};       // the sform's rows (RAS)
+    double quatern[3] = {}; // b, c, d
+    double srow[3][4] = {}; // the sform's rows (RAS)
 };
 
 // Whether the first bytes are a NIfTI-1, NIfTI-2 or Analyze header, and its fields.

@@ -64,7 +64,9 @@ bool componentOf(itk::IOComponentEnum type, std::size_t bytes, ScanComponent& co
     case C::UINT: component = ScanComponent::UInt32; return true;
     case C::INT: component = ScanComponent::Int32; return true;
     case C::ULONG:
-    case C::ULONGLONG: component = wide ? ScanComponent::UInt64 : ScanComponent::UInt32; return true;
+    case C::ULONGLONG:
+        component = wide ? ScanComponent::UInt64 : ScanComponent::UInt32;
+        return true;
     case C::LONG:
     case C::LONGLONG: component = wide ? ScanComponent::Int64 : ScanComponent::Int32; return true;
     case C::FLOAT: component = ScanComponent::Float32; return true;
@@ -170,8 +172,8 @@ std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& sc
     if (!reason.empty())
         return reason;
     const std::size_t bytes = componentBytes(scan.component);
-    const std::uint64_t count = std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) *
-                                std::uint64_t(scan.size[2]);
+    const std::uint64_t count =
+        std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) * std::uint64_t(scan.size[2]);
     unsigned char* values = nullptr;
     reason = takeScanBuffer(scan, count, bytes, buffer, values);
     if (!reason.empty())

@@ -11,12 +11,12 @@
 
 struct ScanData {
     ScanComponent component = ScanComponent::UInt16;
-    std::int64_t size[3] = {1, 1, 1};  // values along the file's three index axes
+    std::int64_t size[3] = {1, 1, 1};    // values along the file's three index axes
     double spacing[3] = {1.0, 1.0, 1.0}; // distance between values along each, mm
     // direction[p][a]: component p (LPS) of the direction of index axis a.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    std::int64_t volumes = 1;          // volumes in the file (4D); only the first is read
-    Rescale rescale;                   // stored values to the file's units
+    std::int64_t volumes = 1; // volumes in the file (4D); only the first is read
+    Rescale rescale;          // stored values to the file's units
 };
 
 // Where the values of a scan's first volume go: called once its sizes are known, with the bytes

@@ -64,10 +64,10 @@ SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& resca
         return mapping;
     double lo = 0.0, hi = 0.0;
     rangeOf(values, count, lo, hi);
-    mapping.lo = std::min(lo * rescale.slope + rescale.intercept,
-                          hi * rescale.slope + rescale.intercept);
-    mapping.hi = std::max(lo * rescale.slope + rescale.intercept,
-                          hi * rescale.slope + rescale.intercept);
+    mapping.lo =
+        std::min(lo * rescale.slope + rescale.intercept, hi * rescale.slope + rescale.intercept);
+    mapping.hi =
+        std::max(lo * rescale.slope + rescale.intercept, hi * rescale.slope + rescale.intercept);
     const bool whole = rescale.slope == std::floor(rescale.slope) &&
                        rescale.intercept == std::floor(rescale.intercept);
     const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && whole && mapping.lo >= 0.0 &&

@@ -5,8 +5,18 @@
 #include <cstdint>
 
 // Scalar types a scan file may hold.
-enum class ScanComponent { UInt8, Int8, UInt16, Int16, UInt32, Int32, UInt64, Int64, Float32,
-                           Float64 };
+enum class ScanComponent {
+    UInt8,
+    Int8,
+    UInt16,
+    Int16,
+    UInt32,
+    Int32,
+    UInt64,
+    Int64,
+    Float32,
+    Float64
+};
 
 std::size_t componentBytes(ScanComponent component);
 

@@ -8,8 +8,8 @@
 #include <new>
 
 Volume::Volume()
-    : voxels(1), width(1), height(1), depth(1), histogram(HISTOGRAM_BINS, 0),
-      spacing{1.0, 1.0, 1.0}, loaded(false)
+    : voxels(1), width(1), height(1), depth(1),
+      histogram(HISTOGRAM_BINS, 0), spacing{1.0, 1.0, 1.0}, loaded(false)
 {
 }
 
@@ -52,8 +52,8 @@ bool Volume::loadDat(std::istream& in)
     readDatSamples(in, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
     logProgress("File loaded.");
     if (held < count)
-        logWarning("The file ends after " + std::to_string(held) + " of " +
-                   std::to_string(count) + " samples; the rest are shown as 0.");
+        logWarning("The file ends after " + std::to_string(held) + " of " + std::to_string(count) +
+                   " samples; the rest are shown as 0.");
 
     voxels.swap(vecVoxels);
     width = static_cast<int32_t>(uWidth);

@@ -12,7 +12,7 @@
 
 class Volume {
 public:
-    static constexpr int HISTOGRAM_BINS = 4096; // one bin per raw sample value 0..4095
+    static constexpr int HISTOGRAM_BINS = 4096;  // one bin per raw sample value 0..4095
     static constexpr unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
 
     // 0..1: a sample 0..4095 divided by 4095 in double, then rounded to float.

@@ -135,8 +135,8 @@ TEST(DataSet, RealScanFilesBesideAnRtDoseOpen)
         SCOPED_TRACE(file);
         NimbaraProcess nimbara;
         for (const char* sample : {"MR_small.dcm", "rtdose_1frame.dcm", "rtdose.dcm", "rtplan.dcm"})
-            ASSERT_TRUE(std::filesystem::copy_file(samples + sample,
-                                                   nimbara.workDir() + "/" + sample));
+            ASSERT_TRUE(
+                std::filesystem::copy_file(samples + sample, nimbara.workDir() + "/" + sample));
         nimbara.start({"-datafile", file});
         const Window window = nimbara.waitForWindow();
         ASSERT_NE(window, 0u);

@@ -73,10 +73,13 @@ TEST(Editor, BarsMarkersAddingDraggingAndTheColourDialog)
     EXPECT_NE(moved, added);
 
     // A right press on it opens the colour dialog; cancelled, the colours stay.
-    const auto stripNow = [&] { return run.nimbara.region(w, 1, PLOT_TOP - 9, DRAWING_WIDTH - 1, 140); };
+    const auto stripNow = [&] {
+        return run.nimbara.region(w, 1, PLOT_TOP - 9, DRAWING_WIDTH - 1, 140);
+    };
     const auto strip = stripNow();
     ASSERT_FALSE(strip.empty());
-    ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(w) + " 380 660 click 3"));
+    ASSERT_TRUE(
+        run.nimbara.xdotool("mousemove --window " + std::to_string(w) + " 380 660 click 3"));
     const Window dialog = run.nimbara.waitForTitled("Colour");
     ASSERT_NE(dialog, 0u);
     // GTK takes keys only once the pointer's arrival has been handled.

@@ -97,8 +97,7 @@ TEST(Keys, ScreenshotsOfTheFourViewsNumberedWithGapsFilled)
     EXPECT_EQ(translucent, 0); // opaque, as the window shows it
     EXPECT_EQ(width, DRAWING_WIDTH);
     EXPECT_EQ(height, VIEWS_HEIGHT);
-    const auto screen =
-        run.nimbara.region(run.window, 1, 1, DRAWING_WIDTH - 1, VIEWS_HEIGHT - 1);
+    const auto screen = run.nimbara.region(run.window, 1, 1, DRAWING_WIDTH - 1, VIEWS_HEIGHT - 1);
     EXPECT_EQ(differing(png, width, screen), 0);
 
     // A deleted screenshot's number is used again.
@@ -137,11 +136,13 @@ TEST(Keys, FourPicksInTheSliceViewsCutTheVolume)
     ASSERT_FALSE(whole.empty());
     const std::string id = std::to_string(run.window);
     const auto click = [&](int x, int y) {
-        ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + id + " " + std::to_string(x) +
-                                        " " + std::to_string(y) + " click 1"));
+        ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + id + " " + std::to_string(x) + " " +
+                                        std::to_string(y) + " click 1"));
         waitMilliseconds(300);
     };
-    const auto topView = [&] { return run.nimbara.region(run.window, 1, 1, DRAWING_WIDTH / 2 - 4, 300); };
+    const auto topView = [&] {
+        return run.nimbara.region(run.window, 1, 1, DRAWING_WIDTH / 2 - 4, 300);
+    };
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "a"));
     // A: its x and y in TOP (a yellow marker there and a yellow guide line in SIDE), its z in

@@ -40,7 +40,8 @@ Window findWindowTitled(Display* display, Window parent, const std::string& text
 {
     char* name = nullptr;
     if (XFetchName(display, parent, &name) && name) {
-        const bool match = exact ? text == name : std::strncmp(name, text.c_str(), text.size()) == 0;
+        const bool match =
+            exact ? text == name : std::strncmp(name, text.c_str(), text.size()) == 0;
         XFree(name);
         if (match && isViewable(display, parent))
             return parent;
@@ -198,7 +199,8 @@ Window NimbaraProcess::waitForTitled(const std::string& title, double seconds)
 {
     const auto end = deadline(seconds);
     while (Clock::now() < end) {
-        const Window window = findWindowTitled(m_display, DefaultRootWindow(m_display), title, true);
+        const Window window =
+            findWindowTitled(m_display, DefaultRootWindow(m_display), title, true);
         if (window) {
             // Give the dialog a moment to take input.
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -271,8 +273,8 @@ std::vector<unsigned long> NimbaraProcess::region(Window window, int x, int y, i
                                                   int height)
 {
     std::vector<unsigned long> colours;
-    XImage* image = XGetImage(m_display, window, x, y, unsigned(width), unsigned(height),
-                              AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(m_display, window, x, y, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image)
         return colours;
     for (int row = 0; row < height; ++row)
@@ -284,8 +286,8 @@ std::vector<unsigned long> NimbaraProcess::region(Window window, int x, int y, i
 
 bool NimbaraProcess::click(Window window, int x, int y)
 {
-    return xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) +
-                   " " + std::to_string(y) + " click 1");
+    return xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                   std::to_string(y) + " click 1");
 }
 
 bool NimbaraProcess::drag(Window window, int x0, int y0, int x1, int y1)

@@ -155,21 +155,23 @@ TEST(Panel, SaveAndLoadTransferfunctions)
     const std::string dir = run.nimbara.workDir();
 
     // Saved under a name without extension: ".tff" is added; the default function is 18 bytes.
-    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    ASSERT_TRUE(
+        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
     run.chooseInDialog("Save", "curve", false);
     ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/curve.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/curve.tff"), 18u);
 
     // Loading a three-point function, then saving it again: 26 bytes.
-    const unsigned char three[] = {3, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                   128, 255, 0, 0, 0, 8, 0, 0,
-                                   255, 255, 255, 255, 0, 16, 0, 0};
+    const unsigned char three[] = {3, 0, 0, 0, 0, 0,   0,   0,   0,   0, 128, 255, 0,
+                                   0, 0, 8, 0, 0, 255, 255, 255, 255, 0, 16,  0,   0};
     std::ofstream(dir + "/three.tff", std::ios::binary)
         .write(reinterpret_cast<const char*>(three), sizeof three);
-    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(LoadTransferfunctionButton)));
+    ASSERT_TRUE(
+        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(LoadTransferfunctionButton)));
     run.chooseInDialog("Open", "three.tff");
     ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/three.tff' loaded!\n"));
-    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    ASSERT_TRUE(
+        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
     run.chooseInDialog("Save", "again.tff", false);
     ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/again.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/again.tff"), 26u);
@@ -183,11 +185,14 @@ TEST(Panel, WithoutGtkTheDialogsCountAsCancelled)
     // GTK cannot reach a display of this kind; GLUT is not concerned.
     Viewer run(0, "wayland");
     ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
-    ASSERT_TRUE(run.nimbara.waitForErr("Could not start GTK: file and colour dialogs are not available.\n"));
-    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    ASSERT_TRUE(run.nimbara.waitForErr(
+        "Could not start GTK: file and colour dialogs are not available.\n"));
+    ASSERT_TRUE(
+        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
     waitMilliseconds(300);
     // Reported once; the program runs on and ends normally.
-    EXPECT_EQ(run.nimbara.err(), "Could not start GTK: file and colour dialogs are not available.\n");
+    EXPECT_EQ(run.nimbara.err(),
+              "Could not start GTK: file and colour dialogs are not available.\n");
     EXPECT_EQ(run.nimbara.windowTitle(run.window), "Volume Visualisation");
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);

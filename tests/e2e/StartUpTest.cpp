@@ -121,7 +121,8 @@ TEST(StartUp, PanelFollowsAResize)
     bool docked = false;
     for (int i = 0; i < 100 && !docked; ++i) {
         const auto children = nimbara.childGeometries(window);
-        docked = children.size() == 1 && children[0].x == 900 - PANEL_WIDTH && children[0].height == 600;
+        docked =
+            children.size() == 1 && children[0].x == 900 - PANEL_WIDTH && children[0].height == 600;
         usleep(50000);
     }
     EXPECT_TRUE(docked);
@@ -159,11 +160,12 @@ TEST(StartUp, UnreadableDataFileIsReportedAndTheProgramRuns)
         const char* name;
         const char* reason;
     };
-    const Row rows[] = {{"tiny.dat", "The file is shorter than its 6-byte header."},
-                        {"missing.dat", "'missing.dat' cannot be opened: No such file or directory."},
-                        {"folder", "The folder holds no DICOM series."},
-                        // Read, it would never end: refused before that.
-                        {"pipe.dat", "'pipe.dat' is a FIFO (named pipe), not a file."}};
+    const Row rows[] = {
+        {"tiny.dat", "The file is shorter than its 6-byte header."},
+        {"missing.dat", "'missing.dat' cannot be opened: No such file or directory."},
+        {"folder", "The folder holds no DICOM series."},
+        // Read, it would never end: refused before that.
+        {"pipe.dat", "'pipe.dat' is a FIFO (named pipe), not a file."}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         NimbaraProcess nimbara;

@@ -17,8 +17,8 @@ TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
     // A right drag in the 3D view turns the volume.
     const int y = 152;
     ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(run.window) + " " +
-                                    std::to_string(3 * DRAWING_WIDTH / 4) + " " + std::to_string(y) +
-                                    " mousedown 3"));
+                                    std::to_string(3 * DRAWING_WIDTH / 4) + " " +
+                                    std::to_string(y) + " mousedown 3"));
     for (int step = 1; step <= 8; ++step)
         ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(run.window) + " " +
                                         std::to_string(3 * DRAWING_WIDTH / 4 + 5 * step) + " " +

@@ -25,14 +25,13 @@ void check(bool condition)
 }
 
 // The invariants of a loaded volume.
-void checkLoaded(const Volume& volume, bool loaded,
-                                                       const std::uint8_t* data, std::size_t size)
+void checkLoaded(const Volume& volume, bool loaded, const std::uint8_t* data, std::size_t size)
 {
     const std::uint64_t count =
         std::uint64_t(volume.getWidth()) * volume.getHeight() * volume.getDepth();
-    const std::vector<std::int64_t>& histogram =
-        *const_cast<Volume&>(volume).getHistogram();
-    const std::int64_t counted = std::accumulate(histogram.begin(), histogram.end(), std::int64_t(0));
+    const std::vector<std::int64_t>& histogram = *const_cast<Volume&>(volume).getHistogram();
+    const std::int64_t counted =
+        std::accumulate(histogram.begin(), histogram.end(), std::int64_t(0));
     if (!loaded) {
         // Refused: the 1 x 1 x 1 start volume of density 0 with an empty histogram.
         check(count == 1 && volume.getVoxels()[0].sample == 0 && counted == 0);
@@ -41,7 +40,8 @@ void checkLoaded(const Volume& volume, bool loaded,
     unsigned w = 0, h = 0, d = 0;
     std::istringstream header(std::string(reinterpret_cast<const char*>(data), size));
     check(readDatHeader(header, w, h, d));
-    check(int(w) == volume.getWidth() && int(h) == volume.getHeight() && int(d) == volume.getDepth());
+    check(int(w) == volume.getWidth() && int(h) == volume.getHeight() &&
+          int(d) == volume.getDepth());
     check(counted == std::int64_t(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         // The file's sample (bytes missing where the file is cut short read as 0), capped at

@@ -14,12 +14,12 @@ const std::string FILE_SEPARATOR = "<<NEXT FILE>>";
 // The extensions the choosing bytes select from (by their low four bits): every name the
 // readers tell apart, and none.
 const std::vector<std::string> FILE_EXTENSIONS = {
-    "", ".dat", ".ini", ".nii", ".nii.gz", ".hdr", ".img", ".img.gz",
-    ".nrrd", ".nhdr", ".raw", ".mha", ".mhd", ".dcm", ".gz", ".hdr.gz"};
+    "",      ".dat",  ".ini", ".nii", ".nii.gz", ".hdr", ".img", ".img.gz",
+    ".nrrd", ".nhdr", ".raw", ".mha", ".mhd",    ".dcm", ".gz",  ".hdr.gz"};
 
 struct FileSet {
     struct File {
-        std::string name;  // no folder
+        std::string name; // no folder
         std::string bytes;
     };
     std::vector<File> files; // never empty; the first is opened, or their folder is

@@ -18,7 +18,8 @@ void check(bool condition)
         std::abort();
 }
 
-bool samePoints(const std::list<TransferFunktionPunkt>& a, const std::list<TransferFunktionPunkt>& b)
+bool samePoints(const std::list<TransferFunktionPunkt>& a,
+                const std::list<TransferFunktionPunkt>& b)
 {
     if (a.size() != b.size())
         return false;

@@ -68,7 +68,8 @@ Files nifti2(const std::filesystem::path& scratch)
     const std::filesystem::path folder = scratch / "nibabel";
     std::filesystem::create_directories(folder);
     const std::string command = "/usr/bin/python3 " NIMBARA_SOURCE_DIR
-                                "/tests/unit/nifti-fixtures.py " + folder.string() + " twins";
+                                "/tests/unit/nifti-fixtures.py " +
+                                folder.string() + " twins";
     if (std::system(command.c_str()) != 0) {
         std::fprintf(stderr, "volume-load-seeds: %s failed\n", command.c_str());
         std::exit(1);
@@ -138,7 +139,8 @@ int main(int argc, char** argv)
          false},
     };
     for (const auto& seed : seeds)
-        std::ofstream(out / seed.name, std::ios::binary) << joinFileSet(seed.files, seed.openFolder);
+        std::ofstream(out / seed.name, std::ios::binary)
+            << joinFileSet(seed.files, seed.openFolder);
     std::filesystem::remove_all(scratch);
     return 0;
 }

@@ -36,7 +36,6 @@ const int H = 768;
 // Opens .dat files written for the test; afterwards the program is back at its start state.
 class DataSetViews : public GlTest {
 protected:
-
     // Writes the samples as a .dat file and opens it; returns what went to standard error
     // and keeps what went to standard output in `printed`.
     std::string open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
@@ -100,9 +99,8 @@ std::vector<std::uint16_t> octants()
     const float tolerance = 3.0f / 255.0f;
     if (std::fabs(c.r - want) > tolerance || std::fabs(c.g - want) > tolerance ||
         std::fabs(c.b - want) > tolerance || std::fabs(c.a - want) > tolerance)
-        return ::testing::AssertionFailure() << "want value " << value << " (" << want
-                                             << "), got " << c.r << ' ' << c.g << ' ' << c.b
-                                             << ' ' << c.a;
+        return ::testing::AssertionFailure() << "want value " << value << " (" << want << "), got "
+                                             << c.r << ' ' << c.g << ' ' << c.b << ' ' << c.a;
     return ::testing::AssertionSuccess();
 }
 
@@ -164,9 +162,9 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     ASSERT_EQ(open(8, 4, 8, octants()), "");
     drawFrame();
     // Each quadrant's label at its top left, in yellow.
-    EXPECT_GT(yellowPixels(0, 0, 60, 40), 20);            // TOP / 0.50
+    EXPECT_GT(yellowPixels(0, 0, 60, 40), 20);             // TOP / 0.50
     EXPECT_GT(yellowPixels(W / 2, 0, W / 2 + 70, 40), 20); // 3D VIEW
-    EXPECT_GT(yellowPixels(0, 307, 60, 347), 20);         // SIDE / 0.50
+    EXPECT_GT(yellowPixels(0, 307, 60, 347), 20);          // SIDE / 0.50
     EXPECT_GT(yellowPixels(W / 2, 307, W / 2 + 60, 347), 20);
     // The slice positions on the second lines, the last label's too.
     EXPECT_GT(yellowPixels(0, 324, 60, 347), 5);
@@ -380,10 +378,11 @@ TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProport
         float boxZ;      // half-extent along z
         bool warns;
     };
-    const Row rows[] = {{nullptr, 0.5f, false},
-                        {"[DatFile]\noldDat Spacing Z = 2.0\n", 1.0f, false},
-                        {"[DatFile]\noldDat Spacing X = 0.5\noldDat Spacing Y = 0.5\n", 1.0f, false},
-                        {"[DatFile]\noldDat Spacing Z = -2\n", 0.5f, true}};
+    const Row rows[] = {
+        {nullptr, 0.5f, false},
+        {"[DatFile]\noldDat Spacing Z = 2.0\n", 1.0f, false},
+        {"[DatFile]\noldDat Spacing X = 0.5\noldDat Spacing Y = 0.5\n", 1.0f, false},
+        {"[DatFile]\noldDat Spacing Z = -2\n", 0.5f, true}};
     const std::string ini = ::testing::TempDir() + "views.ini";
     for (const Row& row : rows) {
         SCOPED_TRACE(row.ini ? row.ini : "no companion");
@@ -392,8 +391,8 @@ TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProport
             std::ofstream(ini) << row.ini;
         const std::string err = open(4, 4, 2, samples);
         EXPECT_EQ(err.find("is not a positive number") != std::string::npos, row.warns) << err;
-        const float largest = std::max({boxHalfExtents.getX(), boxHalfExtents.getY(),
-                                        boxHalfExtents.getZ()});
+        const float largest =
+            std::max({boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()});
         EXPECT_FLOAT_EQ(boxHalfExtents.getZ() / largest, row.boxZ);
         EXPECT_FLOAT_EQ(boxHalfExtents.getX(), boxHalfExtents.getY());
         // The side and front views show a square face for the cube, a 2:1 one otherwise.

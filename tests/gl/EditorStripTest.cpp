@@ -54,15 +54,13 @@ float bandAlpha(int y)
 {
     if (std::fabs(got.r - r) > TOLERANCE || std::fabs(got.g - g) > TOLERANCE ||
         std::fabs(got.b - b) > TOLERANCE)
-        return ::testing::AssertionFailure()
-               << "want " << r << ' ' << g << ' ' << b << " got " << got.r << ' ' << got.g << ' '
-               << got.b;
+        return ::testing::AssertionFailure() << "want " << r << ' ' << g << ' ' << b << " got "
+                                             << got.r << ' ' << got.g << ' ' << got.b;
     return ::testing::AssertionSuccess();
 }
 
 class EditorStrip : public GlTest {
 protected:
-
     // The strip alone over a black drawing area, read back whole.
     void draw()
     {
@@ -100,7 +98,8 @@ TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
     // The background's margin around the plot area.
     const int margin[][2] = {{2, 690}, {525, 690}, {300, 616}, {300, 765}, {2, 616}};
     for (const auto& p : margin)
-        EXPECT_TRUE(near(at(p[0], p[1]), BACKGROUND, BACKGROUND, BACKGROUND)) << p[0] << ", " << p[1];
+        EXPECT_TRUE(near(at(p[0], p[1]), BACKGROUND, BACKGROUND, BACKGROUND))
+            << p[0] << ", " << p[1];
     // No bars: all of the plot area away from the two markers and the opacity curve (the
     // diagonal from the first marker to the last) is white; the curve is black.
     int notWhite = 0, curve = 0;
@@ -147,8 +146,7 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     paint(0, 0, paintWhite);
     draw();
 
-    const HistogramColumns columns =
-        histogramColumns(*currentVolume->getHistogram(), 4096, W - 20);
+    const HistogramColumns columns = histogramColumns(*currentVolume->getHistogram(), 4096, W - 20);
     const auto column = std::find(columns.sums.begin(), columns.sums.end(), 10);
     ASSERT_NE(column, columns.sums.end());
     const int x = 10 + int(column - columns.sums.begin());
@@ -163,7 +161,8 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     EXPECT_TRUE(near(at(bar, logMiddle), 0.4f + 0.6f * a, 0.4f + 0.6f * a, 0.4f + 0.6f * a));
     EXPECT_TRUE(near(at(bar, PLOT_BOTTOM - 1), 0.2f + 0.8f * b, 0.2f + 0.8f * b, 0.2f + 0.8f * b));
     EXPECT_TRUE(near(at(bar, (logMiddle + linearTop) / 2), 1, 1, 1)); // between the two bars
-    EXPECT_TRUE(near(at(bar, transferFunction->getGeometry().alfaToY(L + 3)), 1, 1, 1)); // above the log top
+    EXPECT_TRUE(near(at(bar, transferFunction->getGeometry().alfaToY(L + 3)), 1, 1,
+                     1)); // above the log top
     for (int beside : {bar - 1, bar + 1})
         EXPECT_TRUE(near(at(beside, logMiddle), 1, 1, 1)) << beside;
 }

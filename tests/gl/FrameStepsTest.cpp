@@ -68,7 +68,8 @@ GlBaseline readBaseline()
     differs("matrix mode", want.matrixMode == got.matrixMode);
     differs("projection stack", want.projectionDepth == got.projectionDepth);
     differs("modelview stack", want.modelviewDepth == got.modelviewDepth);
-    differs("projection", std::memcmp(want.projection, got.projection, sizeof want.projection) == 0);
+    differs("projection",
+            std::memcmp(want.projection, got.projection, sizeof want.projection) == 0);
     differs("modelview", std::memcmp(want.modelview, got.modelview, sizeof want.modelview) == 0);
     differs("viewport", std::memcmp(want.viewport, got.viewport, sizeof want.viewport) == 0);
     differs("draw framebuffer", want.drawFramebuffer == got.drawFramebuffer);

@@ -75,7 +75,7 @@ void GlTest::TearDown()
     pointerState.reset();
     camera.reset();
     camera.volumeViewExtents = startViewExtents;
-    reshape(768, 768); // the new transfer function's strip, the extents fitted as in SetUp
+    reshape(768, 768);    // the new transfer function's strip, the extents fitted as in SetUp
     rayCastState.reset(); // the reshape's request too
     applyRayCastSettings();
     activateProgramSet(shaderPrograms);
@@ -88,8 +88,8 @@ OffscreenTarget::OffscreenTarget(int width, int height)
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
     glGenFramebuffersEXT(1, &m_framebuffer);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, m_framebuffer);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
-                                 GL_RENDERBUFFER_EXT, m_colour);
+    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
+                                 m_colour);
     glDisable(GL_DITHER);
 }
 

@@ -126,7 +126,8 @@ TEST_F(PointerHandlers, RightPressOnAMarkerOpensTheColourDialog)
     EXPECT_EQ(dialogsOpened, 1);
     EXPECT_EQ(first.farbe.blue, 255);
     EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(rayCastState.refinementCounter, REFINE_WHILE_MOVING + 10.0f); // the redraw ran the first pass
+    EXPECT_EQ(rayCastState.refinementCounter,
+              REFINE_WHILE_MOVING + 10.0f); // the redraw ran the first pass
     EXPECT_FALSE(pointerState.rightDragActive);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, 0, 0);
 }

@@ -38,7 +38,6 @@ const float TOLERANCE = 3.0f / 255.0f; // RGBA8 target
 
 class RayCast : public GlTest {
 protected:
-
     void open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
     {
         const std::string path = ::testing::TempDir() + "raycast.dat";
@@ -55,9 +54,10 @@ protected:
     void faintWhite()
     {
         const std::string path = ::testing::TempDir() + "faint.tff";
-        const unsigned char bytes[] = {2, 0, 2, 255, 255, 255, 0, 0, 0, 0,
-                                       2, 255, 255, 255, 0, 16, 0, 0};
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+        const unsigned char bytes[] = {2, 0, 2,   255, 255, 255, 0,  0, 0,
+                                       0, 2, 255, 255, 255, 0,   16, 0, 0};
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
         quietly([&] { transferFunction->load(path); });
     }
 
@@ -134,7 +134,8 @@ TEST_F(RayCast, MaximumIntensityAlongZMatchesTheCpu)
     for (int z = 0; z < n; ++z)
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x)
-                samples.push_back(std::uint16_t(std::lround(f(x, y) * (z == 7 || z == 8 ? 1.0 : 0.5) * 4095)));
+                samples.push_back(
+                    std::uint16_t(std::lround(f(x, y) * (z == 7 || z == 8 ? 1.0 : 0.5) * 4095)));
     open(n, n, n, samples);
     setMode(1);
     const std::vector<Rgba> image = cast(REFINE_ONCE);
@@ -160,8 +161,9 @@ TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
     // A uniform volume at 2048 under a faint white table: entry 2048 is (1, 1, 1, 2/255).
     open(2, 2, 2, std::vector<std::uint16_t>(8, 2048));
     faintWhite();
-    camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f, 8.0f}; // a small cube: few rays, its centre the same
-    quietly([] { display(); }); // the table and the opening's pass
+    camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f,
+                                8.0f}; // a small cube: few rays, its centre the same
+    quietly([] { display(); });        // the table and the opening's pass
     const float faint = 2.0f / 255.0f;
     const float opacity = float(1.0 - std::pow(1.0 - faint, 200.0)); // a depth of 1
     struct Row {
@@ -172,11 +174,22 @@ TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
         Rgba want;
     };
     const Row rows[] = {
-        {"plain: the colour times the white of the pattern", PlainMode, 0, 0.25f, {0.2f, 0.4f, 0.6f, 1.0f}},
+        {"plain: the colour times the white of the pattern",
+         PlainMode,
+         0,
+         0.25f,
+         {0.2f, 0.4f, 0.6f, 1.0f}},
         {"lookup: the table at the density", LookupMode, 0, 0.25f, {1.0f, 1.0f, 1.0f, faint}},
         {"back-face: the colour, no texture", BackFaceMode, 0, 0.75f, {0.3f, 0.6f, 0.9f, 1.0f}},
-        {"ray-cast, additive: the slab composed", RayCastMode, 0, 0.0f, {opacity, opacity, opacity, opacity}},
-        {"ray-cast, maximum intensity: the table at the largest density", RayCastMode, 1, 0.0f,
+        {"ray-cast, additive: the slab composed",
+         RayCastMode,
+         0,
+         0.0f,
+         {opacity, opacity, opacity, opacity}},
+        {"ray-cast, maximum intensity: the table at the largest density",
+         RayCastMode,
+         1,
+         0.0f,
          {1.0f, 1.0f, 1.0f, faint}},
     };
     for (const Row& row : rows) {
@@ -258,7 +271,7 @@ TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
     };
     // (0.6, 0.2) lies on the first point's side in texture coordinates, on the second's in
     // the data's proportions.
-    const Row rows[] = {{0.4f, 0.8f, true}, {0.4f, 0.2f, true}, {0.6f, 0.5f, false},
+    const Row rows[] = {{0.4f, 0.8f, true},  {0.4f, 0.2f, true},  {0.6f, 0.5f, false},
                         {0.6f, 0.2f, false}, {0.9f, 0.9f, false}, {0.1f, 0.1f, true}};
     for (const Row& row : rows) {
         const float v = row.kept ? opacity : 0.0f;
@@ -319,7 +332,8 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const double dx = x - 15.5, dy = y - 15.5, dz = z - 15.5;
-                blob.push_back(std::uint16_t(2500 * std::exp(-(dx * dx + dy * dy + dz * dz) / 60.0)));
+                blob.push_back(
+                    std::uint16_t(2500 * std::exp(-(dx * dx + dy * dy + dz * dz) / 60.0)));
             }
     open(n, n, n, blob);
     resetVolumeOrientation();
@@ -348,8 +362,8 @@ TEST_F(RayCast, BrightnessDoesNotFollowTheSampleRate)
     std::fill(slab.begin() + 6 * 256, slab.begin() + 10 * 256, 2000);
     open(16, 16, 16, slab);
     const std::string path = ::testing::TempDir() + "slab.tff";
-    const unsigned char bytes[] = {2, 0, 0, 255, 255, 255, 232, 3, 0, 0,
-                                   2, 255, 255, 255, 233, 3, 0, 0};
+    const unsigned char bytes[] = {2, 0, 0,   255, 255, 255, 232, 3, 0,
+                                   0, 2, 255, 255, 255, 233, 3,   0, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     quietly([&] { transferFunction->load(path); });
     camera.volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
@@ -370,9 +384,8 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
     // Specks: small bright cubes far apart in a 64^3 volume of zeros, so that most rays leave
     // several rings of empty blocks at once and pass close by a visible block.
     std::vector<std::uint16_t> specks(64 * 64 * 64, 0);
-    for (const std::array<int, 3>& corner :
-         std::vector<std::array<int, 3>>{{5, 5, 5}, {40, 20, 58}, {60, 60, 30}, {30, 45, 10},
-                                         {31, 31, 31}, {17, 50, 40}})
+    for (const std::array<int, 3>& corner : std::vector<std::array<int, 3>>{
+             {5, 5, 5}, {40, 20, 58}, {60, 60, 30}, {30, 45, 10}, {31, 31, 31}, {17, 50, 40}})
         for (int z = 0; z < 2; ++z)
             for (int y = 0; y < 2; ++y)
                 for (int x = 0; x < 2; ++x)
@@ -397,9 +410,9 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
             const std::vector<Rgba> full = cast(REFINE_ONCE);
             float worst = 0.0f;
             for (std::size_t p = 0; p < fast.size(); ++p)
-                worst = std::max({worst, std::fabs(fast[p].r - full[p].r),
-                                  std::fabs(fast[p].g - full[p].g),
-                                  std::fabs(fast[p].b - full[p].b)});
+                worst =
+                    std::max({worst, std::fabs(fast[p].r - full[p].r),
+                              std::fabs(fast[p].g - full[p].g), std::fabs(fast[p].b - full[p].b)});
             EXPECT_LE(worst, tolerances[mode]);
             EXPECT_GT(meanBrightness(full), 0.001f);
         }

@@ -11,7 +11,6 @@
 
 #include <gmock/gmock.h>
 
-
 TEST(Reshape, AreaBesideThePanelAndPixelProjection)
 {
     rayCastState.renderRequested = false;

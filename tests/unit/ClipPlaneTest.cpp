@@ -31,7 +31,7 @@ TEST(ClipPlane, APickLandsOnItsOwnMarker)
         int view;
         float px, py;
     };
-    const Row rows[] = {{TopView, 10, 20},   {TopView, 250, 290},   {SideView, 5, 320},
+    const Row rows[] = {{TopView, 10, 20},    {TopView, 250, 290},   {SideView, 5, 320},
                         {SideView, 200, 600}, {FrontView, 270, 311}, {FrontView, 520, 500}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "view " << r.view << " at " << r.px << ", " << r.py);

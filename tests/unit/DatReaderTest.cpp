@@ -110,10 +110,11 @@ TEST(VolumeLoad, ConsoleLinesOfASuccessfulLoad)
     Volume volume;
     ConsoleCapture console;
     volume.load(path);
-    EXPECT_EQ(console.out(), "- Loading file '" + path + "' ... \n"
-                             "- File loaded.\n"
-                             "\r- Preparing data (0%) ...\r- Preparing data (100%) ...\n"
-                             "- Data prepared.\n");
+    EXPECT_EQ(console.out(), "- Loading file '" + path +
+                                 "' ... \n"
+                                 "- File loaded.\n"
+                                 "\r- Preparing data (0%) ...\r- Preparing data (100%) ...\n"
+                                 "- Data prepared.\n");
     EXPECT_EQ(console.err(), "");
 }
 
@@ -154,10 +155,22 @@ TEST(VolumeLoad, ShortAndLongFilesAndZeroCounts)
     const float one = float(1 / 4095.0);
     const Row rows[] = {
         // Missing samples read as 0, and the console says so.
-        {"cut short", datBytes(2, 2, 1, {1, 1}), 2, 2, 1, {one, one, 0.0f, 0.0f}, {100},
+        {"cut short",
+         datBytes(2, 2, 1, {1, 1}),
+         2,
+         2,
+         1,
+         {one, one, 0.0f, 0.0f},
+         {100},
          "+ The file ends after 2 of 4 samples; the rest are shown as 0.\n"},
         // A half sample keeps the low byte that is there.
-        {"cut in a sample", datBytes(2, 1, 1, {1}) + "\x05", 2, 1, 1, {one, 5 * one}, {100},
+        {"cut in a sample",
+         datBytes(2, 1, 1, {1}) + "\x05",
+         2,
+         1,
+         1,
+         {one, 5 * one},
+         {100},
          "+ The file ends after 1 of 2 samples; the rest are shown as 0.\n"},
         // Bytes after the last sample change nothing.
         {"trailing bytes", datBytes(2, 1, 1, {1, 1, 4095, 4095}), 2, 1, 1, {one, one}, {100}, ""},
@@ -199,10 +212,10 @@ TEST(VolumeLoad, RefusedFilesLeaveTheStartVolume)
         {"folder named .dat", folderDat, "folder.dat' is a folder, not a file."},
         {"holds under half its samples", writeTempFile("cut.dat", datBytes(2, 2, 1, {1})),
          "The file holds 1 of the 4 samples its header announces."},
-        {"announces gigabytes in six bytes", writeTempFile("six.dat", datBytes(46341, 46341, 1, {})),
+        {"announces gigabytes in six bytes",
+         writeTempFile("six.dat", datBytes(46341, 46341, 1, {})),
          "The file holds 0 of the 2147488281 samples its header announces."},
-        {"under six bytes", writeTempFile("tiny.dat", std::string("\x02\x00\x02\x00", 4)),
-         nullptr},
+        {"under six bytes", writeTempFile("tiny.dat", std::string("\x02\x00\x02\x00", 4)), nullptr},
         {"empty file", writeTempFile("empty.dat", ""), nullptr},
         {"count too large", writeTempFile("huge.dat", datBytes(65535, 65535, 65535, {1, 2})),
          nullptr},

@@ -42,7 +42,7 @@ Loaded load(const std::string& path)
     Volume volume;
     ConsoleCapture console;
     volume.load(path);
-    return {console.out(), console.err(), volume.getWidth(), volume.getHeight(),
+    return {console.out(),     console.err(),        volume.getWidth(),  volume.getHeight(),
             volume.getDepth(), sampleValues(volume), volume.getSpacing()};
 }
 
@@ -51,9 +51,9 @@ Loaded load(const std::string& path)
 TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
 {
     // An RT dose beside an MR slice: each opens as itself, from its file or its folder.
-    const std::string mixed = folderOf("mixed", {"MR_small.dcm", "rtdose_1frame.dcm",
-                                                 "rtplan.dcm", "rtstruct.dcm", "test-SR.dcm",
-                                                 "waveform_ecg.dcm"});
+    const std::string mixed =
+        folderOf("mixed", {"MR_small.dcm", "rtdose_1frame.dcm", "rtplan.dcm", "rtstruct.dcm",
+                           "test-SR.dcm", "waveform_ecg.dcm"});
     const Loaded mr = load(mixed + "/MR_small.dcm");
     EXPECT_EQ(mr.err, "");
     EXPECT_EQ(std::vector<int>({mr.width, mr.height, mr.depth}), std::vector<int>({64, 64, 1}));
@@ -63,8 +63,8 @@ TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
               std::vector<int>({10, 10, 1}));
     // The folder opens its largest image series; only objects without an image: none.
     EXPECT_EQ(load(mixed).err, "");
-    const std::string none = folderOf("none", {"rtplan.dcm", "rtstruct.dcm", "test-SR.dcm",
-                                               "waveform_ecg.dcm"});
+    const std::string none =
+        folderOf("none", {"rtplan.dcm", "rtstruct.dcm", "test-SR.dcm", "waveform_ecg.dcm"});
     EXPECT_EQ(load(none).err, "+ Error loading file.\nThe folder holds no DICOM series.\n\n");
 
     struct Row {
@@ -81,8 +81,8 @@ TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
         {"image_dfl.dcm", "is in the transfer syntax Deflated Explicit VR Little Endian"},
     };
     // A compression the decoder does not take is named.
-    const Loaded mpeg = load(writeTempFile(
-        "mpeg.dcm", enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.4.100")));
+    const Loaded mpeg =
+        load(writeTempFile("mpeg.dcm", enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.4.100")));
     EXPECT_THAT(mpeg.err, HasSubstr("MPEG2 (1.2.840.10008.1.2.4.100)"));
     EXPECT_THAT(mpeg.err, HasSubstr("cannot be decoded"));
     for (const Row& row : rows) {
@@ -124,8 +124,8 @@ TEST(DicomFile, MultiFrameVolumesArePlacedByTheirFrames)
     const Loaded mr = load(path);
     EXPECT_EQ(mr.err, "");
     ASSERT_EQ(std::vector<int>({mr.width, mr.height, mr.depth}), std::vector<int>({2, 2, 3}));
-    EXPECT_EQ(mr.samples, (std::vector<std::uint16_t>{100, 101, 102, 103, 200, 201, 202, 203, 0,
-                                                      1, 2, 3}));
+    EXPECT_EQ(mr.samples,
+              (std::vector<std::uint16_t>{100, 101, 102, 103, 200, 201, 202, 203, 0, 1, 2, 3}));
     EXPECT_EQ(mr.spacing, (std::array<double, 3>{0.25, 0.5, 2.0}));
 
     // Frames with a gap, or two at one place, are refused as a series with gaps is.

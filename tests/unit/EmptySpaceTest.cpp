@@ -35,8 +35,8 @@ int at(int x, int y, int z)
 TEST(EmptySpace, BlocksHoldWhatTrilinearSamplesCanReach)
 {
     struct Row {
-        int x;            // of one sample of density 1.0 at (x, 3, 3)
-        float high[2];    // the two blocks' largest density
+        int x;         // of one sample of density 1.0 at (x, 3, 3)
+        float high[2]; // the two blocks' largest density
     };
     const Row rows[] = {
         {3, {1.0f, 0.0f}},

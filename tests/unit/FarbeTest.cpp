@@ -13,8 +13,8 @@ TEST(Farbe, ClampsEachChannelFromInts)
     const Row rows[] = {{{300, -5, 128, 255}, {255, 0, 128, 255}},
                         {{256, -1, 0, 1}, {255, 0, 0, 1}}};
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "from " << r.in[0] << ' ' << r.in[1] << ' '
-                                          << r.in[2] << ' ' << r.in[3]);
+        SCOPED_TRACE(::testing::Message()
+                     << "from " << r.in[0] << ' ' << r.in[1] << ' ' << r.in[2] << ' ' << r.in[3]);
         const Farbe f(r.in[0], r.in[1], r.in[2], r.in[3]);
         const int got[4] = {f.red, f.green, f.blue, f.alfa};
         EXPECT_THAT(got, ::testing::ElementsAreArray(r.out));

@@ -26,10 +26,8 @@ TEST(FrameTimer, FrameRateLine)
         const char* line;
     };
     const Row rows[] = {
-        {0.0, "- 000.00 frames/second \r"},
-        {-1.0, "- 000.00 frames/second \r"},
-        {1.0 / 59.94, "- 059.94 frames/second \r"},
-        {0.5, "- 002.00 frames/second \r"},
+        {0.0, "- 000.00 frames/second \r"},           {-1.0, "- 000.00 frames/second \r"},
+        {1.0 / 59.94, "- 059.94 frames/second \r"},   {0.5, "- 002.00 frames/second \r"},
         {1.0 / 1234.5, "- 1234.50 frames/second \r"},
     };
     for (const Row& row : rows) {

@@ -13,13 +13,13 @@ TEST(HistogramColumns, BarHeightsOnTheOpacityScale)
         int logarithmic, linear;
     };
     const Row rows[] = {
-        {1000, 1000, 255, 255},                  // the fullest column reaches the top
-        {500, 1000, 240, 127},                   // 255 + ln 0.5 / ln 1.05 = 240.8
-        {1, 1000, 113, 0},                       // small counts stay visible on the log scale
-        {10000000, 20000000, 240, 127},          // the product is taken in 64 bits
-        {3000000000LL, 3000000000LL, 255, 255},  // sums beyond 32 bits
-        {1, 1000000000000LL, 0, 0},              // more than 255 steps of 1.05 below: 0
-        {0, 0, 0, 0},                            // all counts zero: nothing divides
+        {1000, 1000, 255, 255},                 // the fullest column reaches the top
+        {500, 1000, 240, 127},                  // 255 + ln 0.5 / ln 1.05 = 240.8
+        {1, 1000, 113, 0},                      // small counts stay visible on the log scale
+        {10000000, 20000000, 240, 127},         // the product is taken in 64 bits
+        {3000000000LL, 3000000000LL, 255, 255}, // sums beyond 32 bits
+        {1, 1000000000000LL, 0, 0},             // more than 255 steps of 1.05 below: 0
+        {0, 0, 0, 0},                           // all counts zero: nothing divides
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "sum " << r.sum << " of max " << r.max);
@@ -45,7 +45,8 @@ TEST(HistogramColumns, BinsSpreadOverColumnsWithBoundaryBinsSplit)
         {"split", std::vector<std::int64_t>(10, 100), 10, 4, {350, 250, 250}, 350},
         // 2 bins a column: a bin on a boundary goes wholly to the column it closes.
         {"whole bins", {1, 2, 3, 4, 5, 6, 7}, 6, 3, {6, 9, 13}, 13},
-        {"all zero", std::vector<std::int64_t>(4096, 0), 4096, 508, std::vector<std::int64_t>(507, 0), 0},
+        {"all zero", std::vector<std::int64_t>(4096, 0), 4096, 508,
+         std::vector<std::int64_t>(507, 0), 0},
         {"no plot area", {1, 2, 3}, 3, 0, {}, 0},
     };
     for (const Row& r : rows) {

@@ -123,7 +123,8 @@ TEST(HostileFile, EachIsRefusedWithItsReasonOrOpensWithItsWarning)
          [&] {
              writeSmall(dir + "/bad.nii");
              shell("gzip -f " + dir + "/bad.nii");
-             std::fstream file(dir + "/bad.nii.gz", std::ios::in | std::ios::out | std::ios::binary);
+             std::fstream file(dir + "/bad.nii.gz",
+                               std::ios::in | std::ios::out | std::ios::binary);
              file.seekp(40);
              file.write("\xff\xff\xff\xff\xff\xff\xff\xff", 8);
              return dir + "/bad.nii.gz";
@@ -166,7 +167,7 @@ TEST(HostileFile, EachIsRefusedWithItsReasonOrOpensWithItsWarning)
              std::filesystem::remove(dir + "/lost.raw");
              return dir + "/lost.mhd";
          },
-         "The data file '" , nullptr},
+         "The data file '", nullptr},
         {"a MetaImage whose data file is a folder",
          [&] {
              writeSmall(dir + "/folder.mhd");

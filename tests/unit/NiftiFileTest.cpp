@@ -23,7 +23,9 @@ std::string fixtures(const std::string& what)
     const std::string folder = ::testing::TempDir() + "nifti-" + what.substr(0, what.find(' '));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::string command = "/usr/bin/python3 " NIMBARA_SOURCE_DIR "/tests/unit/nifti-fixtures.py " + folder + " " + what;
+    const std::string command = "/usr/bin/python3 " NIMBARA_SOURCE_DIR
+                                "/tests/unit/nifti-fixtures.py " +
+                                folder + " " + what;
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return folder;
 }
@@ -42,8 +44,8 @@ TEST(NiftiFile, BothVersionsLoadSampleForSampleAlike)
                 expected.push_back(std::uint16_t(std::lround((2 * i - 10 + 10) * 4095.0 / 46.0)));
             }
     const std::string folder = fixtures("twins");
-    for (const char* name : {"one.nii", "two.nii", "one.nii.gz", "two.nii.gz", "one.hdr",
-                             "two.hdr", "two.img"}) {
+    for (const char* name :
+         {"one.nii", "two.nii", "one.nii.gz", "two.nii.gz", "one.hdr", "two.hdr", "two.img"}) {
         SCOPED_TRACE(name);
         const std::string path = folder + "/" + name;
         Volume volume;

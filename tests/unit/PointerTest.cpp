@@ -5,8 +5,8 @@
 
 TEST(Pointer, FoldsWrappedPositions)
 {
-    const int rows[][2] = {{65535, 0}, {65534, -1}, {60001, -5534}, {60000, 60000}, {0, 0},
-                           {767, 767}};
+    const int rows[][2] = {{65535, 0},     {65534, -1}, {60001, -5534},
+                           {60000, 60000}, {0, 0},      {767, 767}};
     for (const auto& row : rows)
         EXPECT_EQ(foldPosition(row[0]), row[1]) << row[0];
 }
@@ -18,12 +18,11 @@ TEST(Pointer, ClassifiesByTheQuadrantsStrictly)
         int x, y;
         ViewId view;
     };
-    const Row rows[] = {{100, 100, TopView},   {400, 100, VolumeView}, {100, 400, SideView},
-                        {400, 400, FrontView}, {0, 100, NoView},       {262, 100, NoView},
-                        {261, 100, TopView},   {266, 100, NoView},     {267, 100, VolumeView},
-                        {100, 305, NoView},    {100, 304, TopView},    {100, 309, NoView},
-                        {100, 310, SideView},  {100, 614, NoView},     {100, 700, NoView},
-                        {528, 100, NoView}};
+    const Row rows[] = {
+        {100, 100, TopView},    {400, 100, VolumeView}, {100, 400, SideView}, {400, 400, FrontView},
+        {0, 100, NoView},       {262, 100, NoView},     {261, 100, TopView},  {266, 100, NoView},
+        {267, 100, VolumeView}, {100, 305, NoView},     {100, 304, TopView},  {100, 309, NoView},
+        {100, 310, SideView},   {100, 614, NoView},     {100, 700, NoView},   {528, 100, NoView}};
     for (const Row& row : rows)
         EXPECT_EQ(classifyPointer(row.x, row.y, 528, 768), row.view)
             << "at " << row.x << ", " << row.y;
@@ -86,8 +85,8 @@ TEST(Pointer, SliceStepsOneSampleSpacing)
     };
     const Row rows[] = {
         {0.5f, 1, 128, false, float(0.5 + 1.0 / 127)},
-        {1.0f, 1, 128, false, 1.0f},                     // added, then clamped
-        {1.0f, 1, 128, true, float(1.0 + 1.0 / 127)},    // clamped, then added
+        {1.0f, 1, 128, false, 1.0f},                  // added, then clamped
+        {1.0f, 1, 128, true, float(1.0 + 1.0 / 127)}, // clamped, then added
         {1.0f + step, 1, 128, true, float(1.0 + 1.0 / 127)},
         {1.0f + step, -1, 128, true, float(1.0 - 1.0 / 127)},
         {0.0f, -1, 128, false, 0.0f},

@@ -26,8 +26,8 @@ std::vector<float> passes(bool sliceViewMaximised = false, std::vector<bool>* co
 TEST(RayCastRequest, WhileMovingFiveCoarsePassesThenOneAtTheBaseDistance)
 {
     requestRender(REFINE_WHILE_MOVING);
-    const std::vector<float> want = {10.0f / 200, 10.0f / 200, 10.0f / 200, 10.0f / 200,
-                                     10.0f / 200, 1.0f / 200};
+    const std::vector<float> want = {10.0f / 200, 10.0f / 200, 10.0f / 200,
+                                     10.0f / 200, 10.0f / 200, 1.0f / 200};
     std::vector<bool> coarse;
     EXPECT_EQ(passes(false, &coarse), want);
     EXPECT_EQ(coarse, (std::vector<bool>{true, true, true, true, true, false}));

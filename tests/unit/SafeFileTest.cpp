@@ -26,7 +26,8 @@ class SafeFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::path(::testing::TempDir()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::path(::testing::TempDir()) /
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(folder);
         fs::create_directories(folder);
         savedMask = umask(022);
@@ -47,7 +48,10 @@ protected:
     {
         std::ofstream(file, std::ios::binary) << text;
     }
-    int entries() const { return int(std::distance(fs::directory_iterator(folder), fs::directory_iterator())); }
+    int entries() const
+    {
+        return int(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+    }
     // What a folder holds: each entry's bytes (their count and start, when many) or, for a
     // link, "-> " and where it points.
     static std::map<std::string, std::string> snapshot(const fs::path& folder)
@@ -161,8 +165,8 @@ TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
     EXPECT_EQ(contents(path("shared/curve.tff")), "new");
     EXPECT_EQ(mode(path("shared/curve.tff")), mode_t(0644));
     EXPECT_EQ(entries(), 3);
-    EXPECT_EQ(int(std::distance(fs::directory_iterator(folder / "shared"), fs::directory_iterator())),
-              1);
+    EXPECT_EQ(
+        int(std::distance(fs::directory_iterator(folder / "shared"), fs::directory_iterator())), 1);
 }
 
 namespace {

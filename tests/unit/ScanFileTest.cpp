@@ -128,7 +128,12 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
         {"unsigned in range", ScanComponent::UInt16, {0, 7, 4095}, false, 0, 4095, {0, 7, 4095}},
         {"signed in range", ScanComponent::Int16, {0, 12, 300}, false, 0, 300, {0, 12, 300}},
         {"beyond 4095", ScanComponent::UInt16, {0, 4096, 8191}, true, 0, 8191, {0, 2048, 4095}},
-        {"signed with negatives", ScanComponent::Int16, {-1024, 0, 3071}, true, -1024, 3071,
+        {"signed with negatives",
+         ScanComponent::Int16,
+         {-1024, 0, 3071},
+         true,
+         -1024,
+         3071,
          {0, 1024, 4095}},
         {"8-bit", ScanComponent::UInt8, {10, 20, 30}, true, 10, 30, {0, 2048, 4095}},
         {"float with NaN", ScanComponent::Float32, {0.5, nan, 2.5}, true, 0.5, 2.5, {0, 0, 4095}},
@@ -143,8 +148,12 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
             unsigned char* at = bytes.data() + i * componentBytes(row.component);
             switch (row.component) {
             case ScanComponent::UInt8: *at = std::uint8_t(v); break;
-            case ScanComponent::UInt16: *reinterpret_cast<std::uint16_t*>(at) = std::uint16_t(v); break;
-            case ScanComponent::Int16: *reinterpret_cast<std::int16_t*>(at) = std::int16_t(v); break;
+            case ScanComponent::UInt16:
+                *reinterpret_cast<std::uint16_t*>(at) = std::uint16_t(v);
+                break;
+            case ScanComponent::Int16:
+                *reinterpret_cast<std::int16_t*>(at) = std::int16_t(v);
+                break;
             case ScanComponent::Float32: *reinterpret_cast<float*>(at) = float(v); break;
             case ScanComponent::Float64: *reinterpret_cast<double*>(at) = v; break;
             default: FAIL();
@@ -173,7 +182,8 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
     Volume volume;
     ConsoleCapture console;
     volume.load(path);
-    EXPECT_EQ(console.out(), openingLines(path, 2, "- Mapping values -1024 .. 3071 to 0 .. 4095\n"));
+    EXPECT_EQ(console.out(),
+              openingLines(path, 2, "- Mapping values -1024 .. 3071 to 0 .. 4095\n"));
     EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{0, 1024, 2024, 4095}));
 }
 
@@ -181,7 +191,9 @@ TEST(ScanFile, AxesComeToTheStandardOrientation)
 {
     // The canonical 4 x 3 x 2 volume (x to the left, y to the back, z to the feet): each sample
     // tells its place.
-    const auto canonical = [](int x, int y, int z) { return std::uint16_t(1 + x + 4 * y + 12 * z); };
+    const auto canonical = [](int x, int y, int z) {
+        return std::uint16_t(1 + x + 4 * y + 12 * z);
+    };
     std::vector<std::uint16_t> expected;
     for (int z = 0; z < 2; ++z)
         for (int y = 0; y < 3; ++y)
@@ -196,15 +208,31 @@ TEST(ScanFile, AxesComeToTheStandardOrientation)
         std::array<int, 3> (*place)(int i, int j, int k);
     };
     const Row rows[] = {
-        {"canonical", {4, 3, 2}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
-         [](int i, int j, int k) { return std::array<int, 3>{i, j, k}; }},
-        {"x and z flipped", {4, 3, 2}, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-         [](int i, int j, int k) { return std::array<int, 3>{3 - i, j, 1 - k}; }},
+        {"canonical",
+         {4, 3, 2},
+         {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+         [](int i, int j, int k) {
+             return std::array<int, 3>{i, j, k};
+         }},
+        {"x and z flipped",
+         {4, 3, 2},
+         {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
+         [](int i, int j, int k) {
+             return std::array<int, 3>{3 - i, j, 1 - k};
+         }},
         // Sagittal slices: the file's axes run along z, x and y (slightly oblique).
-        {"permuted", {2, 4, 3}, {{0, 0.995, 0}, {0.1, 0, 1}, {0.995, -0.1, 0}},
-         [](int i, int j, int k) { return std::array<int, 3>{j, k, i}; }},
-        {"permuted and flipped", {3, 2, 4}, {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
-         [](int i, int j, int k) { return std::array<int, 3>{3 - k, 2 - i, j}; }},
+        {"permuted",
+         {2, 4, 3},
+         {{0, 0.995, 0}, {0.1, 0, 1}, {0.995, -0.1, 0}},
+         [](int i, int j, int k) {
+             return std::array<int, 3>{j, k, i};
+         }},
+        {"permuted and flipped",
+         {3, 2, 4},
+         {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+         [](int i, int j, int k) {
+             return std::array<int, 3>{3 - k, 2 - i, j};
+         }},
     };
     const std::string dir = folder("orientation");
     for (const Row& row : rows) {
@@ -308,10 +336,11 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         ConsoleCapture console;
         volume.load(huge);
         const std::string err = console.err();
-        const std::string reason = huge == dir + "/huge.nii"
-            ? "+ Error loading file.\n'" + huge + "' ends after 16 of the 70362301923326 bytes"
-            : "+ Error loading file.\nThe file holds 35181150961663 values; reading them needs "
-              "more than the ";
+        const std::string reason =
+            huge == dir + "/huge.nii"
+                ? "+ Error loading file.\n'" + huge + "' ends after 16 of the 70362301923326 bytes"
+                : "+ Error loading file.\nThe file holds 35181150961663 values; reading them needs "
+                  "more than the ";
         EXPECT_EQ(err.rfind(reason, 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
         EXPECT_EQ(volume.getWidth(), 1);

@@ -58,7 +58,8 @@ TEST(SpacingFile, LoadReadsTheCompanionBesideTheDataFile)
     const std::string dir = ::testing::TempDir() + "companion/";
     std::filesystem::create_directories(dir);
     writeTempFile("companion/head.ini", "[DatFile]\noldDat Spacing Z=1.5\n");
-    const std::string data = writeTempFile("companion/head.dat", std::string("\1\0\1\0\1\0\7\0", 8));
+    const std::string data =
+        writeTempFile("companion/head.dat", std::string("\1\0\1\0\1\0\7\0", 8));
     Volume volume;
     ConsoleCapture console;
     volume.load(data);

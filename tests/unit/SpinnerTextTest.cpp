@@ -9,9 +9,9 @@ TEST(SpinnerText, AnyTextEndsWithinTheLimits)
         const char* text;
         int value; // "Sample Rate": 10..1000
     };
-    const IntRow ints[] = {{"1e10", 1000}, {"-1e10", 10},  {"abc", 10},  {"5", 10},
-                           {"1000", 1000}, {"999.6", 999}, {"250", 250}, {"nan", 10},
-                           {"1e400", 1000}, {"", 10},      {"300abc", 300}};
+    const IntRow ints[] = {{"1e10", 1000},  {"-1e10", 10},  {"abc", 10},    {"5", 10},
+                           {"1000", 1000},  {"999.6", 999}, {"250", 250},   {"nan", 10},
+                           {"1e400", 1000}, {"", 10},       {"300abc", 300}};
     for (const IntRow& row : ints) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(typedSpinnerValue(row.text, 10, 1000), row.value);

@@ -13,7 +13,13 @@ using Bytes = std::vector<std::uint8_t>;
 Bytes point(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::int32_t d)
 {
     const std::uint32_t u = std::uint32_t(d);
-    return {a, r, g, b, std::uint8_t(u), std::uint8_t(u >> 8), std::uint8_t(u >> 16),
+    return {a,
+            r,
+            g,
+            b,
+            std::uint8_t(u),
+            std::uint8_t(u >> 8),
+            std::uint8_t(u >> 16),
             std::uint8_t(u >> 24)};
 }
 
@@ -51,8 +57,8 @@ TEST(TffFile, DefaultFunctionIsEighteenBytesOpacityFirst)
     const std::list<TransferFunktionPunkt> ramp = {
         TransferFunktionPunkt(Farbe(0, 0, 0, 0), 0),
         TransferFunktionPunkt(Farbe(255, 255, 255, 255), 4096)};
-    const Bytes want = {0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
-                        0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x00, 0x00};
+    const Bytes want = {0x02, 0x00, 0,    0,    0,    0,    0,    0,    0,
+                        0,    0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x00, 0x00};
     EXPECT_EQ(encodeTff(ramp), want);
 
     const std::list<TransferFunktionPunkt> three = {
@@ -81,17 +87,22 @@ TEST(TffFile, PointsComeInFileOrderAndEndsAreClosed)
          file(3, {point(9, 1, 1, 1, 4096), point(8, 2, 2, 2, 100), point(7, 3, 3, 3, 0)}),
          {{4096, 1, 1, 1, 9}, {100, 2, 2, 2, 8}, {0, 3, 3, 3, 7}}},
         // Bytes after the last point are not read.
-        {"trailing bytes", [] {
+        {"trailing bytes",
+         [] {
              Bytes b = file(2, {point(1, 2, 3, 4, 0), point(5, 6, 7, 8, 4096)});
              b.push_back(0xEE);
              return b;
          }(),
          {{0, 2, 3, 4, 1}, {4096, 6, 7, 8, 5}}},
         // A function that does not reach both ends gets end points of the nearest colour.
-        {"inside only", file(2, {point(200, 50, 60, 70, 3000), point(100, 10, 20, 30, 1000)}),
-         {{0, 10, 20, 30, 100}, {3000, 50, 60, 70, 200}, {1000, 10, 20, 30, 100},
+        {"inside only",
+         file(2, {point(200, 50, 60, 70, 3000), point(100, 10, 20, 30, 1000)}),
+         {{0, 10, 20, 30, 100},
+          {3000, 50, 60, 70, 200},
+          {1000, 10, 20, 30, 100},
           {4096, 50, 60, 70, 200}}},
-        {"one point", file(1, {point(255, 1, 2, 3, 4096)}),
+        {"one point",
+         file(1, {point(255, 1, 2, 3, 4096)}),
          {{0, 1, 2, 3, 255}, {4096, 1, 2, 3, 255}}},
     };
     for (const Row& row : rows) {
@@ -113,7 +124,8 @@ TEST(TffFile, UnusableFilesAreRefusedAndThePointsStay)
         {"one byte", {0x01}},
         {"no points", file(0, {})},
         {"shorter than its count", file(3, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4096)})},
-        {"cut in a point", [] {
+        {"cut in a point",
+         [] {
              Bytes b = file(2, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4096)});
              b.pop_back();
              return b;

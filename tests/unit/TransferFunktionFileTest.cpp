@@ -65,8 +65,8 @@ TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
     const Console saving([&] { tf.save(path); });
     EXPECT_EQ(saving.out.str(), "- Saving file '" + path + "' ... \nFile '" + path + "' saved!\n");
     EXPECT_EQ(saving.err.str(), "");
-    EXPECT_EQ(readBytes(path), (Bytes{0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x10, 0x00, 0x00}));
+    EXPECT_EQ(readBytes(path), (Bytes{0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
+                                      0x00, 0x10, 0x00, 0x00}));
 
     // One added point: 26 bytes, ascending.
     tf.setSize(500, 153);
@@ -88,11 +88,10 @@ TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
 TEST(TransferFunktionFile, LoadSortsStablyAndMarksTheTable)
 {
     const std::string path = tempPath("descending.tff");
-    writeBytes(path, {4, 0,
-                      255, 255, 255, 255, 0x00, 0x10, 0, 0,  // 4096
-                      10, 1, 1, 1, 0x00, 0x08, 0, 0,         // 2048, first in the file
-                      20, 2, 2, 2, 0x00, 0x08, 0, 0,         // 2048, second
-                      0, 0, 0, 0, 0, 0, 0, 0});              // 0
+    writeBytes(path, {4,  0, 255, 255, 255,  255,  0x00, 0x10, 0, 0, // 4096
+                      10, 1, 1,   1,   0x00, 0x08, 0,    0,          // 2048, first in the file
+                      20, 2, 2,   2,   0x00, 0x08, 0,    0,          // 2048, second
+                      0,  0, 0,   0,   0,    0,    0,    0});        // 0
     TransferFunktion tf;
     const std::uint64_t before = tf.getLookupTableVersion();
     const Console loading([&] { tf.load(path); });

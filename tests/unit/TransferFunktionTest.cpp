@@ -178,8 +178,8 @@ TEST(TransferFunktion, PressesHitTheMarkerDiamondAndTheLowerDensityWins)
         int dx, dy;
         bool hit;
     };
-    const Row rows[] = {{-10, 0, true}, {-11, 0, false}, {5, 5, true}, {6, 5, false},
-                        {0, -10, true}, {0, 11, false}};
+    const Row rows[] = {{-10, 0, true}, {-11, 0, false}, {5, 5, true},
+                        {6, 5, false},  {0, -10, true},  {0, 11, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "press at " << r.dx << ", " << r.dy);
         EXPECT_EQ(editor.tf.findPunkt(px + r.dx, py + r.dy), r.hit ? punkt : nullptr);
@@ -220,7 +220,7 @@ TEST(TransferFunktion, ColourDialogOnAMarkerConfirmedOrCancelledRebuilds)
     editor.tf.setFarbeChooser(pickRed);
     EXPECT_TRUE(editor.tf.editFarbe(x, y - 4));
     EXPECT_EQ(first->farbe.red, 255);
-    EXPECT_EQ(first->farbe.alfa, 0); // the opacity stays
+    EXPECT_EQ(first->farbe.alfa, 0);                // the opacity stays
     EXPECT_FLOAT_EQ(editor.lookupTable()[0], 1.0f); // the table starts at the new colour
 
     // A miss opens nothing and changes nothing.
@@ -311,8 +311,8 @@ TEST(TransferFunktion, TableVersionChangesOnEveryEditAndOnNothingElse)
              tf.endDrag();
          },
          false},
-        {"a drag with nothing dragged",
-         [](TransferFunktion& tf, auto&) { tf.dragTo(400, 650); }, false},
+        {"a drag with nothing dragged", [](TransferFunktion& tf, auto&) { tf.dragTo(400, 650); },
+         false},
         {"the colour dialog missing every marker",
          [](TransferFunktion& tf, auto&) { tf.editFarbe(300, 630); }, false},
         {"a file saved",

@@ -161,19 +161,16 @@ TEST(MaximisedViews, TheBlankKeyRestoresOrEnlargesTheViewUnderThePointer)
         bool rerender;
     };
     const Row rows[] = {
-        {TopView, VolumeView, NoView, true},   // a slice view: re-render
-        {VolumeView, TopView, NoView, false},  // the 3D view: none
-        {SideView, NoView, NoView, true},
-        {FrontView, SideView, NoView, true},
-        {NoView, SideView, SideView, false},
-        {NoView, TopView, TopView, false},
-        {NoView, FrontView, FrontView, false},
-        {NoView, VolumeView, VolumeView, false},
+        {TopView, VolumeView, NoView, true},  // a slice view: re-render
+        {VolumeView, TopView, NoView, false}, // the 3D view: none
+        {SideView, NoView, NoView, true},      {FrontView, SideView, NoView, true},
+        {NoView, SideView, SideView, false},   {NoView, TopView, TopView, false},
+        {NoView, FrontView, FrontView, false}, {NoView, VolumeView, VolumeView, false},
         {NoView, NoView, NoView, false},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "enlarged " << r.maximised << ", pointer over "
-                                          << r.pointer);
+        SCOPED_TRACE(::testing::Message()
+                     << "enlarged " << r.maximised << ", pointer over " << r.pointer);
         const MaximiseToggle got = toggleMaximised(r.maximised, r.pointer);
         EXPECT_EQ(got.maximisedView, r.want);
         EXPECT_EQ(got.rerender, r.rerender);
@@ -187,8 +184,11 @@ TEST(ViewLayoutSplit, WholeAndExactFourFifthsAndTheGap)
         double exact;
     };
     // The whole-pixel quadrant is half the whole-pixel area, rounded down.
-    const Row rows[] = {{768, 614, 307, 614.4}, {769, 615, 307, 615.2}, {771, 616, 308, 616.8},
-                        {4, 3, 1, 3.2},         {1, 0, 0, 0.8}};
+    const Row rows[] = {{768, 614, 307, 614.4},
+                        {769, 615, 307, 615.2},
+                        {771, 616, 308, 616.8},
+                        {4, 3, 1, 3.2},
+                        {1, 0, 0, 0.8}};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "height " << row.height);
         EXPECT_EQ(viewsHeight(row.height), row.whole);

@@ -7,8 +7,8 @@
 
 TEST(VolumeGeometry, NextPowerOfTwo)
 {
-    const int rows[][2] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 4}, {200, 256}, {256, 256},
-                           {257, 512}, {65535, 65536}};
+    const int rows[][2] = {{-3, 1},    {0, 1},     {1, 1},     {2, 2},        {3, 4},
+                           {200, 256}, {256, 256}, {257, 512}, {65535, 65536}};
     for (const auto& row : rows)
         EXPECT_EQ(nextPowerOfTwo(row[0]), row[1]) << "n = " << row[0];
 }
@@ -24,8 +24,14 @@ TEST(VolumeGeometry, AspectsBoxAndRanges)
     const Row rows[] = {
         {256, 256, 128, 1, 2, 2, {1, 1, 0.5f}, {-0.125f, 1.125f, 0, 1}},
         // 200 x 100 x 50 rounded up without non-power-of-two textures.
-        {nextPowerOfTwo(200), nextPowerOfTwo(100), nextPowerOfTwo(50), 2, 2, 4,
-         {1, 0.5f, 0.25f}, {0, 1, -0.3f, 1.3f}},
+        {nextPowerOfTwo(200),
+         nextPowerOfTwo(100),
+         nextPowerOfTwo(50),
+         2,
+         2,
+         4,
+         {1, 0.5f, 0.25f},
+         {0, 1, -0.3f, 1.3f}},
         {64, 128, 256, 0.5f, 0.5f, 0.25f, {0.25f, 0.5f, 1}, {-0.75f, 1.75f, 0, 1}},
     };
     const float savedAspect = viewAspect;
