@@ -6,6 +6,7 @@
 #include "../core/SafeFile.h"
 #include "../render/Display.h"
 #include "../render/GlError.h"
+#include "../render/GlScopes.h"
 #include "../render/ViewLayout.h"
 
 #include <GL/glew.h>
@@ -29,30 +30,27 @@ const int LAST_NUMBER = 9998;
 // bytes of RGBA from row H - Hv up, bottom row first. The GL error of the read, if any.
 GLenum readFrame(int W, int H, int Hv, std::vector<unsigned char>& vecImage)
 {
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &framebuffer);
     GLuint target = 0, colour = 0;
     glGenRenderbuffersEXT(1, &colour);
     glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
     glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, W, H);
     glGenFramebuffersEXT(1, &target);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
-    glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
-                                 colour);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glViewport(0, 0, W, H);
-    drawFrame(false);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-
-    glPushAttrib(GL_PIXEL_MODE_BIT);
-    glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
-    clearGlErrors();
-    glReadPixels(0, H - Hv, W, Hv, GL_RGBA, GL_UNSIGNED_BYTE, vecImage.data());
-    const GLenum error = glGetError();
-    glPopAttrib();
-
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, GLuint(framebuffer));
+    GLenum error = GL_NO_ERROR;
+    {
+        const FramebufferScope offScreen(target);
+        glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
+                                     GL_RENDERBUFFER_EXT, colour);
+        {
+            const ViewportScope area(0, 0, W, H);
+            drawFrame(false);
+        }
+        glPushAttrib(GL_PIXEL_MODE_BIT);
+        glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
+        clearGlErrors();
+        glReadPixels(0, H - Hv, W, Hv, GL_RGBA, GL_UNSIGNED_BYTE, vecImage.data());
+        error = glGetError();
+        glPopAttrib();
+    }
     glDeleteFramebuffersEXT(1, &target);
     glDeleteRenderbuffersEXT(1, &colour);
     // The frame's alpha is the views' opacity, which the window does not show: the image is

@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../platform/ColourDialog.h"
+#include "../render/GlScopes.h"
 #include "../render/ViewLayout.h"
 #include "Scene.h"
 
@@ -45,18 +46,15 @@ void drawStartUpMessage()
 
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     // Normalised device coordinates: centred across, baseline Hf / 2 pixels above the middle.
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glRasterPos2f(float(-L) / viewportWidth, float(Hf) / viewportHeight);
-    glutBitmapString(font, reinterpret_cast<const unsigned char*>(vpMessage));
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    {
+        const MatrixScope matrices;
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glRasterPos2f(float(-L) / viewportWidth, float(Hf) / viewportHeight);
+        glutBitmapString(font, reinterpret_cast<const unsigned char*>(vpMessage));
+    }
     glRasterPos2f(0.0f, 0.0f);
     glutSwapBuffers();
 }
