@@ -79,29 +79,6 @@ std::string imageErrorReason(ILenum error)
     return vcReason;
 }
 
-// The bound DevIL image encoded as PNG, in memory; false with DevIL's error otherwise.
-bool encodePng(std::vector<std::uint8_t>& png, ILenum& error)
-{
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&buffer, &size);
-    if (!memory) {
-        error = IL_OUT_OF_MEMORY;
-        return false;
-    }
-    bool complete = ilSaveF(IL_PNG, memory) != 0;
-    error = complete ? IL_NO_ERROR : ilGetError();
-    // Closing writes out what the stream still holds; only a lack of memory fails it.
-    if (std::fclose(memory) != 0 && complete) {
-        complete = false;
-        error = IL_OUT_OF_MEMORY;
-    }
-    if (complete)
-        png.assign(buffer, buffer + size);
-    std::free(buffer);
-    return complete;
-}
-
 // One step of the screenshot: a DevIL call, checked. On failure the step's line and DevIL's
 // reason go to standard error.
 template <typename F> bool imageStep(F call, const char* vpMessage)
@@ -130,6 +107,31 @@ bool savePng(const std::string& vcFilename)
 }
 
 } // namespace
+
+bool encodePng(std::vector<std::uint8_t>& png, ILenum& error)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&buffer, &size);
+    if (!memory) {
+        error = IL_OUT_OF_MEMORY;
+        return false;
+    }
+    // DevIL's own result is the byte count cut to a boolean, false for every size that is a
+    // multiple of 256: only its error state tells a failure.
+    ilSaveF(IL_PNG, memory);
+    error = ilGetError();
+    bool complete = error == IL_NO_ERROR;
+    // Closing writes out what the stream still holds; only a lack of memory fails it.
+    if (std::fclose(memory) != 0 && complete) {
+        complete = false;
+        error = IL_OUT_OF_MEMORY;
+    }
+    if (complete)
+        png.assign(buffer, buffer + size);
+    std::free(buffer);
+    return complete;
+}
 
 std::string screenshotFileName()
 {

@@ -5,6 +5,7 @@
 #include "../../app/Scene.h"
 #include "../../core/AppState.h"
 #include "../../render/Camera.h"
+#include "../../render/GlScopes.h"
 #include "../../render/GpuResources.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/Pointer.h"
@@ -79,6 +80,12 @@ void GlTest::TearDown()
     rayCastState.reset(); // the reshape's request too
     applyRayCastSettings();
     activateProgramSet(shaderPrograms);
+    // A pass leaves its image in the ray-cast target, where the next test would see it.
+    const FramebufferScope target(rayCastFramebuffer);
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPopAttrib();
 }
 
 OffscreenTarget::OffscreenTarget(int width, int height)

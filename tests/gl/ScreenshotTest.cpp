@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,29 @@ TEST_F(Screenshot, ADanglingLinkTakesItsNumber)
     EXPECT_TRUE(holdsScreenshot("Nimbara0001.png"));
     EXPECT_TRUE(fs::is_symlink(folder / "Nimbara0000.png"));
     EXPECT_EQ(entries(), (std::vector<std::string>{"Nimbara0000.png", "Nimbara0001.png"}));
+}
+
+TEST_F(Screenshot, AnImageEncodesWhateverItsSize)
+{
+    // DevIL reports a save's byte count cut to a boolean, false for every multiple of 256:
+    // images with ever more noise before a plain rest, whose PNG grows by about a byte with
+    // each byte of noise, reach such sizes.
+    const int width = 32, height = 16;
+    std::mt19937 noise(1);
+    std::vector<std::uint8_t> pixels(4 * width * height, 0);
+    ILuint image = 0;
+    ilGenImages(1, &image);
+    ilBindImage(image);
+    int multiples = 0;
+    for (std::uint8_t& byte : pixels) {
+        byte = std::uint8_t(noise());
+        ilTexImage(width, height, 1, 4, IL_RGBA, IL_UNSIGNED_BYTE, pixels.data());
+        std::vector<std::uint8_t> png;
+        ILenum error = IL_NO_ERROR;
+        ASSERT_TRUE(encodePng(png, error)) << png.size() << " bytes: error " << error;
+        multiples += png.size() % 256 == 0;
+    }
+    ilBindImage(0);
+    ilDeleteImages(1, &image);
+    EXPECT_GT(multiples, 0) << "no image had a size that is a multiple of 256";
 }
