@@ -4,7 +4,7 @@
 #include "Vector3.h"
 
 // One instance, volumeGeometry; every field is written by fitViewsToVolume() only, when a
-// data set is opened or closed.
+// data set is opened.
 struct VolumeGeometry {
     float aspectXY = 1.0f; // width / height: the face shown in TopView
     float aspectYZ = 1.0f; // height / depth: the face shown in SideView
