@@ -17,7 +17,7 @@ void openMainWindow(int& argc, char** argv, const char* title)
     glutInit(&argc, argv);
     // Closing or destroying the main window returns from glutMainLoop instead of exiting.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitWindowSize(viewportWidth, viewportHeight);
+    glutInitWindowSize(layout.viewportWidth, layout.viewportHeight);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
     mainWindow = glutCreateWindow(title);
     createControlPanel();

@@ -148,7 +148,7 @@ std::string screenshotFileName()
 
 void takeScreenshot()
 {
-    const int W = viewportWidth, H = viewportHeight, Hv = viewsHeight(H);
+    const int W = layout.viewportWidth, H = layout.viewportHeight, Hv = viewsHeight(H);
     const std::string vcFilename = screenshotFileName();
     logProgress("Saving screenshot to '" + vcFilename + "' ...");
     std::vector<unsigned char> vecImage(4 * std::size_t(W) * Hv);

@@ -52,7 +52,7 @@ void drawStartUpMessage()
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glRasterPos2f(float(-L) / viewportWidth, float(Hf) / viewportHeight);
+        glRasterPos2f(float(-L) / layout.viewportWidth, float(Hf) / layout.viewportHeight);
         glutBitmapString(font, reinterpret_cast<const unsigned char*>(vpMessage));
     }
     glRasterPos2f(0.0f, 0.0f);

@@ -31,8 +31,8 @@ int main(int argc, char** argv)
     openMainWindow(argc, argv, "Volume Visualisation");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, viewportWidth, viewportHeight);
-    setPixelProjection(viewportWidth, viewportHeight);
+    glViewport(0, 0, layout.viewportWidth, layout.viewportHeight);
+    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
 
     const GLfloat pos[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional light from (1, 1, 1)
     glEnable(GL_LIGHTING);

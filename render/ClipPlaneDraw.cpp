@@ -9,8 +9,8 @@
 
 SliceGeometry currentSliceGeometry()
 {
-    return {viewportWidth, float(viewsHeightExact(viewportHeight)), topRange, sideRange,
-            frontRange};
+    return {layout.viewportWidth, float(viewsHeightExact(layout.viewportHeight)), layout.topRange,
+            layout.sideRange, layout.frontRange};
 }
 
 void pickClipPoint()

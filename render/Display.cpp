@@ -135,7 +135,7 @@ void drawViews(int W, int H)
 void setFrameBaseline()
 {
     useShaderMode(LookupMode);
-    setPixelProjection(viewportWidth, viewportHeight);
+    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
 }
 
 void drawFrame(bool runPendingPass)
@@ -152,7 +152,7 @@ void drawFrame(bool runPendingPass)
         runRayCastPass();
 
     if (viewsDrawable())
-        drawViews(viewportWidth, viewportHeight);
+        drawViews(layout.viewportWidth, layout.viewportHeight);
 }
 
 bool frameRateToTerminal = isatty(STDOUT_FILENO) == 1;

@@ -45,17 +45,18 @@ void renderImage(const EditorListNames& lists)
         glGenRenderbuffersEXT(1, &stripRenderbuffer);
     }
     const FramebufferScope image(stripFramebuffer);
-    if (viewportWidth != imageWidth || viewportHeight != imageHeight) {
+    if (layout.viewportWidth != imageWidth || layout.viewportHeight != imageHeight) {
         glBindRenderbufferEXT(GL_RENDERBUFFER_EXT, stripRenderbuffer);
-        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, viewportWidth, viewportHeight);
+        glRenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, layout.viewportWidth,
+                                 layout.viewportHeight);
         glFramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT,
                                      GL_RENDERBUFFER_EXT, stripRenderbuffer);
-        imageWidth = viewportWidth;
-        imageHeight = viewportHeight;
+        imageWidth = layout.viewportWidth;
+        imageHeight = layout.viewportHeight;
     }
-    const ViewportScope area(0, 0, viewportWidth, viewportHeight);
+    const ViewportScope area(0, 0, layout.viewportWidth, layout.viewportHeight);
     const MatrixScope matrices;
-    setPixelProjection(viewportWidth, viewportHeight);
+    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
     callEditorLists(lists);
     imageCompilations = lists.compilations;
 }
@@ -77,21 +78,21 @@ void drawEditorStrip()
     const EditorGeometry& geometry = transferFunction->getGeometry();
     const int x = geometry.posX, y = geometry.posY;
     const int width = geometry.width, height = geometry.height;
-    if (width <= 0 || height <= 0 || viewportWidth <= 0 || viewportHeight <= 0)
+    if (width <= 0 || height <= 0 || layout.viewportWidth <= 0 || layout.viewportHeight <= 0)
         return;
     GLint readFramebuffer = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
-    if (lists.compilations != imageCompilations || viewportWidth != imageWidth ||
-        viewportHeight != imageHeight)
+    if (lists.compilations != imageCompilations || layout.viewportWidth != imageWidth ||
+        layout.viewportHeight != imageHeight)
         renderImage(lists);
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
     // where the pixel projection and the viewport put it.
-    const int bottom = viewportHeight - (y + height);
+    const int bottom = layout.viewportHeight - (y + height);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const auto across = [&](int v) { return viewport[0] + v * viewport[2] / viewportWidth; };
-    const auto up = [&](int v) { return viewport[1] + v * viewport[3] / viewportHeight; };
+    const auto across = [&](int v) { return viewport[0] + v * viewport[2] / layout.viewportWidth; };
+    const auto up = [&](int v) { return viewport[1] + v * viewport[3] / layout.viewportHeight; };
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, stripFramebuffer);
     glBlitFramebufferEXT(x, bottom, x + width, bottom + height, across(x), up(bottom),
                          across(x + width), up(bottom + height), GL_COLOR_BUFFER_BIT, GL_NEAREST);

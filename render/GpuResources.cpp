@@ -173,10 +173,11 @@ char* readTextFile(const char* name)
 
 void setUpGpuResources()
 {
-    getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
-    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
-    viewAspect = viewAspectOf(viewportWidth, viewportHeight);
-    camera.volumeViewExtents = initialViewExtents(viewportWidth, viewportHeight);
+    getViewportArea(layout.viewportX, layout.viewportY, layout.viewportWidth,
+                    layout.viewportHeight);
+    glViewport(layout.viewportX, layout.viewportY, layout.viewportWidth, layout.viewportHeight);
+    layout.viewAspect = viewAspectOf(layout.viewportWidth, layout.viewportHeight);
+    camera.volumeViewExtents = initialViewExtents(layout.viewportWidth, layout.viewportHeight);
 
     setUpShaderProgram();
     setUpTextures();

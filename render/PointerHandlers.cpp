@@ -36,7 +36,7 @@ void pointerMotion(int x, int y)
 {
     x = foldPosition(x);
     y = foldPosition(y);
-    viewState.viewUnderPointer = classifyPointer(x, y, viewportWidth, viewportHeight);
+    viewState.viewUnderPointer = classifyPointer(x, y, layout.viewportWidth, layout.viewportHeight);
     PointerState& p = pointerState;
     float dx = float(x - p.pointerX), dy = float(y - p.pointerY);
     // In the quadrant the same turn takes half the pointer's way.
@@ -47,8 +47,8 @@ void pointerMotion(int x, int y)
     if (p.leftDragActive && p.rightDragActive) {
         turn(Vector3(0.0f, 0.0f, 1.0f), dy * RADIANS_PER_PIXEL);
     } else if (p.leftDragActive) {
-        camera.volumeViewExtents =
-            panExtents(camera.volumeViewExtents, dx, dy, viewportWidth, viewportHeight);
+        camera.volumeViewExtents = panExtents(camera.volumeViewExtents, dx, dy,
+                                              layout.viewportWidth, layout.viewportHeight);
         requestRender(REFINE_WHILE_MOVING);
     } else if (p.rightDragActive) {
         rotateVolume(Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
@@ -66,8 +66,8 @@ void mouseButton(int button, int state, int x, int y)
     const bool down = state == GLUT_DOWN;
     const ViewId maximised = viewState.maximisedView;
     const bool inVolume =
-        pressInVolumeView(x, y, viewportWidth, viewportHeight, maximised == VolumeView,
-                          viewState.sliceViewMaximised());
+        pressInVolumeView(x, y, layout.viewportWidth, layout.viewportHeight,
+                          maximised == VolumeView, viewState.sliceViewMaximised());
     // Any press keeps a running drag; any release ends both.
     PointerState& p = pointerState;
     p.leftDragActive = down && (p.leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
@@ -89,7 +89,7 @@ void mouseButton(int button, int state, int x, int y)
 
 void mouseWheel(int, int direction, int x, int y)
 {
-    const int W = viewportWidth, H = viewportHeight;
+    const int W = layout.viewportWidth, H = layout.viewportHeight;
     const int width = currentVolume->getWidth(), height = currentVolume->getHeight(),
               depth = currentVolume->getDepth();
     ViewState& v = viewState;

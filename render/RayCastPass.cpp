@@ -56,7 +56,9 @@ const CubeFace CUBE_FACES[6] = {
 
 void drawColorCube()
 {
-    const float half[3] = {boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()};
+    const float half[3] = {volumeGeometry.boxHalfExtents.getX(),
+                           volumeGeometry.boxHalfExtents.getY(),
+                           volumeGeometry.boxHalfExtents.getZ()};
     glBegin(GL_QUADS);
     for (const CubeFace& face : CUBE_FACES) {
         glNormal3fv(face.normal);

@@ -31,13 +31,14 @@ void getViewportArea(int& x, int& y, int& width, int& height)
 
 void reshape(int, int)
 {
-    getViewportArea(viewportX, viewportY, viewportWidth, viewportHeight);
-    glViewport(viewportX, viewportY, viewportWidth, viewportHeight);
-    setPixelProjection(viewportWidth, viewportHeight);
-    const StripRect strip = editorStrip(viewportWidth, viewportHeight);
+    getViewportArea(layout.viewportX, layout.viewportY, layout.viewportWidth,
+                    layout.viewportHeight);
+    glViewport(layout.viewportX, layout.viewportY, layout.viewportWidth, layout.viewportHeight);
+    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
+    const StripRect strip = editorStrip(layout.viewportWidth, layout.viewportHeight);
     transferFunction->setSize(strip.width, strip.height);
     transferFunction->setPosition(strip.x, strip.y);
-    updateViewLayout(viewportWidth, viewportHeight);
+    updateViewLayout(layout.viewportWidth, layout.viewportHeight);
     glutPostRedisplay();
     requestRender(REFINE_ONCE);
 }

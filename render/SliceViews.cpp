@@ -100,16 +100,16 @@ void drawSliceView(ViewId view, const ViewRect& rect)
     bool thin = false;
     if (view == SideView) {
         const float slice = sliceCoordinate(viewState.sliceX, width);
-        corners = sliceQuad(view, sideRange, slice, rect);
-        thin = thinDataQuad(view, sideRange, slice, rect, height, depth, data);
+        corners = sliceQuad(view, layout.sideRange, slice, rect);
+        thin = thinDataQuad(view, layout.sideRange, slice, rect, height, depth, data);
     } else if (view == FrontView) {
         const float slice = sliceCoordinate(viewState.sliceY, height);
-        corners = sliceQuad(view, frontRange, slice, rect);
-        thin = thinDataQuad(view, frontRange, slice, rect, width, depth, data);
+        corners = sliceQuad(view, layout.frontRange, slice, rect);
+        thin = thinDataQuad(view, layout.frontRange, slice, rect, width, depth, data);
     } else {
         const float slice = sliceCoordinate(viewState.sliceZ, depth);
-        corners = sliceQuad(view, topRange, slice, rect);
-        thin = thinDataQuad(view, topRange, slice, rect, width, height, data);
+        corners = sliceQuad(view, layout.topRange, slice, rect);
+        thin = thinDataQuad(view, layout.topRange, slice, rect, width, height, data);
     }
     const ShaderModeScope lookup(LookupMode);
     glBegin(GL_QUADS);

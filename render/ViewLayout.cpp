@@ -1,4 +1,4 @@
-// View layout globals and the computations on them; no GL here (reshape() is in Reshape.cpp).
+// The view layout and the computations on it; no GL here (reshape() is in Reshape.cpp).
 #include "ViewLayout.h"
 
 #include "Camera.h"
@@ -6,15 +6,7 @@
 
 #include <cstdio>
 
-int viewportX = 0;
-int viewportY = 0;
-int viewportWidth = 768;
-int viewportHeight = 768;
-// Before the first layout the area height is taken in integer arithmetic: 768 / 614.
-float viewAspect = float(768) / viewsHeight(768);
-SliceRange topRange;
-SliceRange sideRange;
-SliceRange frontRange;
+ViewLayoutState layout;
 
 float viewAspectOf(int width, int height)
 {
@@ -45,12 +37,12 @@ ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect)
 SliceRange fitSliceRange(float faceAspect)
 {
     SliceRange range;
-    if (faceAspect < viewAspect) {
-        const float m = float((double(viewAspect) / faceAspect - 1.0) / 2.0);
+    if (faceAspect < layout.viewAspect) {
+        const float m = float((double(layout.viewAspect) / faceAspect - 1.0) / 2.0);
         range.hMin = -m;
         range.hMax = 1.0f + m;
     } else {
-        const float m = float((double(faceAspect) / viewAspect - 1.0) / 2.0);
+        const float m = float((double(faceAspect) / layout.viewAspect - 1.0) / 2.0);
         range.vMin = -m;
         range.vMax = 1.0f + m;
     }
@@ -97,14 +89,14 @@ void updateViewLayout(int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    viewAspect = viewAspectOf(width, height);
-    camera.volumeViewExtents = fitExtentsToAspect(camera.volumeViewExtents, viewAspect);
+    layout.viewAspect = viewAspectOf(width, height);
+    camera.volumeViewExtents = fitExtentsToAspect(camera.volumeViewExtents, layout.viewAspect);
     fitSliceRanges();
 }
 
 void fitSliceRanges()
 {
-    topRange = fitSliceRange(aspectXY);
-    sideRange = fitSliceRange(aspectYZ);
-    frontRange = fitSliceRange(aspectXZ);
+    layout.topRange = fitSliceRange(volumeGeometry.aspectXY);
+    layout.sideRange = fitSliceRange(volumeGeometry.aspectYZ);
+    layout.frontRange = fitSliceRange(volumeGeometry.aspectXZ);
 }

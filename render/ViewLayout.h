@@ -2,8 +2,8 @@
 // Division of the main window into the drawing area and the control panel docked on its
 // right, and of the drawing area into the four-view area (upper four fifths, 2 x 2 views or
 // one maximised view) and the transfer-function editor strip (lower fifth). Pixels of the
-// drawing area, origin top-left, y down. The globals are written by the view set-up and
-// reshape(); the enlarged view is in ViewState.h.
+// drawing area, origin top-left, y down. The layout's values are in ViewLayoutState; the
+// enlarged view is in ViewState.h.
 #include "SliceRange.h"
 
 #include <algorithm>
@@ -61,13 +61,26 @@ struct StripRect {
     int x, y, width, height; // pixels of the drawing area
 };
 
-extern int viewportX, viewportY; // origin of the drawing area in the main window
-extern int viewportWidth;        // W, pixels
-extern int viewportHeight;       // H, pixels
-extern float viewAspect;         // W / (H * 4 / 5): four-view area and each quadrant
-extern SliceRange topRange;      // TopView: x across, y up; fitted to aspectXY
-extern SliceRange sideRange;     // SideView: y across (leftwards), z down; aspectYZ
-extern SliceRange frontRange;    // FrontView: x across, z down; aspectXZ
+// The drawing area and the views' fit to it. One instance, layout; each field names who
+// writes it. No GL here.
+struct ViewLayoutState {
+    // Origin of the drawing area in the main window; the GPU set-up and reshape().
+    int viewportX = 0, viewportY = 0;
+    int viewportWidth = 768;  // W, pixels; the GPU set-up and reshape()
+    int viewportHeight = 768; // H, pixels; the GPU set-up and reshape()
+    // W / (H * 4 / 5): four-view area and each quadrant; the GPU set-up and updateViewLayout().
+    // Before the first layout the area height is taken in integer arithmetic: 768 / 614.
+    float viewAspect = float(768) / viewsHeight(768);
+    // The slice views' ranges, fitted to the data set's faces by fitSliceRanges() only:
+    SliceRange topRange;   // TopView: x across, y up; fitted to aspectXY
+    SliceRange sideRange;  // SideView: y across (leftwards), z down; aspectYZ
+    SliceRange frontRange; // FrontView: x across, z down; aspectXZ
+
+    // The start values above.
+    void reset() { *this = ViewLayoutState(); }
+};
+
+extern ViewLayoutState layout;
 
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);

@@ -5,10 +5,7 @@
 
 #include <algorithm>
 
-float aspectXY = 1.0f;
-float aspectYZ = 1.0f;
-float aspectXZ = 1.0f;
-Vector3 boxHalfExtents(1.0f, 1.0f, 1.0f);
+VolumeGeometry volumeGeometry;
 
 int nextPowerOfTwo(int n)
 {
@@ -20,10 +17,10 @@ int nextPowerOfTwo(int n)
 
 void fitViewsToVolume(double W, double H, double D)
 {
-    aspectXY = float(W / H);
-    aspectYZ = float(H / D);
-    aspectXZ = float(W / D);
+    volumeGeometry.aspectXY = float(W / H);
+    volumeGeometry.aspectYZ = float(H / D);
+    volumeGeometry.aspectXZ = float(W / D);
     const double M = std::max({W, H, D});
-    boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
+    volumeGeometry.boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
     fitSliceRanges();
 }

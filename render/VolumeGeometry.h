@@ -3,10 +3,19 @@
 // No GL here.
 #include "Vector3.h"
 
-extern float aspectXY;         // width / height: the face shown in TopView
-extern float aspectYZ;         // height / depth: the face shown in SideView
-extern float aspectXZ;         // width / depth: the face shown in FrontView
-extern Vector3 boxHalfExtents; // ray-cast box; 1.0 on the longest axis
+// One instance, volumeGeometry; every field is written by fitViewsToVolume() only, when a
+// data set is opened.
+struct VolumeGeometry {
+    float aspectXY = 1.0f; // width / height: the face shown in TopView
+    float aspectYZ = 1.0f; // height / depth: the face shown in SideView
+    float aspectXZ = 1.0f; // width / depth: the face shown in FrontView
+    Vector3 boxHalfExtents = Vector3(1.0f, 1.0f, 1.0f); // ray-cast box; 1.0 on the longest axis
+
+    // The start values above.
+    void reset() { *this = VolumeGeometry(); }
+};
+
+extern VolumeGeometry volumeGeometry;
 
 // The smallest power of two not below n; 1 for any n up to 1.
 int nextPowerOfTwo(int n);

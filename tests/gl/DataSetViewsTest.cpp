@@ -134,20 +134,20 @@ TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
             const int high = a > 0.5f, up = b > 0.5f;
             // TopView: s across, t up, z fixed.
-            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, a, b);
+            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 * up + 4)) << "TOP";
             // SideView: t across (leftwards), r down, x fixed.
-            p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, b);
+            p = slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 2 * high + 4 * up)) << "SIDE";
             // FrontView: s across, r down, y fixed.
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), frontRange, a, b);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), layout.frontRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 + 4 * up)) << "FRONT";
         }
 
     // Outside the volume the border shows: density 0, transparent black.
     const Pixel outside =
-        slicePixel(TopView, viewRect(TopView, false, W, H), topRange, 0.5f, -0.2f);
-    ASSERT_LT(topRange.vMin, -0.2f);
+        slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, 0.5f, -0.2f);
+    ASSERT_LT(layout.topRange.vMin, -0.2f);
     EXPECT_TRUE(showsValue(at(outside.x, outside.y), 0));
 
     // A black frame on TopView's right edge (x = W/2 - 2), in the grey gap between quadrants.
@@ -178,7 +178,7 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     EXPECT_FLOAT_EQ(whole.bottom, 614.4f);
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
-            const Pixel p = slicePixel(TopView, whole, topRange, a, b);
+            const Pixel p = slicePixel(TopView, whole, layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), (a > 0.5f) + 2 * (b > 0.5f) + 4))
                 << "at " << a << ", " << b;
         }
@@ -212,7 +212,8 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         SCOPED_TRACE(::testing::Message() << "at " << a);
         const int high = a > 0.5f;
         for (float b : {0.25f, 0.75f}) {
-            const Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, a, b);
+            const Pixel p =
+                slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + high + 2 * (b > 0.5f))) << "TOP at " << b;
         }
         // Lines of the slice's depth showing the samples all through, and nothing a depth
@@ -220,9 +221,9 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         for (float z : {-1.0f, 0.1f, 0.5f, 0.9f, 2.0f}) {
             SCOPED_TRACE(::testing::Message() << "z " << z);
             const bool inside = z > 0.0f && z < 1.0f;
-            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, z);
+            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + 2 * high : 0)) << "SIDE";
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), frontRange, a, z);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), layout.frontRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + high + 2 : 0)) << "FRONT";
         }
     }
@@ -253,10 +254,12 @@ TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
-            const Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, a, b);
+            const Pixel p =
+                slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + (a > 0.5f) + 2 * (b > 0.5f)));
             // The top view's line: x is thin, y across.
-            const Pixel q = slicePixel(TopView, viewRect(TopView, false, W, H), topRange, 0.5f, b);
+            const Pixel q =
+                slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, 0.5f, b);
             EXPECT_TRUE(showsValue(at(q.x, q.y), 3 + (b > 0.5f))) << "TOP";
         }
 }
@@ -273,7 +276,7 @@ TEST_F(DataSetViews, DataThinnerThanAPixelIsDrawnWider)
     for (ViewId view : {TopView, FrontView}) {
         SCOPED_TRACE(view == TopView ? "TOP" : "FRONT");
         const ViewRect rect = viewRect(view, false, W, H);
-        const SliceRange& range = view == TopView ? topRange : frontRange;
+        const SliceRange& range = view == TopView ? layout.topRange : layout.frontRange;
         ASSERT_LT(rect.bottom - rect.top, (range.vMax - range.vMin) * 0.5f) << "under 0.5 pixels";
         for (float a : {0.25f, 0.75f}) {
             const Pixel p = slicePixel(view, rect, range, a, 0.5f);
@@ -345,8 +348,8 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
     EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), int64_t(0)), 2100 * 8 * 8);
     for (int sample : {1000, 2000, 3000, 4000})
         EXPECT_EQ(histogram[sample], 525 * 8 * 8) << "sample " << sample;
-    EXPECT_FLOAT_EQ(aspectXY, 2100.0f / 8.0f);
-    EXPECT_FLOAT_EQ(boxHalfExtents.getY(), 8.0f / 2100.0f);
+    EXPECT_FLOAT_EQ(volumeGeometry.aspectXY, 2100.0f / 8.0f);
+    EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getY(), 8.0f / 2100.0f);
 
     // The side view, square, shows the averages left and right of the middle.
     for (float x : {0.25f, 0.75f}) {
@@ -354,7 +357,7 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
         viewState.sliceX = x;
         drawFrame();
         const Pixel p =
-            slicePixel(SideView, viewRect(SideView, false, W, H), sideRange, 0.5f, 0.5f);
+            slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, 0.5f, 0.5f);
         EXPECT_TRUE(showsValue(at(p.x, p.y), x < 0.5f ? 3 : 7)); // 1500 and 3500
     }
 }
@@ -392,17 +395,18 @@ TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProport
         const std::string err = open(4, 4, 2, samples);
         EXPECT_EQ(err.find("is not a positive number") != std::string::npos, row.warns) << err;
         const float largest =
-            std::max({boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()});
-        EXPECT_FLOAT_EQ(boxHalfExtents.getZ() / largest, row.boxZ);
-        EXPECT_FLOAT_EQ(boxHalfExtents.getX(), boxHalfExtents.getY());
+            std::max({volumeGeometry.boxHalfExtents.getX(), volumeGeometry.boxHalfExtents.getY(),
+                      volumeGeometry.boxHalfExtents.getZ()});
+        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getZ() / largest, row.boxZ);
+        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getX(), volumeGeometry.boxHalfExtents.getY());
         // The side and front views show a square face for the cube, a 2:1 one otherwise.
-        EXPECT_FLOAT_EQ(aspectYZ, 1.0f / row.boxZ);
-        EXPECT_FLOAT_EQ(aspectXZ, 1.0f / row.boxZ);
+        EXPECT_FLOAT_EQ(volumeGeometry.aspectYZ, 1.0f / row.boxZ);
+        EXPECT_FLOAT_EQ(volumeGeometry.aspectXZ, 1.0f / row.boxZ);
         const SliceRange expected = fitSliceRange(1.0f / row.boxZ);
-        EXPECT_FLOAT_EQ(sideRange.hMin, expected.hMin);
-        EXPECT_FLOAT_EQ(sideRange.vMax, expected.vMax);
-        EXPECT_FLOAT_EQ(frontRange.hMin, expected.hMin);
-        EXPECT_FLOAT_EQ(frontRange.vMax, expected.vMax);
+        EXPECT_FLOAT_EQ(layout.sideRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(layout.sideRange.vMax, expected.vMax);
+        EXPECT_FLOAT_EQ(layout.frontRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(layout.frontRange.vMax, expected.vMax);
     }
     std::filesystem::remove(ini);
 }

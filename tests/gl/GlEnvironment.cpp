@@ -70,13 +70,14 @@ void GlTest::TearDown()
     // An empty data set and a new transfer function; a test may have written the lookup
     // texture itself.
     scene.reset();
-    fitViewsToVolume(1, 1, 1);
+    volumeGeometry.reset();
     forgetUploadedLookupTable();
     viewState.reset();
     pointerState.reset();
     camera.reset();
     camera.volumeViewExtents = startViewExtents;
-    reshape(768, 768);    // the new transfer function's strip, the extents fitted as in SetUp
+    layout.reset();
+    reshape(768, 768);    // the new transfer function's strip, the layout and extents as in SetUp
     rayCastState.reset(); // the reshape's request too
     applyRayCastSettings();
     activateProgramSet(shaderPrograms);

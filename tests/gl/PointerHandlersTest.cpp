@@ -36,7 +36,7 @@ float angleAboutY()
 
 TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
 {
-    const int x = viewportWidth * 3 / 4, y = 100;
+    const int x = layout.viewportWidth * 3 / 4, y = 100;
     pointerMotion(x, y);
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
     EXPECT_TRUE(pointerState.rightDragActive);
@@ -67,7 +67,7 @@ TEST_F(PointerHandlers, RightDragTurnsTwoRadiansPerHundredPixelsInTheQuadrant)
 
 TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
 {
-    const int y = viewportHeight * 4 / 5 + 70;
+    const int y = layout.viewportHeight * 4 / 5 + 70;
     const int x = transferFunction->getGeometry().dichteToX(2048);
     rayCastState.renderRequested = false;
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
@@ -90,10 +90,10 @@ TEST_F(PointerHandlers, LeftPressInTheEditorAddsOrPicksAPointAndDragsIt)
     EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
     EXPECT_FALSE(rayCastState.renderRequested);
     // Dragged far below the window: removed, and the drag ends.
-    pointerMotion(x, viewportHeight + 200);
+    pointerMotion(x, layout.viewportHeight + 200);
     EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
     EXPECT_EQ(transferFunction->getPunkte().size(), 2u);
-    mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, viewportHeight + 200);
+    mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x, layout.viewportHeight + 200);
 }
 
 namespace {
@@ -142,8 +142,8 @@ TEST_F(PointerHandlers, WheelStepsTheSliceUnderThePointerOrZooms)
 
     // Over the 3D view it zooms.
     const ViewExtents before = camera.volumeViewExtents;
-    pointerMotion(viewportWidth * 3 / 4, 50);
-    mouseWheel(0, 1, viewportWidth * 3 / 4, 50);
+    pointerMotion(layout.viewportWidth * 3 / 4, 50);
+    mouseWheel(0, 1, layout.viewportWidth * 3 / 4, 50);
     EXPECT_FLOAT_EQ(camera.volumeViewExtents.right - camera.volumeViewExtents.left,
                     0.9f * (before.right - before.left));
     EXPECT_TRUE(rayCastState.renderRequested);

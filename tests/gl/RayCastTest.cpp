@@ -91,8 +91,8 @@ protected:
     static const Rgba& at(const std::vector<Rgba>& image, float s, float t)
     {
         const int n = int(std::lround(std::sqrt(double(image.size()))));
-        const float x = (2.0f * s - 1.0f) * boxHalfExtents.getX();
-        const float y = (2.0f * t - 1.0f) * boxHalfExtents.getY();
+        const float x = (2.0f * s - 1.0f) * volumeGeometry.boxHalfExtents.getX();
+        const float y = (2.0f * t - 1.0f) * volumeGeometry.boxHalfExtents.getY();
         const int i = int((x + 1.0f) / 2.0f * n), j = int((y + 1.0f) / 2.0f * n);
         return image[std::size_t(j) * n + i];
     }

@@ -18,9 +18,9 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     reshape(768, 768);
     const int W = 768 - PANEL_WIDTH;
 
-    EXPECT_EQ(viewportWidth, W);
-    EXPECT_EQ(viewportHeight, 768);
-    EXPECT_FLOAT_EQ(viewAspect, W / 614.4f);
+    EXPECT_EQ(layout.viewportWidth, W);
+    EXPECT_EQ(layout.viewportHeight, 768);
+    EXPECT_FLOAT_EQ(layout.viewAspect, W / 614.4f);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_THAT(viewport, ::testing::ElementsAre(0, 0, W, 768));
@@ -38,9 +38,9 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     EXPECT_FLOAT_EQ(modelview[12], 0.0f);
 
     // The quadrants are taller than wide: a cubic face gets room above and below.
-    EXPECT_EQ(topRange.hMin, 0.0f);
-    EXPECT_NEAR(topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
-    EXPECT_NEAR(topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
+    EXPECT_EQ(layout.topRange.hMin, 0.0f);
+    EXPECT_NEAR(layout.topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
+    EXPECT_NEAR(layout.topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
     EXPECT_TRUE(rayCastState.renderRequested);
     EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
 }

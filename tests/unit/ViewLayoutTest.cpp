@@ -7,22 +7,15 @@
 
 namespace {
 
-// Restores the layout globals that a test changes.
+// Puts back the start values of the state a test changes.
 class ViewLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        savedAspect = viewAspect;
-        savedExtents = camera.volumeViewExtents;
-    }
     void TearDown() override
     {
-        viewAspect = savedAspect;
-        camera.volumeViewExtents = savedExtents;
-        aspectXY = aspectYZ = aspectXZ = 1.0f;
+        layout.reset();
+        camera.reset();
+        volumeGeometry.reset();
     }
-    float savedAspect = 0.0f;
-    ViewExtents savedExtents = {};
 };
 
 void expectRange(const SliceRange& got, float hMin, float hMax, float vMin, float vMax)
@@ -37,7 +30,7 @@ void expectRange(const SliceRange& got, float hMin, float hMax, float vMin, floa
 
 TEST_F(ViewLayoutTest, StartAspectUsesAnIntegerAreaHeight)
 {
-    EXPECT_FLOAT_EQ(savedAspect, 768.0f / 614.0f);
+    EXPECT_FLOAT_EQ(ViewLayoutState().viewAspect, 768.0f / 614.0f);
     EXPECT_FLOAT_EQ(viewAspectOf(768, 768), 1.25f);
     EXPECT_FLOAT_EQ(viewAspectOf(598, 768), 598.0f / 614.4f);
 }
@@ -55,7 +48,7 @@ TEST_F(ViewLayoutTest, FitSliceRangeCentresTheFace)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "view " << row.view << " face " << row.face);
-        viewAspect = row.view;
+        layout.viewAspect = row.view;
         expectRange(fitSliceRange(row.face), row.hMin, row.hMax, row.vMin, row.vMax);
     }
 }
@@ -121,25 +114,25 @@ TEST_F(ViewLayoutTest, CameraExtents)
 
 TEST_F(ViewLayoutTest, UpdateFollowsTheAreaAndSkipsAnEmptyOne)
 {
-    aspectXY = 2.0f;
-    aspectYZ = 0.5f;
+    volumeGeometry.aspectXY = 2.0f;
+    volumeGeometry.aspectYZ = 0.5f;
     camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
     updateViewLayout(768, 768);
-    EXPECT_FLOAT_EQ(viewAspect, 1.25f);
+    EXPECT_FLOAT_EQ(layout.viewAspect, 1.25f);
     EXPECT_FLOAT_EQ(camera.volumeViewExtents.top, 2.4f);
-    expectRange(topRange, 0.0f, 1.0f, -0.3f, 1.3f);
-    expectRange(sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
-    expectRange(frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
+    expectRange(layout.topRange, 0.0f, 1.0f, -0.3f, 1.3f);
+    expectRange(layout.sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
+    expectRange(layout.frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
 
-    const SliceRange top = topRange;
+    const SliceRange top = layout.topRange;
     const ViewExtents extents = camera.volumeViewExtents;
     for (const auto& area : {std::pair<int, int>{768, 0}, {0, 768}}) {
         SCOPED_TRACE(::testing::Message() << area.first << " x " << area.second);
         updateViewLayout(area.first, area.second);
-        EXPECT_FLOAT_EQ(viewAspect, 1.25f);
+        EXPECT_FLOAT_EQ(layout.viewAspect, 1.25f);
         EXPECT_EQ(camera.volumeViewExtents.top, extents.top);
         EXPECT_EQ(camera.volumeViewExtents.bottom, extents.bottom);
-        EXPECT_EQ(topRange.vMin, top.vMin);
+        EXPECT_EQ(layout.topRange.vMin, top.vMin);
     }
 }
 

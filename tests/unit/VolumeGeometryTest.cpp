@@ -34,24 +34,24 @@ TEST(VolumeGeometry, AspectsBoxAndRanges)
          {0, 1, -0.3f, 1.3f}},
         {64, 128, 256, 0.5f, 0.5f, 0.25f, {0.25f, 0.5f, 1}, {-0.75f, 1.75f, 0, 1}},
     };
-    const float savedAspect = viewAspect;
-    viewAspect = 1.25f;
+    const float savedAspect = layout.viewAspect;
+    layout.viewAspect = 1.25f;
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.W << " x " << r.H << " x " << r.D);
         fitViewsToVolume(r.W, r.H, r.D);
-        EXPECT_FLOAT_EQ(aspectXY, r.xy);
-        EXPECT_FLOAT_EQ(aspectYZ, r.yz);
-        EXPECT_FLOAT_EQ(aspectXZ, r.xz);
-        EXPECT_FLOAT_EQ(boxHalfExtents.getX(), r.box[0]);
-        EXPECT_FLOAT_EQ(boxHalfExtents.getY(), r.box[1]);
-        EXPECT_FLOAT_EQ(boxHalfExtents.getZ(), r.box[2]);
-        EXPECT_FLOAT_EQ(topRange.hMin, r.top.hMin);
-        EXPECT_FLOAT_EQ(topRange.hMax, r.top.hMax);
-        EXPECT_FLOAT_EQ(topRange.vMin, r.top.vMin);
-        EXPECT_FLOAT_EQ(topRange.vMax, r.top.vMax);
+        EXPECT_FLOAT_EQ(volumeGeometry.aspectXY, r.xy);
+        EXPECT_FLOAT_EQ(volumeGeometry.aspectYZ, r.yz);
+        EXPECT_FLOAT_EQ(volumeGeometry.aspectXZ, r.xz);
+        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getX(), r.box[0]);
+        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getY(), r.box[1]);
+        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getZ(), r.box[2]);
+        EXPECT_FLOAT_EQ(layout.topRange.hMin, r.top.hMin);
+        EXPECT_FLOAT_EQ(layout.topRange.hMax, r.top.hMax);
+        EXPECT_FLOAT_EQ(layout.topRange.vMin, r.top.vMin);
+        EXPECT_FLOAT_EQ(layout.topRange.vMax, r.top.vMax);
     }
-    EXPECT_EQ(sideRange.hMin, fitSliceRange(aspectYZ).hMin);
-    EXPECT_EQ(frontRange.hMin, fitSliceRange(aspectXZ).hMin);
+    EXPECT_EQ(layout.sideRange.hMin, fitSliceRange(volumeGeometry.aspectYZ).hMin);
+    EXPECT_EQ(layout.frontRange.hMin, fitSliceRange(volumeGeometry.aspectXZ).hMin);
     fitViewsToVolume(1, 1, 1);
-    viewAspect = savedAspect;
+    layout.viewAspect = savedAspect;
 }
