@@ -80,8 +80,6 @@ void drawEditorStrip()
     const int width = geometry.width, height = geometry.height;
     if (width <= 0 || height <= 0 || layout.viewportWidth <= 0 || layout.viewportHeight <= 0)
         return;
-    GLint readFramebuffer = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &readFramebuffer);
     if (lists.compilations != imageCompilations || layout.viewportWidth != imageWidth ||
         layout.viewportHeight != imageHeight)
         renderImage(lists);
@@ -93,8 +91,7 @@ void drawEditorStrip()
     glGetIntegerv(GL_VIEWPORT, viewport);
     const auto across = [&](int v) { return viewport[0] + v * viewport[2] / layout.viewportWidth; };
     const auto up = [&](int v) { return viewport[1] + v * viewport[3] / layout.viewportHeight; };
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, stripFramebuffer);
+    const ReadFramebufferScope image(stripFramebuffer);
     glBlitFramebufferEXT(x, bottom, x + width, bottom + height, across(x), up(bottom),
                          across(x + width), up(bottom + height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(readFramebuffer));
 }

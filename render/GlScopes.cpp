@@ -59,3 +59,14 @@ FramebufferScope::~FramebufferScope()
         glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_read));
     }
 }
+
+ReadFramebufferScope::ReadFramebufferScope(GLuint framebuffer)
+{
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &m_read);
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, framebuffer);
+}
+
+ReadFramebufferScope::~ReadFramebufferScope()
+{
+    glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_read));
+}

@@ -55,3 +55,16 @@ public:
 private:
     GLint m_draw = 0, m_read = 0;
 };
+
+// A framebuffer bound for reading only during the step, a blit's source; the read binding
+// before comes back. Needs separate read framebuffers (GLEW_EXT_framebuffer_blit).
+class ReadFramebufferScope {
+public:
+    explicit ReadFramebufferScope(GLuint framebuffer);
+    ~ReadFramebufferScope();
+    ReadFramebufferScope(const ReadFramebufferScope&) = delete;
+    ReadFramebufferScope& operator=(const ReadFramebufferScope&) = delete;
+
+private:
+    GLint m_read = 0;
+};
