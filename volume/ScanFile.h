@@ -15,8 +15,9 @@ struct ScanData {
     double spacing[3] = {1.0, 1.0, 1.0}; // distance between values along each, mm
     // direction[p][a]: component p (LPS) of the direction of index axis a.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    std::int64_t volumes = 1; // volumes in the file (4D); only the first is read
-    Rescale rescale;          // stored values to the file's units
+    double origin[3] = {0.0, 0.0, 0.0}; // LPS position of the value at index 0, 0, 0, mm
+    std::int64_t volumes = 1;           // volumes in the file (4D); only the first is read
+    Rescale rescale;                    // stored values to the file's units
 };
 
 // Where the values of a scan's first volume go: called once its sizes are known, with the bytes

@@ -59,6 +59,11 @@ bool Volume::loadDat(std::istream& in)
     width = static_cast<int32_t>(uWidth);
     height = static_cast<int32_t>(uHeight);
     depth = static_cast<int32_t>(uDepth);
+    // The samples are the file's values in its own order, without orientation.
+    geometry = ScanGeometry();
+    geometry.fileSize[0] = width;
+    geometry.fileSize[1] = height;
+    geometry.fileSize[2] = depth;
     prepare();
     return true;
 }

@@ -3,6 +3,7 @@
 // then z), its density being sample / 4095, and a histogram of the samples. Filled once by
 // load().
 #include "ScanFile.h"
+#include "ScanGeometry.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     std::vector<int64_t>* getHistogram() { return &histogram; }
     // Distance between samples along x, y, z (mm for scans): the data's true proportions.
     const std::array<double, 3>& getSpacing() const { return spacing; }
+    // Where the samples lie in the file and the patient, and the file's values they stand for.
+    const ScanGeometry& getScanGeometry() const { return geometry; }
 
 private:
     // Sizes the buffer for `count` samples, all 0; false when the memory cannot be had.
@@ -64,4 +67,5 @@ private:
     std::vector<int64_t> histogram; // HISTOGRAM_BINS counts; its address never changes
     std::array<double, 3> spacing;  // distance between samples along x, y, z; 1.0 unless known
     bool loaded;                    // set by a load that succeeded
+    ScanGeometry geometry;          // of the file the samples came from; set with them
 };

@@ -50,6 +50,28 @@ std::string valueText(double value)
     return text.str();
 }
 
+// The record of a scan's samples: the file's sizes and axes, and how its values were mapped.
+ScanGeometry scanGeometryOf(const ScanData& scan, const AxisOrder& order,
+                            const SampleMapping& mapping)
+{
+    ScanGeometry geometry;
+    geometry.oriented = true;
+    geometry.order = order;
+    geometry.mapping = mapping;
+    for (int a = 0; a < 3; ++a) {
+        geometry.fileSize[a] = scan.size[a];
+        geometry.spacing[a] = scan.spacing[a];
+        geometry.origin[a] = scan.origin[a];
+        for (int p = 0; p < 3; ++p)
+            geometry.direction[p][a] = scan.direction[p][a];
+    }
+    const bool integral =
+        scan.component != ScanComponent::Float32 && scan.component != ScanComponent::Float64;
+    geometry.wholeValues = integral && scan.rescale.slope == std::floor(scan.rescale.slope) &&
+                           scan.rescale.intercept == std::floor(scan.rescale.intercept);
+    return geometry;
+}
+
 } // namespace
 
 void Volume::load(const std::string& path)
@@ -98,6 +120,7 @@ void Volume::loadDatFile(const std::string& path)
         return;
     const std::string iniPath = companionIniPath(path);
     spacing = spacingValues(readSpacing(iniPath), iniPath);
+    std::copy(spacing.begin(), spacing.end(), geometry.spacing);
 }
 
 void Volume::loadScan(const std::string& path, FileKind kind)
@@ -160,5 +183,6 @@ void Volume::loadScan(const std::string& path, FileKind kind)
     depth = static_cast<int32_t>(scan.size[order.source[2]]);
     for (int a = 0; a < 3; ++a)
         spacing[a] = scan.spacing[order.source[a]];
+    geometry = scanGeometryOf(scan, order, mapping);
     prepare();
 }

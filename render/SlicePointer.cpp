@@ -1,0 +1,56 @@
+// Pointer positions in slice views as samples; see SlicePointer.h.
+#include "SlicePointer.h"
+
+#include <cmath>
+
+ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H)
+{
+    if (maximisedView == NoView) {
+        const ViewRect top = viewRect(TopView, false, W, H);
+        const ViewRect side = viewRect(SideView, false, W, H);
+        const ViewRect front = viewRect(FrontView, false, W, H);
+        for (const auto& [view, r] :
+             {std::pair{TopView, top}, {SideView, side}, {FrontView, front}})
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom)
+                return view;
+        return NoView;
+    }
+    const ViewRect area = viewRect(maximisedView, true, W, H);
+    const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
+    return inside && maximisedView != VolumeView ? maximisedView : NoView;
+}
+
+Vector3 sliceCoordinatesAt(ViewId view, float x, float y, const ViewRect& rect,
+                           const SliceRange& range, float slice)
+{
+    // Fractions of the rectangle from its left and from its top.
+    const float fx = (x - rect.left) / (rect.right - rect.left);
+    const float fy = (y - rect.top) / (rect.bottom - rect.top);
+    const SliceRange& r = range;
+    switch (view) {
+    case TopView: // s to the right, t upwards
+        return Vector3(r.hMin + fx * (r.hMax - r.hMin), r.vMax - fy * (r.vMax - r.vMin), slice);
+    case SideView: // t to the left, r downwards
+        return Vector3(slice, r.hMax - fx * (r.hMax - r.hMin), r.vMin + fy * (r.vMax - r.vMin));
+    case FrontView: // s to the right, r downwards
+        return Vector3(r.hMin + fx * (r.hMax - r.hMin), slice, r.vMin + fy * (r.vMax - r.vMin));
+    default: return Vector3();
+    }
+}
+
+std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleIndex& count)
+{
+    const float c[3] = {coordinates.getX(), coordinates.getY(), coordinates.getZ()};
+    SampleIndex sample = {0, 0, 0};
+    for (int a = 0; a < 3; ++a) {
+        if (!(c[a] >= 0.0f && c[a] <= 1.0f) || count[a] < 1)
+            return std::nullopt;
+        sample[a] = std::min(int(std::floor(double(c[a]) * count[a])), count[a] - 1);
+    }
+    return sample;
+}
+
+float slicePositionOf(int index, int samples)
+{
+    return float((index + 0.5) / samples);
+}

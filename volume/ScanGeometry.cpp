@@ -1,0 +1,62 @@
+// Mappings from a sample back to its file and its patient; see ScanGeometry.h.
+#include "ScanGeometry.h"
+
+#include "Volume.h"
+
+#include <cmath>
+
+std::array<std::int64_t, 3> fileIndexOf(const ScanGeometry& geometry, const SampleIndex& sample)
+{
+    std::array<std::int64_t, 3> index = {0, 0, 0};
+    for (int a = 0; a < 3; ++a) {
+        const int s = geometry.order.source[a];
+        index[s] = geometry.order.flip[a] ? geometry.fileSize[s] - 1 - sample[a] : sample[a];
+    }
+    return index;
+}
+
+std::array<double, 3> patientPositionOf(const ScanGeometry& geometry, const SampleIndex& sample)
+{
+    const std::array<std::int64_t, 3> index = fileIndexOf(geometry, sample);
+    std::array<double, 3> position = {geometry.origin[0], geometry.origin[1], geometry.origin[2]};
+    for (int p = 0; p < 3; ++p)
+        for (int a = 0; a < 3; ++a)
+            position[p] += geometry.direction[p][a] * geometry.spacing[a] * double(index[a]);
+    return position;
+}
+
+double fileValueOf(const ScanGeometry& geometry, std::uint16_t sample)
+{
+    const SampleMapping& m = geometry.mapping;
+    if (!m.mapped)
+        return sample;
+    const double value = m.lo + sample * (m.hi - m.lo) / Volume::MAX_SAMPLE;
+    return exactFileValues(geometry) ? std::round(value) : value;
+}
+
+bool exactFileValues(const ScanGeometry& geometry)
+{
+    const SampleMapping& m = geometry.mapping;
+    return geometry.wholeValues && (!m.mapped || m.hi - m.lo <= Volume::MAX_SAMPLE);
+}
+
+PatientAxis patientAxisOf(const ScanGeometry& geometry, int sampleAxis)
+{
+    const int a = geometry.order.source[sampleAxis];
+    PatientAxis nearest = {0, 1};
+    for (int p = 1; p < 3; ++p)
+        if (std::fabs(geometry.direction[p][a]) > std::fabs(geometry.direction[nearest.axis][a]))
+            nearest.axis = p;
+    const bool towards = geometry.direction[nearest.axis][a] >= 0.0;
+    nearest.sign = towards != geometry.order.flip[sampleAxis] ? 1 : -1;
+    return nearest;
+}
+
+char patientDirectionLetter(const ScanGeometry& geometry, int sampleAxis, int sign)
+{
+    if (!geometry.oriented)
+        return 0;
+    const PatientAxis nearest = patientAxisOf(geometry, sampleAxis);
+    const char towards[3] = {'L', 'P', 'S'}, from[3] = {'R', 'A', 'I'};
+    return nearest.sign * sign > 0 ? towards[nearest.axis] : from[nearest.axis];
+}
