@@ -29,7 +29,7 @@ itk::IOComponentEnum componentType(ScanComponent component)
     return C::UNKNOWNCOMPONENTTYPE;
 }
 
-// Describes the image to io: sizes, spacing, origin 0, direction, value type.
+// Describes the image to io: sizes, spacing, origin, direction, value type.
 void describe(itk::ImageIOBase& io, const ScanImage& image)
 {
     const unsigned dims = unsigned(image.size.size());
@@ -37,7 +37,7 @@ void describe(itk::ImageIOBase& io, const ScanImage& image)
     for (unsigned d = 0; d < dims; ++d) {
         io.SetDimensions(d, itk::SizeValueType(image.size[d]));
         io.SetSpacing(d, d < image.spacing.size() ? image.spacing[d] : 1.0);
-        io.SetOrigin(d, 0.0);
+        io.SetOrigin(d, d < 3 ? image.origin[d] : 0.0);
         std::vector<double> axis(dims, 0.0);
         for (unsigned p = 0; p < dims; ++p)
             axis[p] = d < 3 && p < 3 ? image.direction[p][d] : double(p == d);

@@ -13,6 +13,7 @@ struct ScanImage {
     std::vector<double> spacing;    // one per axis; 1.0 when left empty
     // [LPS component][axis]; the standard orientation (z towards the feet) unless changed.
     double direction[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}};
+    double origin[3] = {0, 0, 0}; // LPS place of the value at index 0, mm
     int components = 1;           // values per voxel
     const void* values = nullptr; // x fastest
 };

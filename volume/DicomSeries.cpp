@@ -140,11 +140,13 @@ bool componentOf(const DicomHeader& h, ScanComponent& component)
     }
 }
 
-// One frame to read: its file, its index in that file, its place along the normal.
+// One frame to read: its file, its index in that file, its place along the normal and the
+// place of its first value (its Image Position).
 struct Frame {
     std::size_t file;
     std::int64_t index;
     double position;
+    std::array<double, 3> place;
 };
 
 double dot(const double a[3], const std::array<double, 3>& b)
@@ -171,11 +173,18 @@ std::vector<Frame> placeFrames(const std::vector<File>& files, const double norm
             const double position = perFrame  ? dot(normal, first.framePositions[std::size_t(k)])
                                     : offsets ? start + first.frameOffsets[std::size_t(k)]
                                               : start + double(k) * step;
-            frames.push_back({0, k, position});
+            std::array<double, 3> place = first.position;
+            if (perFrame)
+                place = first.framePositions[std::size_t(k)];
+            else
+                for (int p = 0; p < 3; ++p)
+                    place[p] += normal[p] * (position - start);
+            frames.push_back({0, k, position, place});
         }
     } else {
         for (std::size_t i = 0; i < files.size(); ++i)
-            frames.push_back({i, 0, dot(normal, files[i].header.position)});
+            frames.push_back(
+                {i, 0, dot(normal, files[i].header.position), files[i].header.position});
     }
     std::stable_sort(frames.begin(), frames.end(),
                      [](const Frame& a, const Frame& b) { return a.position < b.position; });
@@ -338,6 +347,7 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
         scan.direction[p][0] = o[p];
         scan.direction[p][1] = o[3 + p];
         scan.direction[p][2] = normal[p];
+        scan.origin[p] = frames.front().place[p]; // the frame at k = 0
     }
     if (std::isfinite(first.slope) && first.slope != 0.0 && std::isfinite(first.intercept))
         scan.rescale = Rescale{first.slope, first.intercept};

@@ -135,8 +135,10 @@ bool parseNiftiHeader(const unsigned char* bytes, std::size_t size, NiftiHeader&
         h.sclInter = field<double>(bytes, 184, s);
         h.qformCode = field<std::int32_t>(bytes, 344, s);
         h.sformCode = field<std::int32_t>(bytes, 348, s);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             h.quatern[i] = field<double>(bytes, 352 + 8 * i, s);
+            h.qoffset[i] = field<double>(bytes, 376 + 8 * i, s);
+        }
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 h.srow[r][c] = field<double>(bytes, 400 + 32 * r + 8 * c, s);
@@ -157,8 +159,10 @@ bool parseNiftiHeader(const unsigned char* bytes, std::size_t size, NiftiHeader&
         h.sclInter = field<float>(bytes, 116, s);
         h.qformCode = field<std::int16_t>(bytes, 252, s);
         h.sformCode = field<std::int16_t>(bytes, 254, s);
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 3; ++i) {
             h.quatern[i] = field<float>(bytes, 256 + 4 * i, s);
+            h.qoffset[i] = field<float>(bytes, 268 + 4 * i, s);
+        }
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 h.srow[r][c] = field<float>(bytes, 280 + 16 * r + 4 * c, s);
@@ -201,19 +205,25 @@ std::string niftiScan(const NiftiHeader& h, ScanData& scan, std::string& warning
     }
 
     // Orientation: the sform where the file gives one, else the qform; each checked, and the
-    // other used with a warning when the first is not finite or degenerate.
+    // other used with a warning when the first is not finite or degenerate. The origin comes
+    // from the form used; without one (Analyze) it is 0.
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    double origin[3] = {0.0, 0.0, 0.0};
     const bool preferS = h.sformCode > 0;
     const bool hasOther = preferS ? h.qformCode > 0 : false;
     if (preferS || h.qformCode > 0) {
         const char* name = preferS ? "sform" : "qform";
+        bool useS = preferS;
         if (!formMatrix(h, preferS, m)) {
             if (!hasOther || !formMatrix(h, false, m))
                 return std::string("The file's orientation (its ") + name +
                        ") is not finite or is degenerate.";
             warning = "The file's sform orientation is not finite or is degenerate; its qform "
                       "is used.";
+            useS = false;
         }
+        for (int r = 0; r < 3; ++r)
+            origin[r] = useS ? h.srow[r][3] : h.qoffset[r];
     }
     // RAS to the scanner's LPS: x and y change sign.
     for (int a = 0; a < 3; ++a) {
@@ -221,6 +231,9 @@ std::string niftiScan(const NiftiHeader& h, ScanData& scan, std::string& warning
         scan.direction[1][a] = -m[1][a];
         scan.direction[2][a] = m[2][a];
     }
+    scan.origin[0] = -origin[0];
+    scan.origin[1] = -origin[1];
+    scan.origin[2] = origin[2];
     scan.rescale = Rescale();
     if (h.version > 0 && std::isfinite(h.sclSlope) && h.sclSlope != 0.0 &&
         std::isfinite(h.sclInter))

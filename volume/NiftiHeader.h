@@ -21,13 +21,14 @@ struct NiftiHeader {
     double sclSlope = 0.0, sclInter = 0.0;
     int qformCode = 0, sformCode = 0;
     double quatern[3] = {}; // b, c, d
-    double srow[3][4] = {}; // the sform's rows (RAS)
+    double qoffset[3] = {}; // the qform's x, y, z of the first value (RAS)
+    double srow[3][4] = {}; // the sform's rows (RAS); column 3 the first value's place
 };
 
 // Whether the first bytes are a NIfTI-1, NIfTI-2 or Analyze header, and its fields.
 bool parseNiftiHeader(const unsigned char* bytes, std::size_t size, NiftiHeader& header);
 
-// Sizes, value type, spacing, orientation (in LPS) and scaling of the header as a scan; the
-// reason for refusing it otherwise. `warning` tells when one orientation of the file could not
-// be used and the other was.
+// Sizes, value type, spacing, orientation and origin (in LPS) and scaling of the header as a
+// scan; the reason for refusing it otherwise. `warning` tells when one orientation of the file
+// could not be used and the other was.
 std::string niftiScan(const NiftiHeader& header, ScanData& scan, std::string& warning);

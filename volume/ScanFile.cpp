@@ -96,6 +96,7 @@ std::string oneLine(const std::string& text)
 }
 
 // Size, component type and geometry of an opened image; a reason when it cannot be shown.
+// The child process hands the whole ScanData back to the parent.
 std::string takeInformation(itk::ImageIOBase& io, ScanData& scan)
 {
     if (io.GetNumberOfComponents() != 1)
@@ -118,6 +119,7 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan)
             scan.size[d] = std::int64_t(n);
             const double spacing = io.GetSpacing(d);
             scan.spacing[d] = std::isfinite(spacing) && spacing > 0.0 ? std::fabs(spacing) : 1.0;
+            scan.origin[d] = io.GetOrigin(d); // LPS, as the toolkit keeps every image
             const std::vector<double> direction = io.GetDirection(d);
             for (unsigned p = 0; p < 3; ++p) {
                 const double v = p < direction.size() ? direction[p] : double(p == d);

@@ -61,7 +61,8 @@ ScanGeometry scanGeometryOf(const ScanData& scan, const AxisOrder& order,
     for (int a = 0; a < 3; ++a) {
         geometry.fileSize[a] = scan.size[a];
         geometry.spacing[a] = scan.spacing[a];
-        geometry.origin[a] = scan.origin[a];
+        // A place that is not finite (a damaged header) counts as none.
+        geometry.origin[a] = std::isfinite(scan.origin[a]) ? scan.origin[a] : 0.0;
         for (int p = 0; p < 3; ++p)
             geometry.direction[p][a] = scan.direction[p][a];
     }

@@ -48,8 +48,8 @@ void check(bool condition, const char* what)
 }
 
 // What a load promises: the start volume when refused; otherwise sizes that are not negative
-// (a ".dat" may announce none), a histogram counting every sample, samples of 12 bits and a
-// spacing of positive lengths.
+// (a ".dat" may announce none), a histogram counting every sample, samples of 12 bits, a
+// spacing of positive lengths and a place of the first value in finite millimetres.
 void checkVolume(Volume& volume)
 {
     const std::int64_t count =
@@ -75,6 +75,8 @@ void checkVolume(Volume& volume)
     check(recount == histogram, "the histogram counts the samples");
     for (double spacing : volume.getSpacing())
         check(std::isfinite(spacing) && spacing > 0.0, "a spacing of positive lengths");
+    for (double origin : volume.getScanGeometry().origin)
+        check(std::isfinite(origin), "an origin of finite numbers");
 }
 
 } // namespace

@@ -6,6 +6,10 @@ a 4 x 3 x 2 (x volumes) image of int16 values 0, 1, 2, ... scaled by 2 x - 10, s
 usage: nifti-fixtures.py <folder> twins
        nifti-fixtures.py <folder> nan         (NaN in the sform, with and without a qform)
        nifti-fixtures.py <folder> volumes N   (N volumes in one file)
+       nifti-fixtures.py <folder> origin      (axes along A, S and R; the sform and the qform
+                                               placed apart, each version with both, with the
+                                               qform alone and with a qform offset that is not
+                                               finite; an Analyze pair)
 """
 import sys
 
@@ -13,15 +17,49 @@ import nibabel as nib
 import numpy as np
 
 
-def image(kind, volumes=1):
+def stored(volumes=1):
+    """The int16 values 0, 1, 2, ... of the image, the first axis fastest."""
     shape = (4, 3, 2) + ((volumes,) if volumes > 1 else ())
-    data = np.arange(np.prod(shape), dtype=np.int16).reshape(shape, order="F")
+    return np.arange(np.prod(shape), dtype=np.int16).reshape(shape, order="F")
+
+
+def image(kind, volumes=1):
+    data = stored(volumes)
     affine = np.diag([0.5, 0.75, 2.0, 1.0])
     img = kind(data, affine)
     img.header.set_slope_inter(2.0, -10.0)
     img.header.set_sform(affine, code=1)
     img.header.set_qform(affine, code=1)
     return img
+
+
+def placed(t):
+    """The affine of axes along A, S and R (RAS), spacing 0.5, 0.75, 2, the first value at t."""
+    affine = np.eye(4)
+    affine[:3, :3] = [[0, 0, -2.0], [0.5, 0, 0], [0, 0.75, 0]]
+    affine[:3, 3] = t
+    return affine
+
+
+def origins(folder):
+    sform, qform = placed([10, -20, 30]), placed([-7.5, 12.25, -3])
+    layout = {"one": (nib.Nifti1Image, "<f4", 268), "two": (nib.Nifti2Image, "<f8", 376)}
+    for prefix, (kind, real, qoffset_x) in layout.items():
+        for form in ("sform", "qform", "nan"):
+            img = kind(stored(), sform if form == "sform" else qform)
+            img.header.set_slope_inter(2.0, -10.0)
+            img.header.set_sform(sform, code=1 if form == "sform" else 0)
+            img.header.set_qform(qform, code=1)
+            path = f"{folder}/{prefix}-{form}.nii"
+            nib.save(img, path)
+            if form == "nan":  # qoffset_x NaN, qoffset_z infinite
+                with open(path, "r+b") as file:
+                    size = np.dtype(real).itemsize
+                    for offset, value in ((qoffset_x, np.nan), (qoffset_x + 2 * size, np.inf)):
+                        file.seek(offset)
+                        file.write(np.array([value], dtype=real).tobytes())
+    # Analyze records no place: the affine's offset is not written.
+    nib.save(nib.AnalyzeImage(stored(), sform), f"{folder}/analyze.hdr")
 
 
 def main():
@@ -47,6 +85,8 @@ def main():
                         file.write(np.array([np.nan], dtype=real).tobytes())
                     file.seek(qform_code)
                     file.write(np.array([qform], dtype=code).tobytes())
+    elif what == "origin":
+        origins(folder)
     elif what == "volumes":
         nib.save(image(nib.Nifti1Image, int(sys.argv[3])), f"{folder}/run.nii")
 
