@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../render/RayCast.h"
+#include "../render/ViewFraming.h"
 #include "../render/ViewState.h"
 #include "ControlPanel.h"
 
@@ -22,8 +23,16 @@ void KeyboardHandler(unsigned char key, int, int)
         return;
     }
     const int k = std::tolower(key);
-    if (k == KEY_ESCAPE) {
+    if (k == KEY_ESCAPE && viewState.helpShown) {
+        viewState.helpShown = false; // Escape closes the help, not the program
+    } else if (k == KEY_ESCAPE) {
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
+    } else if (k == 'h') {
+        viewState.helpShown = !viewState.helpShown;
+    } else if (k == 'c') {
+        viewState.crosshairShown = !viewState.crosshairShown;
+    } else if (k == 'r') {
+        resetVolumeView();
     } else if (k == ' ') {
         const MaximiseToggle toggle =
             toggleMaximised(viewState.maximisedView, viewState.viewUnderPointer);

@@ -9,6 +9,7 @@
 #include "../render/EmptySpace.h"
 #include "../render/RayCast.h"
 #include "../render/Rotation.h"
+#include "../render/ViewFraming.h"
 #include "../render/VolumeGeometry.h"
 #include "../render/VolumeTexture.h"
 #include "../volume/Reduction.h"
@@ -85,6 +86,7 @@ void openDataFile(const std::string& path)
     for (int a = 0; a < 3; ++a)
         extent[a] = full.count[a] * spacing[a] * size[a] / shown.count[a];
     fitViewsToVolume(extent[0], extent[1], extent[2]);
+    frameVolumeView();
     uploadVolumeTexture(shown, size[0], size[1], size[2]);
     fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));

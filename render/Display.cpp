@@ -9,10 +9,12 @@
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "ClipPlane.h"
+#include "Crosshair.h"
 #include "DrawnScene.h"
 #include "EditorStrip.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
+#include "HelpOverlay.h"
 #include "LookupTexture.h"
 #include "RayCast.h"
 #include "ShaderProgram.h"
@@ -124,7 +126,9 @@ void drawViews(int W, int H)
     }
     glDisable(GL_TEXTURE_3D);
 
-    // Both draw in plain colours of their own.
+    // These draw in plain colours of their own.
+    if (viewState.crosshairShown)
+        drawCrosshairs(maximised, W, H);
     if (viewState.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay();
     drawViewLabels(maximised, W, H);
@@ -153,6 +157,8 @@ void drawFrame(bool runPendingPass)
 
     if (viewsDrawable())
         drawViews(layout.viewportWidth, layout.viewportHeight);
+    if (viewState.helpShown)
+        drawHelpOverlay(layout.viewportWidth, layout.viewportHeight);
 }
 
 bool frameRateToTerminal = isatty(STDOUT_FILENO) == 1;

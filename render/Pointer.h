@@ -10,6 +10,8 @@ struct PointerState {
     int pointerX = 0, pointerY = 0; // last position, after folding; pointerMotion()
     bool leftDragActive = false;    // a left drag that started in the 3D view, pans; mouseButton()
     bool rightDragActive = false; // a right drag that started in the 3D view, turns; mouseButton()
+    // The slice view a left press linked the slices in, while the button is held; mouseButton().
+    ViewId linkingView = NoView;
     // The start values above.
     void reset() { *this = PointerState(); }
 };

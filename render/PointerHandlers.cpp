@@ -9,7 +9,9 @@
 #include "Camera.h"
 #include "Display.h"
 #include "DrawnScene.h"
+#include "LinkedSlices.h"
 #include "RayCast.h"
+#include "SlicePointer.h"
 
 #include <GL/freeglut.h>
 
@@ -28,6 +30,16 @@ void zoomAt(float fx, float fy, int direction)
 {
     camera.volumeViewExtents = zoomExtents(camera.volumeViewExtents, direction, fx, fy);
     requestRender(REFINE_WHILE_MOVING);
+}
+
+// Moves the other two slices to the sample under (x, y) in the view of the running left press;
+// the panel shows the new positions.
+void linkSlices(int x, int y)
+{
+    const Volume& volume = *currentVolume;
+    if (linkSlicesAt(pointerState.linkingView, x, y,
+                     {volume.getWidth(), volume.getHeight(), volume.getDepth()}))
+        requestPanelRedraw();
 }
 
 } // namespace
@@ -56,6 +68,8 @@ void pointerMotion(int x, int y)
     }
     p.pointerX = x;
     p.pointerY = y;
+    if (p.linkingView != NoView)
+        linkSlices(x, y);
     if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
     display();
@@ -75,6 +89,14 @@ void mouseButton(int button, int state, int x, int y)
 
     if (button == GLUT_LEFT_BUTTON && !down)
         pickClipPoint();
+    // A left press in a slice view links the slices until any release, except while a
+    // clipping plane is being placed: then left presses there are its picks alone.
+    if (!down) {
+        p.linkingView = NoView;
+    } else if (button == GLUT_LEFT_BUTTON && !viewState.placingClipPlane()) {
+        p.linkingView = sliceViewAt(x, y, maximised, layout.viewportWidth, layout.viewportHeight);
+        linkSlices(x, y);
+    }
 
     if (button == GLUT_LEFT_BUTTON && down) {
         if (transferFunction->beginDrag(x, y))

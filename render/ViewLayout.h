@@ -76,6 +76,11 @@ struct ViewLayoutState {
     SliceRange sideRange;  // SideView: y across (leftwards), z down; aspectYZ
     SliceRange frontRange; // FrontView: x across, z down; aspectXZ
 
+    // The range of a slice view (TopView, SideView or FrontView).
+    const SliceRange& rangeOf(ViewId view) const
+    {
+        return view == TopView ? topRange : view == SideView ? sideRange : frontRange;
+    }
     // The start values above.
     void reset() { *this = ViewLayoutState(); }
 };

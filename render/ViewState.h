@@ -27,11 +27,16 @@ struct ViewState {
     Vector3 clipPointA;       // picked first, texture coordinates; picks
     Vector3 clipPointB;       // picked second, the half on its side is cut away; picks
 
+    bool crosshairShown = true; // lines where the other two slices cut each slice view; keyboard
+    bool helpShown = false;     // the keys and mouse actions over the four-view area; keyboard
+
     // Whether TopView, SideView or FrontView fills the four-view area.
     bool sliceViewMaximised() const
     {
         return maximisedView == TopView || maximisedView == SideView || maximisedView == FrontView;
     }
+    // Whether a clipping plane is being placed: left presses in the slice views are its picks.
+    bool placingClipPlane() const { return clipState >= PickFirstA && clipState <= BothPicked; }
     // The start values above.
     void reset() { *this = ViewState(); }
 };

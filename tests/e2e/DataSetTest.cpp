@@ -77,6 +77,8 @@ TEST(DataSet, FourViewsAndTitleAfterOpeningEachKindOfDataSet)
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(waitForTitle(nimbara, window, row.title));
         ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+        // The slice lines cross at the views' centres: 'c' hides them.
+        ASSERT_TRUE(nimbara.pressKey(window, "c"));
         usleep(200000);
 
         // The centres of TOP, VOLUME, SIDE and FRONT show the head: neither the background nor

@@ -36,6 +36,14 @@ const int H = 768;
 // Opens .dat files written for the test; afterwards the program is back at its start state.
 class DataSetViews : public GlTest {
 protected:
+    // The slice lines would cover probes at the slice positions: these tests look at the
+    // slices alone.
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        viewState.crosshairShown = false;
+    }
+
     // Writes the samples as a .dat file and opens it; returns what went to standard error
     // and keeps what went to standard output in `printed`.
     std::string open(int w, int h, int d, const std::vector<std::uint16_t>& samples)

@@ -1,0 +1,66 @@
+// The crosshair lines of the slice views; see Crosshair.h.
+#include "Crosshair.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The centre of the pixel that holds a position, so that a line covers exactly one column or
+// row; a position on the far edge takes the last pixel before it.
+float pixelCentre(float position, float high)
+{
+    return std::min(std::floor(position) + 0.5f, high - 0.5f);
+}
+
+} // namespace
+
+LineColour sliceColour(ViewId view)
+{
+    switch (view) {
+    case TopView: return {0.3f, 0.6f, 1.0f};   // blue
+    case SideView: return {1.0f, 0.3f, 0.3f};  // red
+    case FrontView: return {1.0f, 0.4f, 1.0f}; // magenta
+    default: return {1.0f, 1.0f, 1.0f};
+    }
+}
+
+CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRange& range,
+                              float sliceX, float sliceY, float sliceZ)
+{
+    // Which slices the lines show, and which way the view's axes run: TopView x right, y up;
+    // SideView y left, z down; FrontView x right, z down.
+    struct Axes {
+        ViewId across, down;    // the views whose slices give the vertical and horizontal line
+        float acrossAt, downAt; // their positions
+        bool leftwards, upwards;
+    };
+    Axes a;
+    switch (view) {
+    case TopView: a = {SideView, FrontView, sliceX, sliceY, false, true}; break;
+    case SideView: a = {FrontView, TopView, sliceY, sliceZ, true, false}; break;
+    case FrontView: a = {SideView, TopView, sliceX, sliceZ, false, false}; break;
+    default: return {};
+    }
+    const float width = rect.right - rect.left, height = rect.bottom - rect.top;
+    // Window positions of a texture coordinate along each axis.
+    const auto xOf = [&](float h) {
+        const float f = (h - range.hMin) / (range.hMax - range.hMin);
+        return rect.left + (a.leftwards ? 1.0f - f : f) * width;
+    };
+    const auto yOf = [&](float v) {
+        const float f = (v - range.vMin) / (range.vMax - range.vMin);
+        return rect.top + (a.upwards ? 1.0f - f : f) * height;
+    };
+    const auto inside = [](float p, float low, float high) { return p >= low && p <= high; };
+
+    CrosshairLines result;
+    const float x = xOf(a.acrossAt), y = yOf(a.downAt);
+    if (inside(x, rect.left, rect.right))
+        result.lines[result.count++] = {a.across, pixelCentre(x, rect.right), yOf(0.0f),
+                                        pixelCentre(x, rect.right), yOf(1.0f)};
+    if (inside(y, rect.top, rect.bottom))
+        result.lines[result.count++] = {a.down, xOf(0.0f), pixelCentre(y, rect.bottom), xOf(1.0f),
+                                        pixelCentre(y, rect.bottom)};
+    return result;
+}

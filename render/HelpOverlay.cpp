@@ -1,0 +1,97 @@
+// The help over the four-view area; see HelpOverlay.h.
+#include "HelpOverlay.h"
+
+#include "Crosshair.h"
+#include "GpuResources.h"
+#include "ViewLayout.h"
+
+#include <GL/freeglut.h>
+
+const HelpRow HELP_ROWS[] = {
+    {"Keys", nullptr},
+    {"h", "show or hide this help (Escape hides it too)"},
+    {"CTRL+G", "screenshot of the four views"},
+    {"Escape", "quit"},
+    {"blank", "enlarge the view under the pointer; again: four views"},
+    {"a", "place a clipping plane; again: remove it"},
+    {"c", "show or hide the slice lines"},
+    {"r", "3D view: start orientation, volume framed"},
+    {"TOP, SIDE, FRONT", nullptr},
+    {"left press, drag", "move the other two slices to the point"},
+    {"after 'a': left clicks", "pick the clipping plane's two points"},
+    {"wheel", "step the view's slice by one sample"},
+    {"3D VIEW", nullptr},
+    {"right drag", "turn the volume"},
+    {"both buttons drag", "turn it about the viewing axis"},
+    {"left drag", "move the volume"},
+    {"wheel", "zoom about the pointer"},
+    {"Editor strip", nullptr},
+    {"left press", "add a point, or pick the one under the pointer"},
+    {"left drag", "move the point; far out of the strip: remove it"},
+    {"right press on a marker", "choose the point's colour"},
+};
+const int HELP_ROW_COUNT = int(sizeof HELP_ROWS / sizeof HELP_ROWS[0]);
+
+namespace {
+
+void* const HELP_FONT = GLUT_BITMAP_HELVETICA_12;
+const float MARGIN = 16.0f;         // pixels from the area's edges to the text
+const float ACTION_COLUMN = 150.0f; // pixels from the text's left edge to the actions
+const float BACKDROP_ALPHA = 0.85f;
+
+void text(float x, float y, const char* string)
+{
+    glRasterPos2f(x, y);
+    glutBitmapString(HELP_FONT, reinterpret_cast<const unsigned char*>(string));
+}
+
+} // namespace
+
+void drawHelpOverlay(int W, int H)
+{
+    const PlainColours plain;
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    const float w = float(W), h = float(viewsHeightExact(H));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, BACKDROP_ALPHA);
+    glRectf(0.0f, 0.0f, w, h);
+    glDisable(GL_BLEND);
+
+    const float line = float(glutBitmapHeight(HELP_FONT)) + 2.0f;
+    float y = MARGIN + line;
+    for (int i = 0; i < HELP_ROW_COUNT; ++i) {
+        const HelpRow& row = HELP_ROWS[i];
+        if (!row.action) {
+            // A heading, set off from the rows above.
+            y += i > 0 ? line / 2.0f : 0.0f;
+            glColor3f(0.6f, 0.8f, 1.0f);
+            text(MARGIN, y, row.input);
+        } else {
+            glColor3f(1.0f, 1.0f, 1.0f);
+            text(MARGIN + 8.0f, y, row.input);
+            glColor3f(0.85f, 0.85f, 0.85f);
+            text(MARGIN + ACTION_COLUMN, y, row.action);
+        }
+        y += line;
+    }
+
+    // What the slice lines' colours stand for, each name in its colour.
+    y += line / 2.0f;
+    glColor3f(1.0f, 1.0f, 1.0f);
+    text(MARGIN, y, "Slice lines:");
+    float x = MARGIN + ACTION_COLUMN;
+    for (const auto& [view, name] : {std::pair{TopView, "TOP's slice"},
+                                     {SideView, "SIDE's slice"},
+                                     {FrontView, "FRONT's slice"}}) {
+        const LineColour c = sliceColour(view);
+        glColor3f(c.r, c.g, c.b);
+        text(x, y, name);
+        x += float(glutBitmapLength(HELP_FONT, reinterpret_cast<const unsigned char*>(name))) +
+             12.0f;
+    }
+    // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
+    // while the plain colours are in force.
+    glFlush();
+    glPopAttrib();
+}

@@ -1,0 +1,48 @@
+// Linked slices; see LinkedSlices.h.
+#include "LinkedSlices.h"
+
+#include "SlicePointer.h"
+#include "ViewState.h"
+
+#include <algorithm>
+
+std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const ViewRect& rect,
+                                           const SliceRange& range, const SlicePositions& now,
+                                           const SampleIndex& count)
+{
+    // The view's own slice may have been stepped past the end; the sample is looked up on the
+    // nearest layer, and the slice itself stays where it is.
+    const float own = view == TopView ? now.z : view == SideView ? now.x : now.y;
+    // The pixel's centre, where the slice quad sampled the colour the user sees.
+    const Vector3 at =
+        sliceCoordinatesAt(view, x + 0.5f, y + 0.5f, rect, range, std::clamp(own, 0.0f, 1.0f));
+    const std::optional<SampleIndex> sample = sampleAt(at, count);
+    if (!sample)
+        return std::nullopt;
+    SlicePositions moved = now;
+    if (view != SideView)
+        moved.x = slicePositionOf((*sample)[0], count[0]);
+    if (view != FrontView)
+        moved.y = slicePositionOf((*sample)[1], count[1]);
+    if (view != TopView)
+        moved.z = slicePositionOf((*sample)[2], count[2]);
+    return moved;
+}
+
+bool linkSlicesAt(ViewId view, int x, int y, const SampleIndex& count)
+{
+    ViewState& v = viewState;
+    const int W = layout.viewportWidth, H = layout.viewportHeight;
+    if (view == NoView || sliceViewAt(x, y, v.maximisedView, W, H) != view)
+        return false;
+    const SliceRange& range = layout.rangeOf(view);
+    const ViewRect rect = viewRect(view, v.maximisedView == view, W, H);
+    const std::optional<SlicePositions> moved =
+        linkedSlices(view, x, y, rect, range, {v.sliceX, v.sliceY, v.sliceZ}, count);
+    if (!moved)
+        return false;
+    v.sliceX = moved->x;
+    v.sliceY = moved->y;
+    v.sliceZ = moved->z;
+    return true;
+}
