@@ -15,6 +15,8 @@
 #include "GpuResources.h"
 #include "LookupTexture.h"
 #include "RayCast.h"
+#include "Readout.h"
+#include "ReadoutDraw.h"
 #include "ShaderProgram.h"
 #include "SliceViews.h"
 #include "ViewLayout.h"
@@ -52,7 +54,9 @@ bool viewsDrawable()
 
 void drawLabel(ViewId view, float slice, float x, float y)
 {
-    const std::string label = viewLabel(view, slice);
+    const std::string label = bitmapFontText(sliceViewLabel(
+        view, slice, currentVolume->getScanGeometry(),
+        {currentVolume->getWidth(), currentVolume->getHeight(), currentVolume->getDepth()}));
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
@@ -128,6 +132,8 @@ void drawViews(int W, int H)
     if (viewState.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay();
     drawViewLabels(maximised, W, H);
+    drawOrientationLetters(W, H);
+    drawPointerReadout(W, H);
 }
 
 } // namespace

@@ -10,6 +10,8 @@ struct PointerState {
     int pointerX = 0, pointerY = 0; // last position, after folding; pointerMotion()
     bool leftDragActive = false;    // a left drag that started in the 3D view, pans; mouseButton()
     bool rightDragActive = false; // a right drag that started in the 3D view, turns; mouseButton()
+    // Whether the pointer is over the window: pointerEntry(), and pointerMotion() sets it.
+    bool pointerInWindow = false;
     // The start values above.
     void reset() { *this = PointerState(); }
 };
@@ -41,3 +43,4 @@ float stepSlice(float position, int direction, int samples, bool clampFirst);
 void mouseButton(int button, int state, int x, int y);
 void pointerMotion(int x, int y);
 void mouseWheel(int wheel, int direction, int x, int y);
+void pointerEntry(int state);

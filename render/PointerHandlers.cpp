@@ -56,9 +56,15 @@ void pointerMotion(int x, int y)
     }
     p.pointerX = x;
     p.pointerY = y;
+    p.pointerInWindow = true;
     if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
     display();
+}
+
+void pointerEntry(int state)
+{
+    pointerState.pointerInWindow = state == GLUT_ENTERED;
 }
 
 void mouseButton(int button, int state, int x, int y)
