@@ -109,13 +109,13 @@ bool showsText(const std::vector<unsigned long>& region, int width, const TextMa
 
 TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
 {
-    // A 32 x 32 x 8 scan of -1000 with a marker of 3000 at (i, j, k) = (20, 9, 4), in the
+    // A 32 x 32 x 9 scan of -1000 with a marker of 3000 at (i, j, k) = (20, 9, 4), in the
     // middle slice; 1 mm apart, i towards the left, j towards the back, k towards the feet.
-    std::vector<std::int16_t> values(32 * 32 * 8, -1000);
+    std::vector<std::int16_t> values(32 * 32 * 9, -1000);
     values[20 + 32 * (9 + 32 * 4)] = 3000;
     ScanImage image;
     image.component = ScanComponent::Int16;
-    image.size = {32, 32, 8};
+    image.size = {32, 32, 9};
     image.values = values.data();
 
     NimbaraProcess nimbara;
@@ -130,19 +130,23 @@ TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
     };
     ASSERT_TRUE(pointAt(DRAWING_WIDTH * 3 / 4, 100)); // over the 3D view: no readout in TOP
 
-    // The marker is the bright spot of TOP: point at its middle. (The window's first row and
-    // column are off the screen.)
+    // The marker is the bright spot of TOP, the rest black: point at its middle. (The window's
+    // first row and column are off the screen.)
     const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
     const int width = int(top.right) - 1, height = int(top.bottom) - 1;
+    const auto blue = [](unsigned long colour) { return int(colour & 0xFF); };
     std::vector<unsigned long> view;
+    int brightest = 0;
     ASSERT_TRUE(eventually([&] {
         view = nimbara.region(window, 1, 1, width, height);
-        return std::count(view.begin(), view.end(), 0xFFFFFFul) > 0;
+        for (unsigned long colour : view)
+            brightest = std::max(brightest, blue(colour));
+        return brightest > 0xC0;
     }));
     long sx = 0, sy = 0, bright = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if ((view[std::size_t(y * width + x)] & 0xFF) > 0xC0)
+            if (blue(view[std::size_t(y * width + x)]) >= brightest - 0x20)
                 sx += x, sy += y, ++bright;
     ASSERT_GT(bright, 0);
     ASSERT_TRUE(pointAt(int(1 + sx / bright), int(1 + sy / bright)));

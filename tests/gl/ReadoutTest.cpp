@@ -87,6 +87,23 @@ ViewRect bottomBand(ViewId view, bool maximised = false)
     return rect;
 }
 
+std::vector<Rgba> pixelsIn(const ViewRect& rect)
+{
+    std::vector<Rgba> pixels;
+    for (int y = int(rect.top); y < int(rect.bottom); ++y)
+        for (int x = int(rect.left); x < int(rect.right); ++x)
+            pixels.push_back(readRgba(x, H - 1 - y));
+    return pixels;
+}
+
+int differing(const std::vector<Rgba>& a, const std::vector<Rgba>& b)
+{
+    int count = 0;
+    for (std::size_t n = 0; n < a.size(); ++n)
+        count += a[n].r != b[n].r || a[n].g != b[n].g || a[n].b != b[n].b;
+    return count;
+}
+
 int whiteIn(const ViewRect& rect)
 {
     return pixelsOf(1.0f, 1.0f, 1.0f, rect);
@@ -106,7 +123,7 @@ TEST_F(Readout, TheLineShowsInTheViewUnderThePointerAndGoesWhenItLeaves)
 
     // Into SIDE: the line moves there.
     const ViewRect side = viewRect(SideView, false, W, H);
-    moveTo(int(side.left) + 20, int(side.top) + 20);
+    moveTo(int(side.left + side.right) / 2, int(side.top + side.bottom) / 2);
     EXPECT_EQ(whiteIn(bottomBand(TopView)), 0);
     EXPECT_GT(whiteIn(bottomBand(SideView)), 50);
 
@@ -130,11 +147,12 @@ TEST_F(Readout, TheEditorStripShowsTheDensityUnderThePointer)
     const StripRect strip = editorStrip(W, H);
     const ViewRect band = {float(strip.x), float(strip.x + strip.width),
                            float(strip.y + strip.height - 20), float(strip.y + strip.height)};
-    const int before = whiteIn(band);
+    leaveWindow(); // a frame without the line
+    const std::vector<Rgba> without = pixelsIn(band);
     moveTo(strip.x + strip.width / 2, strip.y + strip.height / 2);
-    EXPECT_GT(whiteIn(band), before + 50);
+    EXPECT_GT(differing(without, pixelsIn(band)), 200);
     leaveWindow();
-    EXPECT_EQ(whiteIn(band), before);
+    EXPECT_EQ(differing(without, pixelsIn(band)), 0);
 }
 
 TEST_F(Readout, MovingOverTheSliceViewsRunsNoRayCastPass)
