@@ -133,7 +133,6 @@ void drawViews(int W, int H)
         drawClipOverlay();
     drawViewLabels(maximised, W, H);
     drawOrientationLetters(W, H);
-    drawPointerReadout(W, H);
 }
 
 } // namespace
@@ -169,6 +168,8 @@ void display()
     // When the last frame-rate line was written, seconds on frameTimer's clock.
     static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(true);
+    if (viewsDrawable())
+        drawPointerReadout(layout.viewportWidth, layout.viewportHeight);
     glutSwapBuffers();
     // The update step for the next frame.
     advanceClipPlane(viewsDrawable() && viewState.maximisedView == NoView);

@@ -120,8 +120,17 @@ std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometr
         sampleAt(Vector3(middle[0], middle[1], middle[2]), count);
     if (!sample)
         return label;
+    // The slice lies between the centres of the samples it blends, at slice * count - 0.5
+    // samples along its axis (kept to the first and last sample): positions are linear in it.
+    const int samples = count[std::size_t(axis)];
+    const double along = std::clamp(double(slice) * samples - 0.5, 0.0, double(samples - 1));
+    SampleIndex first = *sample, next = *sample;
+    first[std::size_t(axis)] = int(std::floor(along));
+    next[std::size_t(axis)] = std::min(first[std::size_t(axis)] + 1, samples - 1);
+    const auto p = std::size_t(patientAxisOf(geometry, axis).axis);
+    const double from = patientPositionOf(geometry, first)[p];
     const double mm =
-        patientPositionOf(geometry, *sample)[std::size_t(patientAxisOf(geometry, axis).axis)];
+        from + (along - first[std::size_t(axis)]) * (patientPositionOf(geometry, next)[p] - from);
     return label + " \u00B7 " + fixed(mm, 1) + " mm";
 }
 

@@ -52,8 +52,8 @@ struct EdgeLetters {
 EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view);
 
 // A view's label with, for a slice view whose slice lies in the data, the slice's position in
-// millimetres along the patient axis nearest the view's slice axis, at the slice's middle
-// sample: "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel).
+// millimetres along the patient axis nearest the view's slice axis, at the slice's middle:
+// "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel).
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
                            const SampleIndex& count);
 

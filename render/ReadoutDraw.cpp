@@ -158,7 +158,6 @@ void drawOrientationLetters(int W, int H)
     if (!geometry.oriented)
         return;
     const PlainColours plain;
-    const std::optional<PointedSample> pointed = pointedSample();
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (viewState.maximisedView != NoView && viewState.maximisedView != view)
             continue;
@@ -166,10 +165,9 @@ void drawOrientationLetters(int W, int H)
         const EdgeLetters letters = edgeLetters(geometry, view);
         const auto width = [](char c) { return float(glutBitmapWidth(LETTER_FONT, c)); };
         const float middleX = 0.5f * (r.left + r.right), middleY = 0.5f * (r.top + r.bottom);
-        float bottom = r.bottom - float(TEXT_MARGIN + 1);
-        if (pointed && pointed->view == view)
-            bottom = placeReadout(sampleLineAt(*pointed), r.left, r.right, r.bottom).bandTop -
-                     float(TEXT_MARGIN + 1);
+        // The bottom letter stays clear of a readout line in the larger font.
+        const float bottom = r.bottom - float(glutBitmapHeight(READOUT_FONTS[0]) +
+                                              2 * BAND_PADDING + TEXT_MARGIN + 1);
         const float centre = middleY + 0.5f * float(LETTER_ASCENT);
         drawShadowedText(LETTER_FONT, std::string(1, letters.left), r.left + float(TEXT_MARGIN),
                          centre);

@@ -176,14 +176,15 @@ TEST_F(Readout, MovingOverTheSliceViewsRunsNoRayCastPass)
 
 TEST_F(Readout, LettersAtTheEdgesOfAScanAndNoneForADat)
 {
-    // The middle of each edge of each view, 16 pixels deep.
+    // The middle of each edge of each view, 16 pixels deep; the bottom one's letter stands
+    // above the readout line's place.
     const auto edges = [](ViewId view, bool maximised) {
         const ViewRect r = viewRect(view, maximised, W, H);
         const float mx = 0.5f * (r.left + r.right), my = 0.5f * (r.top + r.bottom);
         return std::vector<ViewRect>{{r.left, r.left + 16, my - 10, my + 10},
                                      {r.right - 16, r.right, my - 10, my + 10},
                                      {mx - 10, mx + 10, r.top, r.top + 16},
-                                     {mx - 10, mx + 10, r.bottom - 16, r.bottom}};
+                                     {mx - 10, mx + 10, r.bottom - 40, r.bottom}};
     };
     struct Row {
         const char* data;

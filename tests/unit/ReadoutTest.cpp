@@ -235,13 +235,16 @@ TEST(Readout, SliceLabelsInMillimetres)
     };
     const Row rows[] = {
         // The scan's x comes from k (4 mm, towards the left), y from i reversed (2 mm, towards
-        // the back), z from j (3 mm, towards the feet: the head-feet position falls).
-        {scan, SideView, 0.5f, "SIDE\n0.50 \u00B7 12.0 mm"},
+        // the back), z from j (3 mm, towards the feet: the head-feet position falls). A slice
+        // lies between the centres of the samples it blends, within the first and last.
+        {scan, SideView, 0.5f, "SIDE\n0.50 \u00B7 10.0 mm"},
+        {scan, SideView, 0.75f, "SIDE\n0.75 \u00B7 16.0 mm"},
         {scan, FrontView, 0.0f, "FRONT\n0.00 \u00B7 -6.0 mm"},
         {scan, TopView, 1.0f, "TOP\n1.00 \u00B7 -12.0 mm"},
+        {scan, TopView, 0.5f, "TOP\n0.50 \u00B7 -6.0 mm"},
         // A ".dat": index times spacing.
         {dat, SideView, 1.0f, "SIDE\n1.00 \u00B7 1.5 mm"},
-        {dat, TopView, 0.5f, "TOP\n0.50 \u00B7 10.0 mm"},
+        {dat, TopView, 0.5f, "TOP\n0.50 \u00B7 8.8 mm"},
         // A slice beyond the data (the wheel steps past the end) has no position.
         {dat, TopView, 1.01f, "TOP\n1.01"},
         {dat, VolumeView, 0.0f, "3D VIEW"},
