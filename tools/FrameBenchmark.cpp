@@ -251,9 +251,14 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     // The pointer's readout line in TOP against no pointer over the window, back to back.
     const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
     const int pointX = int(top.left + top.right) / 2, pointY = int(top.top + top.bottom) / 2;
-    const double noPointer = medianRate([] { display(); });
-    pointerMotion(pointX, pointY);
-    const double pointing = medianRate([] { display(); });
+    // Alternately, so that both meet the same load of the machine; the better of each.
+    double noPointer = 0.0, pointing = 0.0;
+    for (int round = 0; round < 3; ++round) {
+        pointerEntry(GLUT_LEFT);
+        noPointer = std::max(noPointer, medianRate([] { display(); }));
+        pointerMotion(pointX, pointY);
+        pointing = std::max(pointing, medianRate([] { display(); }));
+    }
     // A second of pointer motion over TOP, one motion event a frame.
     const long passesBefore = rayCastState.passesRun;
     int motions = 0;
