@@ -48,6 +48,7 @@ int main(int argc, char** argv)
     glutMouseWheelFunc(mouseWheel);
     glutMotionFunc(pointerMotion);
     glutPassiveMotionFunc(pointerMotion);
+    glutEntryFunc(pointerEntry);
     glutKeyboardFunc(KeyboardHandler);
     glutCloseFunc(CloseHandler);
     logProgress("GLUT initialized.");

@@ -17,6 +17,8 @@
 #include "HelpOverlay.h"
 #include "LookupTexture.h"
 #include "RayCast.h"
+#include "Readout.h"
+#include "ReadoutDraw.h"
 #include "ShaderProgram.h"
 #include "SliceViews.h"
 #include "ViewLayout.h"
@@ -54,7 +56,9 @@ bool viewsDrawable()
 
 void drawLabel(ViewId view, float slice, float x, float y)
 {
-    const std::string label = viewLabel(view, slice);
+    const std::string label = bitmapFontText(sliceViewLabel(
+        view, slice, currentVolume->getScanGeometry(),
+        {currentVolume->getWidth(), currentVolume->getHeight(), currentVolume->getDepth()}));
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
@@ -132,6 +136,7 @@ void drawViews(int W, int H)
     if (viewState.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay();
     drawViewLabels(maximised, W, H);
+    drawOrientationLetters(W, H);
 }
 
 } // namespace
@@ -169,6 +174,8 @@ void display()
     // When the last frame-rate line was written, seconds on frameTimer's clock.
     static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(true);
+    if (viewsDrawable())
+        drawPointerReadout(layout.viewportWidth, layout.viewportHeight);
     glutSwapBuffers();
     // The update step for the next frame.
     advanceClipPlane(viewsDrawable() && viewState.maximisedView == NoView);

@@ -8,9 +8,9 @@ void display();
 // every frame, otherwise at most one a second (frameRateLineDue).
 extern bool frameRateToTerminal;
 
-// Everything of a frame but the swap and the frame rate, into the bound framebuffer and its
-// viewport; without runPendingPass a pending ray-cast pass waits, so the frame is the one last
-// shown.
+// Everything of a frame but the pointer's readout, the swap and the frame rate, into the bound
+// framebuffer and its viewport; without runPendingPass a pending ray-cast pass waits, so the
+// frame is the one last shown.
 void drawFrame(bool runPendingPass);
 
 // The frame's baseline, set once at its start; every step finds it and leaves it as it was:

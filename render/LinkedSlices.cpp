@@ -4,19 +4,13 @@
 #include "SlicePointer.h"
 #include "ViewState.h"
 
-#include <algorithm>
-
 std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const ViewRect& rect,
                                            const SliceRange& range, const SlicePositions& now,
                                            const SampleIndex& count)
 {
-    // The view's own slice may have been stepped past the end; the sample is looked up on the
-    // nearest layer, and the slice itself stays where it is.
+    // The view's own slice stays where it is, past an end too.
     const float own = view == TopView ? now.z : view == SideView ? now.x : now.y;
-    // The pixel's centre, where the slice quad sampled the colour the user sees.
-    const Vector3 at =
-        sliceCoordinatesAt(view, x + 0.5f, y + 0.5f, rect, range, std::clamp(own, 0.0f, 1.0f));
-    const std::optional<SampleIndex> sample = sampleAt(at, count);
+    const std::optional<SampleIndex> sample = sampleInView(view, x, y, rect, range, own, count);
     if (!sample)
         return std::nullopt;
     SlicePositions moved = now;

@@ -12,6 +12,8 @@ struct PointerState {
     bool rightDragActive = false; // a right drag that started in the 3D view, turns; mouseButton()
     // The slice view a left press linked the slices in, while the button is held; mouseButton().
     ViewId linkingView = NoView;
+    // Whether the pointer is over the window: pointerEntry(), and pointerMotion() sets it.
+    bool pointerInWindow = false;
     // The start values above.
     void reset() { *this = PointerState(); }
 };
@@ -43,3 +45,4 @@ float stepSlice(float position, int direction, int samples, bool clampFirst);
 void mouseButton(int button, int state, int x, int y);
 void pointerMotion(int x, int y);
 void mouseWheel(int wheel, int direction, int x, int y);
+void pointerEntry(int state);

@@ -70,9 +70,15 @@ void pointerMotion(int x, int y)
     p.pointerY = y;
     if (p.linkingView != NoView)
         linkSlices(x, y);
+    p.pointerInWindow = true;
     if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
     display();
+}
+
+void pointerEntry(int state)
+{
+    pointerState.pointerInWindow = state == GLUT_ENTERED;
 }
 
 void mouseButton(int button, int state, int x, int y)

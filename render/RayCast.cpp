@@ -18,6 +18,7 @@ bool rayCastPassDue(bool sliceViewMaximised)
 float startRayCastPass(int samplesPerUnit)
 {
     rayCastState.refinementCounter += PASS_STEP;
+    ++rayCastState.passesRun;
     return PASS_STEP / std::max(rayCastState.refinementCounter, 1.0f) / float(samplesPerUnit);
 }
 

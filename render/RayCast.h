@@ -11,6 +11,7 @@ struct RayCastState {
     float refinementCounter = 10.0f;   // below 10 while passes are due; requestRender(), the pass
     float rayCastImageFraction = 1.0f; // part of the target's width and height the last pass
                                        // filled; the pass
+    long passesRun = 0; // passes since the start, for tests and the benchmark; the pass
     // The start values above.
     void reset() { *this = RayCastState(); }
 };

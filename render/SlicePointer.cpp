@@ -1,6 +1,7 @@
 // Pointer positions in slice views as samples; see SlicePointer.h.
 #include "SlicePointer.h"
 
+#include <algorithm>
 #include <cmath>
 
 ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H)
@@ -48,6 +49,14 @@ std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleInde
         sample[a] = std::min(int(std::floor(double(c[a]) * count[a])), count[a] - 1);
     }
     return sample;
+}
+
+std::optional<SampleIndex> sampleInView(ViewId view, int x, int y, const ViewRect& rect,
+                                        const SliceRange& range, float slice,
+                                        const SampleIndex& count)
+{
+    const float layer = std::clamp(slice, 0.0f, 1.0f);
+    return sampleAt(sliceCoordinatesAt(view, x + 0.5f, y + 0.5f, rect, range, layer), count);
 }
 
 float slicePositionOf(int index, int samples)

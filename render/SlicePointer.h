@@ -24,5 +24,13 @@ Vector3 sliceCoordinatesAt(ViewId view, float x, float y, const ViewRect& rect,
 // y and z; none outside the volume. A coordinate of exactly 1 is the last voxel's.
 std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleIndex& count);
 
+// The sample shown at pixel (x, y) by a slice view drawn in `rect` with `range` at `slice`, in
+// a volume of `count` samples: looked up at the pixel's centre, where the quad sampled the
+// colour the user sees, and on the nearest layer when the slice was stepped past an end. None
+// beside the data.
+std::optional<SampleIndex> sampleInView(ViewId view, int x, int y, const ViewRect& rect,
+                                        const SliceRange& range, float slice,
+                                        const SampleIndex& count);
+
 // The slice position, 0..1, at the centre of sample `index` of `samples`.
 float slicePositionOf(int index, int samples);

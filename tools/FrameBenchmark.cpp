@@ -12,6 +12,7 @@
 #include "../render/EditorStrip.h"
 #include "../render/EmptySpace.h"
 #include "../render/GpuResources.h"
+#include "../render/Pointer.h"
 #include "../render/RayCast.h"
 #include "../render/ShaderProgram.h"
 #include "../render/ViewLayout.h"
@@ -247,6 +248,24 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     viewState.clipState = ClipPlaneOn;
     const double clipped = medianRate([] { display(); });
     viewState.clipState = NoClipPlane;
+    // The pointer's readout line in TOP against no pointer over the window, back to back.
+    const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
+    const int pointX = int(top.left + top.right) / 2, pointY = int(top.top + top.bottom) / 2;
+    // Alternately, so that both meet the same load of the machine; the better of each.
+    double noPointer = 0.0, pointing = 0.0;
+    for (int round = 0; round < 3; ++round) {
+        pointerEntry(GLUT_LEFT);
+        noPointer = std::max(noPointer, medianRate([] { display(); }));
+        pointerMotion(pointX, pointY);
+        pointing = std::max(pointing, medianRate([] { display(); }));
+    }
+    // A second of pointer motion over TOP, one motion event a frame.
+    const long passesBefore = rayCastState.passesRun;
+    int motions = 0;
+    for (const auto end = Clock::now() + std::chrono::seconds(1); Clock::now() < end; ++motions)
+        pointerMotion(pointX + motions % 40 - 20, pointY + motions % 30 - 15);
+    const long motionPasses = rayCastState.passesRun - passesBefore;
+    pointerEntry(GLUT_LEFT);
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -270,6 +289,11 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 1e3 / stripLists);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
     std::printf("idle frame with a clipping plane complete, median: %.1f frames/second\n", clipped);
+    std::printf("idle frame with the pointer's readout in TOP, median: %.1f frames/second; "
+                "without: %.1f frames/second; ratio %.3f\n",
+                pointing, noPointer, pointing / noPointer);
+    std::printf("pointer moving over TOP for a second: %d motion events, %ld ray-cast passes\n",
+                motions, motionPasses);
     std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
                 screenshot * 1e3, 1e3 / idle);
     std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",

@@ -7,7 +7,9 @@
 #include "../../render/DrawnScene.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/LookupTexture.h"
+#include "../../render/Pointer.h"
 #include "../../render/RayCast.h"
+#include "../../render/ReadoutDraw.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/SliceViews.h"
 #include "../../render/ViewLayout.h"
@@ -104,6 +106,9 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
     viewState.clipState = PickSecondA;
     viewState.clipView = TopView;
     viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+    // The pointer over TOP, so that the readout draws its line.
+    pointerState.pointerInWindow = true;
+    pointerState.pointerX = pointerState.pointerY = 50;
     struct Step {
         const char* name;
         std::function<void()> draw;
@@ -117,6 +122,8 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
         {"view frames", [] { drawViewFrames(W, H); }},
         {"clipping overlay", drawClipOverlay},
         {"labels", [] { drawViewLabels(NoView, W, H); }},
+        {"orientation letters", [] { drawOrientationLetters(W, H); }},
+        {"pointer readout", [] { drawPointerReadout(W, H); }},
         {"the whole frame", [] { drawFrame(true); }},
     };
     for (const Step& step : steps) {

@@ -1,0 +1,154 @@
+// The pointer's readout and the slice views' patient directions; see Readout.h.
+#include "Readout.h"
+
+#include "../volume/Volume.h"
+#include "SlicePointer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The view's range and own slice position.
+struct SliceOfView {
+    const SliceRange& range;
+    float slice;
+};
+SliceOfView sliceOfView(ViewId view, const ViewState& views, const ViewLayoutState& area)
+{
+    const float slice = view == SideView    ? views.sliceX
+                        : view == FrontView ? views.sliceY
+                                            : views.sliceZ;
+    return {area.rangeOf(view), slice};
+}
+
+// A number with `decimals` decimals, never "-0".
+std::string fixed(double value, int decimals)
+{
+    char vcNumber[64];
+    std::snprintf(vcNumber, sizeof vcNumber, "%.*f", decimals, value);
+    const std::string text = vcNumber;
+    return text.find_first_not_of("-0.") == std::string::npos && text[0] == '-' ? text.substr(1)
+                                                                                : text;
+}
+
+// Decimals that tell apart values one 4095th of the mapped range apart (none when exact).
+int valueDecimals(const ScanGeometry& geometry)
+{
+    if (exactFileValues(geometry))
+        return 0;
+    const double step = (geometry.mapping.hi - geometry.mapping.lo) / Volume::MAX_SAMPLE;
+    if (!(step > 0.0) || !std::isfinite(step))
+        return 0;
+    return std::clamp(int(std::ceil(-std::log10(step))), 0, 9);
+}
+
+std::string densityText(float density)
+{
+    return "d " + fixed(density, 3);
+}
+
+} // namespace
+
+std::optional<PointedSample> sampleUnderPointer(int x, int y, const ViewState& views,
+                                                const ViewLayoutState& area,
+                                                const SampleIndex& count)
+{
+    const int W = area.viewportWidth, H = area.viewportHeight;
+    const ViewId view = sliceViewAt(x, y, views.maximisedView, W, H);
+    if (view == NoView)
+        return std::nullopt;
+    const ViewRect rect = viewRect(view, views.maximisedView != NoView, W, H);
+    const SliceOfView s = sliceOfView(view, views, area);
+    const std::optional<SampleIndex> sample =
+        sampleInView(view, x, y, rect, s.range, s.slice, count);
+    if (!sample)
+        return std::nullopt;
+    return PointedSample{view, *sample};
+}
+
+SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample,
+                         std::uint16_t stored)
+{
+    return {fileIndexOf(geometry, sample), patientPositionOf(geometry, sample),
+            fileValueOf(geometry, stored), valueDecimals(geometry), Volume::densityOf(stored)};
+}
+
+std::string sampleLine(const SampleReadout& r)
+{
+    const auto& i = r.fileIndex;
+    const auto& p = r.position;
+    return "[" + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]) +
+           "]  (" + fixed(p[0], 1) + ", " + fixed(p[1], 1) + ", " + fixed(p[2], 1) + ") mm  " +
+           fixed(r.value, r.valueDecimals) + "  " + densityText(r.density);
+}
+
+std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity)
+{
+    const auto stored = std::uint16_t(std::clamp(dichte, 0, int(Volume::MAX_SAMPLE)));
+    return fixed(fileValueOf(geometry, stored), valueDecimals(geometry)) + "  " +
+           densityText(Volume::densityOf(stored)) + "  opacity " + fixed(opacity, 2);
+}
+
+EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view)
+{
+    // The sample axes across (to the right) and down the view, with their signs.
+    int across = 0, acrossSign = 1, down = 1, downSign = -1;
+    switch (view) {
+    case TopView: break;                                                       // x right, y up
+    case SideView: acrossSign = -1, across = 1, down = 2, downSign = 1; break; // y left, z down
+    case FrontView: down = 2, downSign = 1; break;                             // x right, z down
+    default: return {0, 0, 0, 0};
+    }
+    return {patientDirectionLetter(g, across, -acrossSign),
+            patientDirectionLetter(g, across, acrossSign),
+            patientDirectionLetter(g, down, -downSign), patientDirectionLetter(g, down, downSign)};
+}
+
+std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
+                           const SampleIndex& count)
+{
+    const std::string label = viewLabel(view, slice);
+    if (view != TopView && view != SideView && view != FrontView)
+        return label;
+    const int axis = view == SideView ? 0 : view == FrontView ? 1 : 2;
+    float middle[3] = {0.5f, 0.5f, 0.5f};
+    middle[axis] = slice;
+    const std::optional<SampleIndex> sample =
+        sampleAt(Vector3(middle[0], middle[1], middle[2]), count);
+    if (!sample)
+        return label;
+    // The slice lies between the centres of the samples it blends, at slice * count - 0.5
+    // samples along its axis (kept to the first and last sample): positions are linear in it.
+    const int samples = count[std::size_t(axis)];
+    const double along = std::clamp(double(slice) * samples - 0.5, 0.0, double(samples - 1));
+    SampleIndex first = *sample, next = *sample;
+    first[std::size_t(axis)] = int(std::floor(along));
+    next[std::size_t(axis)] = std::min(first[std::size_t(axis)] + 1, samples - 1);
+    const auto p = std::size_t(patientAxisOf(geometry, axis).axis);
+    const double from = patientPositionOf(geometry, first)[p];
+    const double mm =
+        from + (along - first[std::size_t(axis)]) * (patientPositionOf(geometry, next)[p] - from);
+    return label + " \u00B7 " + fixed(mm, 1) + " mm";
+}
+
+std::string bitmapFontText(const std::string& utf8)
+{
+    std::string text;
+    for (std::size_t n = 0; n < utf8.size(); ++n) {
+        const auto c = static_cast<unsigned char>(utf8[n]);
+        if (c < 0x80) {
+            text += char(c);
+        } else if ((c == 0xC2 || c == 0xC3) && n + 1 < utf8.size()) {
+            // Two bytes for U+0080..U+00FF: the Latin-1 character itself.
+            text += char(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[++n]) & 0x3F));
+        } else if (c >= 0xC0) {
+            // The lead byte of another character: one '?' for all its bytes.
+            text += '?';
+            while (n + 1 < utf8.size() && (static_cast<unsigned char>(utf8[n + 1]) & 0xC0) == 0x80)
+                ++n;
+        }
+    }
+    return text;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the pointer reads off the data set: the sample under it in a slice view with its file
+// indices, patient position, file value and density; the density and opacity under it in the
+// editor strip; the patient directions at a slice view's edges and the slice positions in
+// millimetres; and the texts that show them. No GL here.
+#include "../volume/ScanGeometry.h"
+#include "ViewLayout.h"
+#include "ViewState.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The sample shown under the pointer: in which slice view and which sample.
+struct PointedSample {
+    ViewId view;
+    SampleIndex sample;
+};
+
+// The sample the slice view under (x, y), drawing-area pixels, shows there, with the views as
+// `views` arranges them over a W x H drawing area; none over the 3D view, the gaps, the editor
+// strip, outside the data and for a data set of `count` samples with none.
+std::optional<PointedSample> sampleUnderPointer(int x, int y, const ViewState& views,
+                                                const ViewLayoutState& area,
+                                                const SampleIndex& count);
+
+// What a sample stands for in its file and in the patient.
+struct SampleReadout {
+    std::array<std::int64_t, 3> fileIndex; // i, j, k in the file's own order, from 0
+    std::array<double, 3> position;        // LPS, mm (index * spacing without orientation)
+    double value;                          // in the file's units, after its rescale
+    int valueDecimals;                     // decimals that tell the value, 0 when exact
+    float density;                         // 0..1
+};
+SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample,
+                         std::uint16_t stored);
+
+// The line for a sample in a slice view: "[i j k]  (x, y, z) mm  value  d density", e.g.
+// "[12 34 5]  (-12.3, 45.6, 78.9) mm  -1000  d 0.250".
+std::string sampleLine(const SampleReadout& readout);
+
+// The line for the editor strip at density `dichte` (0..4096) of a data set of `geometry`,
+// where the transfer function has opacity `opacity` (0..1): "-1000  d 0.250  opacity 0.45".
+std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity);
+
+// The patient directions at the middle of a slice view's edges ('L', 'R', 'A', 'P', 'S' or
+// 'I'); all 0 for a view that is not a slice view and a data set without orientation.
+struct EdgeLetters {
+    char left, right, top, bottom;
+};
+EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view);
+
+// A view's label with, for a slice view whose slice lies in the data, the slice's position in
+// millimetres along the patient axis nearest the view's slice axis, at the slice's middle:
+// "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel).
+std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
+                           const SampleIndex& count);
+
+// UTF-8 text as the bytes of GLUT's bitmap fonts, which hold Latin-1: characters beyond it
+// become '?'.
+std::string bitmapFontText(const std::string& utf8);

@@ -1,0 +1,209 @@
+// The orientation letters and the pointer's readout line, drawn with GLUT's bitmap fonts; the
+// texts and the samples come from Readout.h.
+#include "ReadoutDraw.h"
+
+#include "../transfer/TransferFunktion.h"
+#include "../volume/Volume.h"
+#include "DrawnScene.h"
+#include "GpuResources.h"
+#include "Pointer.h"
+#include "Readout.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace {
+
+void* const LETTER_FONT = GLUT_BITMAP_HELVETICA_12;
+const int LETTER_ASCENT = 9; // height of a capital of LETTER_FONT, pixels
+// The readout's font: the larger where the line fits its view, else the smaller.
+void* const READOUT_FONTS[2] = {GLUT_BITMAP_HELVETICA_12, GLUT_BITMAP_HELVETICA_10};
+const int TEXT_MARGIN = 3;  // between a text and its view's edge, pixels
+const int BAND_PADDING = 3; // of the dark band about the readout line, pixels
+const int BAND_DESCENT = 4; // of the readout line's baseline above the band's bottom, pixels
+const float BAND_ALPHA = 0.6f;
+
+// Blending for one step, with the switch and the factors before put back.
+class BlendScope {
+public:
+    BlendScope()
+    {
+        m_enabled = glIsEnabled(GL_BLEND);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &m_source);
+        glGetIntegerv(GL_BLEND_DST_RGB, &m_destination);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    ~BlendScope()
+    {
+        glBlendFunc(GLenum(m_source), GLenum(m_destination));
+        if (!m_enabled)
+            glDisable(GL_BLEND);
+    }
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+private:
+    GLboolean m_enabled = GL_FALSE;
+    GLint m_source = GL_ONE, m_destination = GL_ZERO;
+};
+
+const unsigned char* bytes(const std::string& text)
+{
+    return reinterpret_cast<const unsigned char*>(text.c_str());
+}
+
+void drawText(void* font, const std::string& text, float x, float baseline)
+{
+    glRasterPos2f(x, baseline);
+    glutBitmapString(font, bytes(text));
+}
+
+// A text with a black shadow one pixel right and down, readable over bright and dark data.
+void drawShadowedText(void* font, const std::string& text, float x, float baseline)
+{
+    glColor3f(0.0f, 0.0f, 0.0f);
+    drawText(font, text, x + 1.0f, baseline + 1.0f);
+    glColor3f(1.0f, 1.0f, 0.0f);
+    drawText(font, text, x, baseline);
+}
+
+SampleIndex sampleCount()
+{
+    return {currentVolume->getWidth(), currentVolume->getHeight(), currentVolume->getDepth()};
+}
+
+std::optional<PointedSample> pointedSample()
+{
+    if (!pointerState.pointerInWindow)
+        return std::nullopt;
+    return sampleUnderPointer(pointerState.pointerX, pointerState.pointerY, viewState, layout,
+                              sampleCount());
+}
+
+// The readout line's text and its place: a band along the bottom of `rect`, text left.
+struct ReadoutLine {
+    std::string text; // in the font's bytes
+    void* font;
+    float bandTop;
+};
+
+ReadoutLine placeReadout(const std::string& utf8, float left, float right, float bottom)
+{
+    ReadoutLine line = {bitmapFontText(utf8), READOUT_FONTS[1], 0.0f};
+    for (void* font : READOUT_FONTS)
+        if (glutBitmapLength(font, bytes(line.text)) + 2 * TEXT_MARGIN <= right - left) {
+            line.font = font;
+            break;
+        }
+    line.bandTop = bottom - float(glutBitmapHeight(line.font) + 2 * BAND_PADDING);
+    return line;
+}
+
+// The band and the text of a readout line at the bottom left of a rectangle; the text is cut at
+// the rectangle's right edge.
+void drawReadoutLine(const ReadoutLine& line, float left, float right, float bottom)
+{
+    const float width = float(glutBitmapLength(line.font, bytes(line.text)) + 2 * BAND_PADDING);
+    {
+        const BlendScope blend;
+        glColor4f(0.0f, 0.0f, 0.0f, BAND_ALPHA);
+        glRectf(left, line.bandTop, std::min(left + width, right), bottom);
+    }
+    // Cut the text where the rectangle ends, in window pixels of the viewport in use.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    const float sx = float(viewport[2]) / float(layout.viewportWidth);
+    const float sy = float(viewport[3]) / float(layout.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0] + GLint(left * sx),
+              viewport[1] + GLint((layout.viewportHeight - bottom) * sy),
+              GLsizei((right - left) * sx), GLsizei((bottom - line.bandTop) * sy));
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawText(line.font, line.text, left + float(BAND_PADDING), bottom - float(BAND_DESCENT));
+    // The text is drawn before the scissor goes.
+    glFlush();
+    glScissor(box[0], box[1], box[2], box[3]);
+    if (!scissor)
+        glDisable(GL_SCISSOR_TEST);
+}
+
+std::string sampleLineAt(const PointedSample& pointed)
+{
+    const SampleIndex& s = pointed.sample;
+    const SampleIndex count = sampleCount();
+    const std::uint16_t stored =
+        currentVolume
+            ->getVoxels()[s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2])]
+            .sample;
+    return sampleLine(readSample(currentVolume->getScanGeometry(), s, stored));
+}
+
+ViewRect shownRect(ViewId view, int W, int H)
+{
+    return viewRect(view, viewState.maximisedView != NoView, W, H);
+}
+
+} // namespace
+
+void drawOrientationLetters(int W, int H)
+{
+    const ScanGeometry& geometry = currentVolume->getScanGeometry();
+    if (!geometry.oriented)
+        return;
+    const PlainColours plain;
+    for (ViewId view : {TopView, SideView, FrontView}) {
+        if (viewState.maximisedView != NoView && viewState.maximisedView != view)
+            continue;
+        const ViewRect r = shownRect(view, W, H);
+        const EdgeLetters letters = edgeLetters(geometry, view);
+        const auto width = [](char c) { return float(glutBitmapWidth(LETTER_FONT, c)); };
+        const float middleX = 0.5f * (r.left + r.right), middleY = 0.5f * (r.top + r.bottom);
+        // The bottom letter stays clear of a readout line in the larger font.
+        const float bottom = r.bottom - float(glutBitmapHeight(READOUT_FONTS[0]) +
+                                              2 * BAND_PADDING + TEXT_MARGIN + 1);
+        const float centre = middleY + 0.5f * float(LETTER_ASCENT);
+        drawShadowedText(LETTER_FONT, std::string(1, letters.left), r.left + float(TEXT_MARGIN),
+                         centre);
+        drawShadowedText(LETTER_FONT, std::string(1, letters.right),
+                         r.right - float(TEXT_MARGIN) - width(letters.right) - 1.0f, centre);
+        drawShadowedText(LETTER_FONT, std::string(1, letters.top),
+                         middleX - 0.5f * width(letters.top),
+                         r.top + float(TEXT_MARGIN + LETTER_ASCENT));
+        drawShadowedText(LETTER_FONT, std::string(1, letters.bottom),
+                         middleX - 0.5f * width(letters.bottom), bottom);
+    }
+    // Mesa gathers bitmap text and draws it later: draw it while the plain colours are in force.
+    glFlush();
+}
+
+void drawPointerReadout(int W, int H)
+{
+    if (!pointerState.pointerInWindow)
+        return;
+    const PlainColours plain;
+    if (const std::optional<PointedSample> pointed = pointedSample()) {
+        const ViewRect r = shownRect(pointed->view, W, H);
+        drawReadoutLine(placeReadout(sampleLineAt(*pointed), r.left, r.right, r.bottom), r.left,
+                        r.right, r.bottom);
+        return;
+    }
+    const StripRect strip = editorStrip(W, H);
+    const int x = pointerState.pointerX, y = pointerState.pointerY;
+    if (x < strip.x || x >= strip.x + strip.width || y < strip.y || y >= strip.y + strip.height)
+        return;
+    const int dichte = std::clamp(transferFunction->getGeometry().xToDichte(x), 0,
+                                  transferFunction->getMaxDichte());
+    const float opacity = transferFunction->buildLookupTable()[std::size_t(dichte) * 4 + 3];
+    const float left = float(strip.x), right = float(strip.x + strip.width),
+                bottom = float(strip.y + strip.height);
+    drawReadoutLine(placeReadout(stripLine(currentVolume->getScanGeometry(), dichte, opacity), left,
+                                 right, bottom),
+                    left, right, bottom);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Steps of the frame over the views, in its pixel projection: the patient directions at the
+// slice views' edges and the line that reads out what is under the pointer. Both draw in plain
+// colours and leave the GL state as they found it.
+
+// The letters at the middle of each shown slice view's four edges, for a data set that records
+// its orientation; the bottom one above where a readout line goes.
+void drawOrientationLetters(int W, int H);
+
+// While the pointer is over the window: over a slice view, the sample under it at the bottom
+// of that view; over the editor strip, the density and opacity under it at the strip's bottom.
+// The window's frames show it, screenshots do not.
+void drawPointerReadout(int W, int H);

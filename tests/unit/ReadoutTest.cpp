@@ -1,0 +1,266 @@
+// The pointer's readout: the sample under a pointer position, the lines for a sample and for the
+// editor strip, the patient directions at the slice views' edges and the slice labels in
+// millimetres, for a permuted scan and for a ".dat" with spacing.
+#include "../../render/Readout.h"
+#include "../../tools/Phantom.h"
+#include "../../tools/ScanWriter.h"
+#include "../../volume/Volume.h"
+#include "../ConsoleCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+namespace {
+
+// A 4 x 5 x 6 NIfTI scan of sagittal slices with spacing 2, 3, 4 mm: i runs towards the front,
+// j towards the feet, k towards the patient's left. All values are -1000 but one, 3000 at
+// (i, j, k) = (1, 2, 3): mapped onto 0..4095, and exactly undone.
+void loadSagittalScan(Volume& volume)
+{
+    std::vector<std::int16_t> values(4 * 5 * 6, -1000);
+    values[1 + 4 * (2 + 5 * 3)] = 3000;
+    ScanImage image;
+    image.component = ScanComponent::Int16;
+    image.size = {4, 5, 6};
+    image.spacing = {2.0, 3.0, 4.0};
+    const double direction[3][3] = {{0, 0, 1}, {-1, 0, 0}, {0, -1, 0}};
+    std::copy(&direction[0][0], &direction[0][0] + 9, &image.direction[0][0]);
+    image.values = values.data();
+    const std::string path = ::testing::TempDir() + "sagittal.nii";
+    ASSERT_TRUE(writeScanFile(path, image));
+    const ConsoleCapture console;
+    volume.load(path);
+    ASSERT_TRUE(volume.hasData());
+}
+
+// A 4 x 4 x 8 ".dat" with spacing 0.5, 1, 2.5 from its ".ini", sample 1000 throughout.
+void loadDatWithSpacing(Volume& volume)
+{
+    const std::string path = ::testing::TempDir() + "spaced.dat";
+    ASSERT_TRUE(writeDatFile(path, 4, 4, 8, std::vector<std::uint16_t>(4 * 4 * 8, 1000)));
+    std::ofstream(::testing::TempDir() + "spaced.ini")
+        << "[DatFile]\noldDat Spacing X = 0.5\noldDat Spacing Y = 1\noldDat Spacing Z = 2.5\n";
+    const ConsoleCapture console;
+    volume.load(path);
+    ASSERT_TRUE(volume.hasData());
+}
+
+SampleIndex countOf(const Volume& volume)
+{
+    return {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+}
+
+std::uint16_t storedAt(const Volume& volume, const SampleIndex& s)
+{
+    return volume.getVoxels()[s[0] + volume.getWidth() * (s[1] + volume.getHeight() * s[2])].sample;
+}
+
+ScanGeometry mappedGeometry(double lo, double hi, bool wholeValues)
+{
+    ScanGeometry geometry;
+    geometry.mapping.mapped = true;
+    geometry.mapping.lo = lo;
+    geometry.mapping.hi = hi;
+    geometry.wholeValues = wholeValues;
+    return geometry;
+}
+
+} // namespace
+
+TEST(Readout, LineForASample)
+{
+    struct Row {
+        SampleReadout readout;
+        const char* line;
+    };
+    const Row rows[] = {
+        {{{12, 34, 5}, {-12.34, 45.66, 78.9}, -1000.0, 0, 0.25f},
+         "[12 34 5]  (-12.3, 45.7, 78.9) mm  -1000  d 0.250"},
+        // No "-0.0" for a position just below zero; decimals as the value's mapping needs.
+        {{{0, 0, 0}, {-0.04, 0.0, 310.25}, 0.123456, 4, 1.0f},
+         "[0 0 0]  (0.0, 0.0, 310.2) mm  0.1235  d 1.000"},
+        {{{511, 0, 1999}, {0.5, -250.0, 1000.0}, 4095.0, 0, 0.0f},
+         "[511 0 1999]  (0.5, -250.0, 1000.0) mm  4095  d 0.000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(sampleLine(row.readout), row.line);
+    }
+}
+
+TEST(Readout, LineForTheEditorStripInTheFilesUnits)
+{
+    struct Row {
+        const char* data;
+        ScanGeometry geometry;
+        int dichte;
+        float opacity;
+        const char* line;
+    };
+    const Row rows[] = {
+        {"samples as they are", ScanGeometry(), 1024, 0.5f, "1024  d 0.250  opacity 0.50"},
+        // The right end of the strip is density 4096: the largest sample.
+        {"samples as they are", ScanGeometry(), 4096, 1.0f, "4095  d 1.000  opacity 1.00"},
+        {"signed CT values", mappedGeometry(-1024, 3071, true), 0, 0.0f,
+         "-1024  d 0.000  opacity 0.00"},
+        {"signed CT values", mappedGeometry(-1024, 3071, true), 1024, 0.25f,
+         "0  d 0.250  opacity 0.25"},
+        {"8-bit values", mappedGeometry(0, 255, true), 2048, 0.0f, "128  d 0.500  opacity 0.00"},
+        // Beyond 4096 values apart, one 4095th of the range tells them apart.
+        {"16-bit values", mappedGeometry(0, 40950, true), 2048, 0.0f,
+         "20480  d 0.500  opacity 0.00"},
+        {"floating point", mappedGeometry(0.0, 1.0, false), 2048, 0.0f,
+         "0.5001  d 0.500  opacity 0.00"},
+        {"floating point", mappedGeometry(-50.0, 50.0, false), 0, 0.0f,
+         "-50.00  d 0.000  opacity 0.00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.data << " at " << row.dichte);
+        EXPECT_EQ(stripLine(row.geometry, row.dichte, row.opacity), row.line);
+    }
+}
+
+TEST(Readout, AMarkerOfAPermutedScanReadsItsFileIndicesPositionAndValue)
+{
+    Volume volume;
+    loadSagittalScan(volume);
+    const SampleIndex count = countOf(volume);
+    // The standard orientation: x from k (6), y from i reversed (4), z from j (5).
+    ASSERT_EQ(count, (SampleIndex{6, 4, 5}));
+    const SampleIndex marker = {3, 4 - 1 - 1, 2};
+    ASSERT_EQ(storedAt(volume, marker), Volume::MAX_SAMPLE);
+    EXPECT_EQ(sampleLine(readSample(volume.getScanGeometry(), marker, storedAt(volume, marker))),
+              "[1 2 3]  (12.0, -2.0, -6.0) mm  3000  d 1.000");
+    // Its neighbour along x is one k further, 4 mm to the left.
+    const SampleIndex next = {4, 2, 2};
+    EXPECT_EQ(sampleLine(readSample(volume.getScanGeometry(), next, storedAt(volume, next))),
+              "[1 2 4]  (16.0, -2.0, -6.0) mm  -1000  d 0.000");
+}
+
+TEST(Readout, SampleUnderThePointerInEachView)
+{
+    // A 528 x 768 drawing area; every view shows texture coordinates 0..1 both ways.
+    ViewLayoutState area;
+    area.viewportWidth = 528;
+    area.viewportHeight = 768;
+    area.topRange = area.sideRange = area.frontRange = SliceRange{0.0f, 1.0f, 0.0f, 1.0f};
+    ViewState views;
+    views.sliceX = 0.0f;
+    views.sliceY = 1.0f;
+    views.sliceZ = 0.5f;
+    const SampleIndex count = {4, 8, 10};
+    const ViewRect top = viewRect(TopView, false, 528, 768);
+    const ViewRect side = viewRect(SideView, false, 528, 768);
+    const ViewRect front = viewRect(FrontView, false, 528, 768);
+    struct Row {
+        const char* where;
+        ViewId maximised;
+        float x, y;
+        std::optional<PointedSample> want;
+    };
+    const Row rows[] = {
+        // TOP: x to the right, y up; the slice 0.5 of 10 is sample 5.
+        {"TOP's top left", NoView, top.left + 1, top.top + 1, PointedSample{TopView, {0, 7, 5}}},
+        {"TOP's bottom right", NoView, top.right - 1, top.bottom - 1,
+         PointedSample{TopView, {3, 0, 5}}},
+        // SIDE: y to the left, z down, at x 0.
+        {"SIDE's top left", NoView, side.left + 1, side.top + 1,
+         PointedSample{SideView, {0, 7, 0}}},
+        // FRONT: x to the right, z down, at y 1: the last sample.
+        {"FRONT's bottom left", NoView, front.left + 1, front.bottom - 1,
+         PointedSample{FrontView, {0, 7, 9}}},
+        {"the 3D view", NoView, top.right + 10, top.top + 10, std::nullopt},
+        {"the gap", NoView, top.right + 1, top.top + 10, std::nullopt},
+        {"the editor strip", NoView, 10, 700, std::nullopt},
+        // An enlarged view fills the four-view area.
+        {"the enlarged SIDE", SideView, 527, 613, PointedSample{SideView, {0, 0, 9}}},
+        {"the enlarged 3D view", VolumeView, 10, 10, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        views.maximisedView = row.maximised;
+        const std::optional<PointedSample> got =
+            sampleUnderPointer(int(row.x), int(row.y), views, area, count);
+        ASSERT_EQ(got.has_value(), row.want.has_value());
+        if (got) {
+            EXPECT_EQ(got->view, row.want->view);
+            EXPECT_EQ(got->sample, row.want->sample);
+        }
+    }
+    // Beside the data, where a view's range runs past 0..1, there is no sample.
+    views.maximisedView = NoView;
+    area.topRange = SliceRange{-0.5f, 1.5f, 0.0f, 1.0f};
+    EXPECT_FALSE(sampleUnderPointer(int(top.left) + 1, int(top.top) + 1, views, area, count));
+}
+
+TEST(Readout, LettersAtTheEdgesOfEachViewOfAPermutedScanAndNoneForADat)
+{
+    Volume scan;
+    loadSagittalScan(scan);
+    Volume dat;
+    loadDatWithSpacing(dat);
+    struct Row {
+        ViewId view;
+        const char* letters; // left, right, top, bottom
+    };
+    const Row rows[] = {
+        {TopView, "RLPA"},   // from the head: the patient's left on the right, the back up
+        {SideView, "PASI"},  // from the patient's right: the face on the right, the head up
+        {FrontView, "RLSI"}, // from the front: the patient's left on the right, the head up
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.letters);
+        const EdgeLetters letters = edgeLetters(scan.getScanGeometry(), row.view);
+        EXPECT_EQ(std::string({letters.left, letters.right, letters.top, letters.bottom}),
+                  row.letters);
+        const EdgeLetters none = edgeLetters(dat.getScanGeometry(), row.view);
+        EXPECT_EQ(std::string({none.left, none.right, none.top, none.bottom}),
+                  std::string(4, '\0'));
+    }
+}
+
+TEST(Readout, SliceLabelsInMillimetres)
+{
+    Volume scan;
+    loadSagittalScan(scan);
+    Volume dat;
+    loadDatWithSpacing(dat);
+    struct Row {
+        const Volume& volume;
+        ViewId view;
+        float slice;
+        const char* label;
+    };
+    const Row rows[] = {
+        // The scan's x comes from k (4 mm, towards the left), y from i reversed (2 mm, towards
+        // the back), z from j (3 mm, towards the feet: the head-feet position falls). A slice
+        // lies between the centres of the samples it blends, within the first and last.
+        {scan, SideView, 0.5f, "SIDE\n0.50 \u00B7 10.0 mm"},
+        {scan, SideView, 0.75f, "SIDE\n0.75 \u00B7 16.0 mm"},
+        {scan, FrontView, 0.0f, "FRONT\n0.00 \u00B7 -6.0 mm"},
+        {scan, TopView, 1.0f, "TOP\n1.00 \u00B7 -12.0 mm"},
+        {scan, TopView, 0.5f, "TOP\n0.50 \u00B7 -6.0 mm"},
+        // A ".dat": index times spacing.
+        {dat, SideView, 1.0f, "SIDE\n1.00 \u00B7 1.5 mm"},
+        {dat, TopView, 0.5f, "TOP\n0.50 \u00B7 8.8 mm"},
+        // A slice beyond the data (the wheel steps past the end) has no position.
+        {dat, TopView, 1.01f, "TOP\n1.01"},
+        {dat, VolumeView, 0.0f, "3D VIEW"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(
+            sliceViewLabel(row.view, row.slice, row.volume.getScanGeometry(), countOf(row.volume)),
+            row.label);
+    }
+}
+
+TEST(Readout, BitmapFontTextIsLatin1)
+{
+    EXPECT_EQ(bitmapFontText("0.50 \u00B7 31.0 mm"), "0.50 \xB7 31.0 mm");
+    EXPECT_EQ(bitmapFontText("\u00E9t\u00E9"), "\xE9t\xE9");
+    // Beyond Latin-1: one '?' a character.
+    EXPECT_EQ(bitmapFontText("a\u2192b\U0001F600c"), "a?b?c");
+}
