@@ -174,7 +174,8 @@ void display()
     // When the last frame-rate line was written, seconds on frameTimer's clock.
     static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(true);
-    if (viewsDrawable())
+    // The help covers the views, the readout among them.
+    if (viewsDrawable() && !viewState.helpShown)
         drawPointerReadout(layout.viewportWidth, layout.viewportHeight);
     glutSwapBuffers();
     // The update step for the next frame.

@@ -130,23 +130,26 @@ TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
     };
     ASSERT_TRUE(pointAt(DRAWING_WIDTH * 3 / 4, 100)); // over the 3D view: no readout in TOP
 
-    // The marker is the bright spot of TOP, the rest black: point at its middle. (The window's
-    // first row and column are off the screen.)
+    // The marker is the bright spot of TOP, the rest of the data black: point at its middle. (The
+    // window's first row and column are off the screen.)
     const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
     const int width = int(top.right) - 1, height = int(top.bottom) - 1;
-    const auto blue = [](unsigned long colour) { return int(colour & 0xFF); };
+    // Grey data: the least of the three channels, so that the coloured slice lines count as dark.
+    const auto grey = [](unsigned long colour) {
+        return int(std::min({colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF}));
+    };
     std::vector<unsigned long> view;
     int brightest = 0;
     ASSERT_TRUE(eventually([&] {
         view = nimbara.region(window, 1, 1, width, height);
         for (unsigned long colour : view)
-            brightest = std::max(brightest, blue(colour));
+            brightest = std::max(brightest, grey(colour));
         return brightest > 0xC0;
     }));
     long sx = 0, sy = 0, bright = 0;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if (blue(view[std::size_t(y * width + x)]) >= brightest - 0x20)
+            if (grey(view[std::size_t(y * width + x)]) >= brightest - 0x20)
                 sx += x, sy += y, ++bright;
     ASSERT_GT(bright, 0);
     ASSERT_TRUE(pointAt(int(1 + sx / bright), int(1 + sy / bright)));

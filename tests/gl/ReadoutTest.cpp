@@ -139,6 +139,14 @@ TEST_F(Readout, TheLineShowsInTheViewUnderThePointerAndGoesWhenItLeaves)
     viewState.maximisedView = FrontView;
     moveTo(x, y);
     EXPECT_GT(whiteIn(bottomBand(FrontView, true)), 50);
+
+    // The help covers the views, and no line is drawn over it.
+    viewState.maximisedView = NoView;
+    viewState.helpShown = true;
+    leaveWindow();
+    const std::vector<Rgba> helpAlone = pixelsIn(bottomBand(TopView));
+    moveTo(x, y);
+    EXPECT_EQ(differing(helpAlone, pixelsIn(bottomBand(TopView))), 0);
 }
 
 TEST_F(Readout, TheEditorStripShowsTheDensityUnderThePointer)
