@@ -248,15 +248,17 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     viewState.clipState = ClipPlaneOn;
     const double clipped = medianRate([] { display(); });
     viewState.clipState = NoClipPlane;
-    // The pointer's readout line in TOP against no pointer over the window, back to back.
+    // The pointer's readout line in TOP and the slice lines against neither, back to back.
     const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
     const int pointX = int(top.left + top.right) / 2, pointY = int(top.top + top.bottom) / 2;
     // Alternately, so that both meet the same load of the machine; the better of each.
     double noPointer = 0.0, pointing = 0.0;
     for (int round = 0; round < 3; ++round) {
         pointerEntry(GLUT_LEFT);
+        viewState.crosshairShown = false;
         noPointer = std::max(noPointer, medianRate([] { display(); }));
         pointerMotion(pointX, pointY);
+        viewState.crosshairShown = true;
         pointing = std::max(pointing, medianRate([] { display(); }));
     }
     // A second of pointer motion over TOP, one motion event a frame.
@@ -289,8 +291,8 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 1e3 / stripLists);
     std::printf("clear and swap only, median: %.1f frames/second\n", bare);
     std::printf("idle frame with a clipping plane complete, median: %.1f frames/second\n", clipped);
-    std::printf("idle frame with the pointer's readout in TOP, median: %.1f frames/second; "
-                "without: %.1f frames/second; ratio %.3f\n",
+    std::printf("idle frame with the pointer's readout in TOP and the slice lines, median: %.1f "
+                "frames/second; without either: %.1f frames/second; ratio %.3f\n",
                 pointing, noPointer, pointing / noPointer);
     std::printf("pointer moving over TOP for a second: %d motion events, %ld ray-cast passes\n",
                 motions, motionPasses);
