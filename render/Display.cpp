@@ -130,7 +130,8 @@ void drawViews(int W, int H)
     }
     glDisable(GL_TEXTURE_3D);
 
-    // These draw in plain colours of their own.
+    // Each of these sets plain colours of its own; one switch to them serves all.
+    const PlainColours plain;
     if (viewState.crosshairShown)
         drawCrosshairs(maximised, W, H);
     if (viewState.clipState != NoClipPlane && maximised == NoView)
