@@ -26,13 +26,9 @@ EditorListNames currentLists()
 void callEditorLists(const EditorListNames& lists)
 {
     const PlainColours plain;
-    const GLboolean blending = glIsEnabled(GL_BLEND);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const BlendScope blend;
     glCallList(lists.histogramList);
     glCallList(lists.punkteList);
-    if (!blending)
-        glDisable(GL_BLEND);
 }
 
 // Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the

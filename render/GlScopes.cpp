@@ -70,3 +70,19 @@ ReadFramebufferScope::~ReadFramebufferScope()
 {
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_read));
 }
+
+BlendScope::BlendScope()
+{
+    m_enabled = glIsEnabled(GL_BLEND);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &m_source);
+    glGetIntegerv(GL_BLEND_DST_RGB, &m_destination);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+BlendScope::~BlendScope()
+{
+    glBlendFunc(GLenum(m_source), GLenum(m_destination));
+    if (!m_enabled)
+        glDisable(GL_BLEND);
+}

@@ -68,3 +68,17 @@ public:
 private:
     GLint m_read = 0;
 };
+
+// Blending with the source's alpha over what is drawn for the step; the switch and the factors
+// before come back.
+class BlendScope {
+public:
+    BlendScope();
+    ~BlendScope();
+    BlendScope(const BlendScope&) = delete;
+    BlendScope& operator=(const BlendScope&) = delete;
+
+private:
+    GLboolean m_enabled = GL_FALSE;
+    GLint m_source = GL_ONE, m_destination = GL_ZERO;
+};

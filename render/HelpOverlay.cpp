@@ -54,11 +54,11 @@ void drawHelpOverlay(int W, int H)
     const PlainColours plain;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
     const float w = float(W), h = float(viewsHeightExact(H));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, BACKDROP_ALPHA);
-    glRectf(0.0f, 0.0f, w, h);
-    glDisable(GL_BLEND);
+    {
+        const BlendScope blend;
+        glColor4f(0.0f, 0.0f, 0.0f, BACKDROP_ALPHA);
+        glRectf(0.0f, 0.0f, w, h);
+    }
 
     const float line = float(glutBitmapHeight(HELP_FONT)) + 2.0f;
     float y = MARGIN + line;

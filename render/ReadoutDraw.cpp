@@ -5,6 +5,7 @@
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 #include "DrawnScene.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "Pointer.h"
 #include "Readout.h"
@@ -25,31 +26,6 @@ const int TEXT_MARGIN = 3;  // between a text and its view's edge, pixels
 const int BAND_PADDING = 3; // of the dark band about the readout line, pixels
 const int BAND_DESCENT = 4; // of the readout line's baseline above the band's bottom, pixels
 const float BAND_ALPHA = 0.6f;
-
-// Blending for one step, with the switch and the factors before put back.
-class BlendScope {
-public:
-    BlendScope()
-    {
-        m_enabled = glIsEnabled(GL_BLEND);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &m_source);
-        glGetIntegerv(GL_BLEND_DST_RGB, &m_destination);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
-    ~BlendScope()
-    {
-        glBlendFunc(GLenum(m_source), GLenum(m_destination));
-        if (!m_enabled)
-            glDisable(GL_BLEND);
-    }
-    BlendScope(const BlendScope&) = delete;
-    BlendScope& operator=(const BlendScope&) = delete;
-
-private:
-    GLboolean m_enabled = GL_FALSE;
-    GLint m_source = GL_ONE, m_destination = GL_ZERO;
-};
 
 const unsigned char* bytes(const std::string& text)
 {
