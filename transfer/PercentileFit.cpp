@@ -23,22 +23,25 @@ std::optional<DensityWindow> percentileWindow(const std::vector<std::int64_t>& h
     std::int64_t total = 0;
     for (std::int64_t count : histogram)
         total += count;
+    // A peak stands out: no other density has as many counts.
+    const bool unique = std::count(histogram.begin(), histogram.end(), histogram[peak]) == 1;
     const bool background =
-        peak <= range->low + BACKGROUND_SHARE * range->width() && histogram[peak] < total;
+        unique && peak <= range->low + BACKGROUND_SHARE * range->width() && histogram[peak] < total;
     if (background)
         total -= histogram[peak];
 
-    const double lowCount = PERCENTILE_TAIL * double(total);
-    const double highCount = (1.0 - PERCENTILE_TAIL) * double(total);
+    // In whole numbers, so that a percentile falling exactly on a density's end is found there.
+    const std::int64_t lowCount = TAIL_PER_MILLE * total;
+    const std::int64_t highCount = (1000 - TAIL_PER_MILLE) * total;
     std::optional<std::size_t> low;
     std::int64_t sum = 0;
     for (std::size_t d = 0; d < histogram.size(); ++d) {
         if (background && d == peak)
             continue;
         sum += histogram[d];
-        if (!low && double(sum) > lowCount)
+        if (!low && 1000 * sum > lowCount)
             low = d;
-        if (double(sum) >= highCount)
+        if (1000 * sum >= highCount)
             return DensityWindow{double(*low), double(d)};
     }
     return DensityWindow{double(low.value_or(0)), range->high};

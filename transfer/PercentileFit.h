@@ -12,12 +12,12 @@ std::optional<DensityWindow> occupiedRange(const std::vector<std::int64_t>& hist
 
 // The part of the range nearest the lowest density that a background peak may lie in.
 const double BACKGROUND_SHARE = 0.05;
-// The share of the counts left out at either end.
-const double PERCENTILE_TAIL = 0.005;
+// The counts left out at either end, per mille of all.
+const std::int64_t TAIL_PER_MILLE = 5;
 
 // The window from the 0.5th to the 99.5th percentile of the counts: from the lowest density
 // with more than 0.5 % of the counts at or below it to the lowest with at least 99.5 %. The
-// background peak is not counted: the most frequent density (the lowest of equals) when it
-// lies within the lowest 5 % of the occupied range, unless nothing else has a count. None for
-// an empty histogram.
+// background peak is not counted: the density with more counts than any other, when it lies
+// within the lowest 5 % of the occupied range and something else has a count. None for an
+// empty histogram.
 std::optional<DensityWindow> percentileWindow(const std::vector<std::int64_t>& histogram);
