@@ -116,6 +116,8 @@ struct Parser {
     std::string& reason;
     bool explicitVr = true;
     bool bigEndian = false;
+    bool afterPixelData = false; // walking the elements after the pixel data: none may run past
+                                 // the end of the file
 
     std::uint16_t u16(std::size_t at, bool big) const
     {
@@ -288,7 +290,7 @@ struct Parser {
                 pos = e.value;
                 return DicomParse::Complete;
             }
-            if (e.tag == PIXEL_DATA && path.empty()) {
+            if (e.tag == PIXEL_DATA && path.empty() && !afterPixelData) {
                 header.hasPixelData = true;
                 header.encapsulated = e.length == UNDEFINED_LENGTH;
                 header.pixelOffset = e.value;
@@ -305,6 +307,10 @@ struct Parser {
             if (e.length == UNDEFINED_LENGTH)
                 return broken("The header holds a value of undefined length.");
             if (e.length > size - e.value) {
+                if (afterPixelData)
+                    return broken("An element after its pixel data announces " +
+                                  std::to_string(e.length) + " bytes; " +
+                                  std::to_string(size - e.value) + " follow it.");
                 if (whole && e.tag > PIXEL_DATA)
                     return DicomParse::Complete; // trailing padding after the pixel data
                 return shortOf("a value");
@@ -402,8 +408,47 @@ DicomParse parseDicomHeader(const unsigned char* bytes, std::size_t size, bool w
     if (size >= 8 && pos <= size - 8)
         parser.explicitVr = isVr(bytes + pos + 4);
     header.bigEndian = parser.bigEndian;
+    header.explicitVr = parser.explicitVr;
     std::vector<std::uint32_t> path;
     return parser.dataSet(pos, std::numeric_limits<std::uint64_t>::max(), false, path);
+}
+
+std::string checkEncapsulatedData(const unsigned char* bytes, std::size_t size,
+                                  const DicomHeader& header, std::uint64_t& fragmentBytes)
+{
+    fragmentBytes = 0;
+    DicomHeader scratch = header;
+    std::string reason;
+    Parser parser{bytes, size, true, scratch, reason};
+    parser.bigEndian = header.bigEndian;
+    parser.explicitVr = header.explicitVr;
+    parser.afterPixelData = true;
+    bool offsetTable = true; // the first item
+    std::size_t pos = 0;
+    while (size >= 8 && pos <= size - 8) {
+        const std::uint32_t itemTag = std::uint32_t(parser.u16(pos, header.bigEndian)) << 16 |
+                                      parser.u16(pos + 2, header.bigEndian);
+        const std::uint32_t length = parser.u32(pos + 4, header.bigEndian);
+        pos += 8;
+        if (itemTag == SEQUENCE_END) {
+            std::vector<std::uint32_t> path;
+            return parser.dataSet(pos, std::numeric_limits<std::uint64_t>::max(), false, path) ==
+                           DicomParse::Complete
+                       ? std::string()
+                       : reason;
+        }
+        if (itemTag != ITEM)
+            return "Its pixel data hold something other than fragments.";
+        if (length > size - pos)
+            return std::string(offsetTable ? "The offset table" : "A fragment") +
+                   " of its pixel data announces " + std::to_string(length) + " bytes; " +
+                   std::to_string(size - pos) + " follow it.";
+        if (!offsetTable)
+            fragmentBytes += length;
+        offsetTable = false;
+        pos += length;
+    }
+    return std::string(); // no end mark: the decoder tells what is missing
 }
 
 bool isDicomImage(const DicomHeader& header)

@@ -39,6 +39,7 @@ struct DicomHeader {
     std::uint64_t pixelOffset = 0; // bytes from the file's start to the pixel data's value
     std::uint64_t pixelLength = 0; // their announced length (not when encapsulated)
     bool bigEndian = false;        // native values in big-endian byte order
+    bool explicitVr = true;        // the data set's elements name their value representation
 };
 
 enum class DicomParse {
@@ -51,6 +52,15 @@ enum class DicomParse {
 // Parses the header from the file's first `size` bytes; `whole` when they are the whole file.
 DicomParse parseDicomHeader(const unsigned char* bytes, std::size_t size, bool whole,
                             DicomHeader& header, std::string& reason);
+
+// Checks what follows the header of a file with encapsulated pixel data: `bytes` run from the
+// pixel data's value (DicomHeader::pixelOffset) to the end of the file. They hold items, the
+// offset table and the compressed fragments, up to an end mark, then perhaps more elements.
+// Every length must lie within the file: the library that decodes the frames allocates each
+// announced length before reading it, so a file of a few hundred bytes could cost gigabytes.
+// Returns why not, or empty; `fragmentBytes` is the fragments' total length.
+std::string checkEncapsulatedData(const unsigned char* bytes, std::size_t size,
+                                  const DicomHeader& header, std::uint64_t& fragmentBytes);
 
 // Whether the first bytes of a file look like DICOM (the "DICM" signature after the 128-byte
 // preamble, or a plausible first element of a file written without it).

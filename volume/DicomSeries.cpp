@@ -21,6 +21,7 @@
 namespace {
 
 const std::size_t FIRST_READ = 16 * 1024; // header bytes read at first; doubled as needed
+const std::string RLE_LOSSLESS = "1.2.840.10008.1.2.5";
 
 struct File {
     std::string path;
@@ -210,19 +211,44 @@ std::string checkSpacing(const std::vector<Frame>& frames, double& step)
     return std::string();
 }
 
-// Uncompressed pixel data must be as long as the frames announce, before anything is allocated.
-std::string refuseShortPixelData(const File& file, std::uint64_t frameBytes)
+// The pixel data must hold what the frames announce, before anything is allocated: uncompressed
+// ones as many bytes, compressed ones fragments that lie within the file (see
+// checkEncapsulatedData) and, in RLE, enough of them: a run of two bytes gives at most 128.
+std::string checkPixelData(const File& file, std::uint64_t frameBytes)
 {
     const DicomHeader& h = file.header;
-    if (h.encapsulated)
-        return std::string();
     const std::uint64_t size = regularFileSize(file.path);
     const std::uint64_t needed = frameBytes * std::uint64_t(std::max<std::int64_t>(1, h.frames));
-    const std::uint64_t held =
-        std::min(h.pixelLength, size > h.pixelOffset ? size - h.pixelOffset : 0);
-    if (held < needed)
-        return "'" + file.path + "' ends after " + std::to_string(held) + " of the " +
-               std::to_string(needed) + " bytes of pixel data its header announces.";
+    const std::uint64_t after = size > h.pixelOffset ? size - h.pixelOffset : 0;
+    if (!h.encapsulated) {
+        const std::uint64_t held = std::min(h.pixelLength, after);
+        if (held < needed)
+            return "'" + file.path + "' ends after " + std::to_string(held) + " of the " +
+                   std::to_string(needed) + " bytes of pixel data its header announces.";
+        return std::string();
+    }
+    std::vector<unsigned char> tail;
+    try {
+        tail.resize(std::size_t(after));
+    } catch (const std::bad_alloc&) {
+        return "Not enough memory to read '" + file.path + "'.";
+    }
+    const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    const long long got = fd < 0 ? -1 : readAt(fd, tail.data(), after, h.pixelOffset);
+    const int error = errno;
+    if (fd >= 0)
+        close(fd);
+    if (got != (long long)after)
+        return "'" + file.path +
+               "' cannot be read: " + (got < 0 ? std::strerror(error) : "it ended early") + ".";
+    std::uint64_t fragmentBytes = 0;
+    const std::string reason = checkEncapsulatedData(tail.data(), tail.size(), h, fragmentBytes);
+    if (!reason.empty())
+        return "'" + file.path + "': " + reason;
+    if (h.transferSyntax == RLE_LOSSLESS && needed / 64 > fragmentBytes)
+        return "'" + file.path + "' holds " + std::to_string(fragmentBytes) +
+               " bytes of RLE data, too few for the " + std::to_string(needed) +
+               " bytes of pixel data its header announces.";
     return std::string();
 }
 
@@ -359,7 +385,7 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
     const std::uint64_t frameBytes =
         std::uint64_t(first.rows) * std::uint64_t(first.columns) * bytes;
     for (const File& file : files) {
-        const std::string reason = refuseShortPixelData(file, frameBytes);
+        const std::string reason = checkPixelData(file, frameBytes);
         if (!reason.empty())
             return reason;
     }

@@ -1,5 +1,5 @@
 // Fuzz target: DICOM header bytes through the program's own parser, whole and as a prefix that
-// asks for more.
+// asks for more, and the compressed pixel data after a header through their check.
 #include "../../volume/DicomHeader.h"
 
 #include <cstdint>
@@ -25,6 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check((whole == DicomParse::Broken) == !reason.empty());
     if (whole == DicomParse::Complete && header.hasPixelData)
         check(header.pixelOffset <= size);
+    if (whole == DicomParse::Complete && header.encapsulated) {
+        const std::size_t after = size - std::size_t(header.pixelOffset);
+        std::uint64_t fragmentBytes = 0;
+        if (checkEncapsulatedData(data + header.pixelOffset, after, header, fragmentBytes).empty())
+            check(fragmentBytes <= after);
+    }
     (void)isDicomImage(header);
     (void)transferSyntaxName(header.transferSyntax);
     // Half of the bytes: asks for more, or ends where the whole did.

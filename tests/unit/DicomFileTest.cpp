@@ -151,36 +151,71 @@ TEST(DicomFile, HostileHeadersAreRefusedBeforeAnythingIsAllocated)
     EXPECT_THAT(load(writeTempFile("deep.dcm", deep)).err, HasSubstr("nests sequences too deeply"));
 }
 
-TEST(DicomFile, HounsfieldUnitsOnlyForACtWhoseRescaleGivesThem)
+TEST(DicomFile, CompressedDataClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
 {
-    // A series of two CT slices written by the tests, its values -1000 and 1000 HU.
-    const std::string series = ::testing::TempDir() + "ct-series";
-    std::filesystem::remove_all(series);
-    std::filesystem::create_directories(series);
-    for (unsigned k = 0; k < 2; ++k)
-        std::ofstream(series + "/slice" + std::to_string(k) + ".dcm", std::ios::binary)
-            << ctSlice({-1000, 1000, -1000, 1000}, 2, 2, -double(k), k + 1);
-    const std::string samples = SAMPLES;
-    struct Row {
-        std::string path;
-        bool hounsfield;
+    // Two frames of 2 x 2 values in RLE: an empty offset table, one fragment of 16 bytes, the end
+    // mark. Each length below, taken at its word by the decoder, would cost it gigabytes.
+    const std::string rle = enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.5");
+    const std::size_t fragmentLength = rle.size() - 28, tableLength = rle.size() - 36;
+    const auto patched = [&](std::size_t at, unsigned length) {
+        return rle.substr(0, at) + dicomLe32(length) + rle.substr(at + 4);
     };
-    const Row rows[] = {{samples + "CT_small.dcm", true},
-                        {series, true},
-                        {samples + "MR_small.dcm", false},
-                        {folderOf("rtdose", {"rtdose_1frame.dcm"}), false}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.path);
-        Volume volume;
-        ConsoleCapture console;
-        volume.load(row.path);
-        ASSERT_TRUE(volume.hasData()) << console.err();
-        EXPECT_EQ(volume.getScanGeometry().hounsfield, row.hounsfield);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"fragment.dcm", patched(fragmentLength, 0x80000010u),
+         "fragment.dcm': A fragment of its pixel data announces 2147483664 bytes; 24 follow it."},
+        {"table.dcm", patched(tableLength, 0xFFFFFFF0u),
+         "table.dcm': The offset table of its pixel data announces 4294967280 bytes; 32 follow"},
+        {"trailing.dcm",
+         rle + dicomLe16(0x7FE1) + dicomLe16(0x0010) + "OB" + dicomLe16(0) +
+             dicomLe32(0x80000000u) + std::string(16, '\0'),
+         "trailing.dcm': An element after its pixel data announces 2147483648 bytes; 16 follow"},
+        {"not-fragments.dcm",
+         rle.substr(0, rle.size() - 40) + dicomElement(0x0008, 0x0060, "CS", "MR"),
+         "not-fragments.dcm': Its pixel data hold something other than fragments."},
+        // 4096 x 4096 values from 16 bytes: a run of two bytes decodes to 128 at most.
+        {"runs.dcm", enhancedMr({0.0}, 4096, 4096, "1.2.840.10008.1.2.5"),
+         "runs.dcm' holds 8 bytes of RLE data, too few for the 33554432 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = load(writeTempFile(c.name, c.bytes));
+        EXPECT_THAT(loaded.err, HasSubstr(c.reason));
+        EXPECT_EQ(loaded.samples.size(), 1u);
     }
-    // The series' values, as the presets take them: -1000 HU at the lowest sample.
-    Volume ct;
-    ConsoleCapture console;
-    ct.load(series);
-    EXPECT_EQ(fileValueOf(ct.getScanGeometry(), 0), -1000.0);
-    EXPECT_EQ(fileValueOf(ct.getScanGeometry(), Volume::MAX_SAMPLE), 1000.0);
-}
+    TEST(DicomFile, HounsfieldUnitsOnlyForACtWhoseRescaleGivesThem)
+    {
+        // A series of two CT slices written by the tests, its values -1000 and 1000 HU.
+        const std::string series = ::testing::TempDir() + "ct-series";
+        std::filesystem::remove_all(series);
+        std::filesystem::create_directories(series);
+        for (unsigned k = 0; k < 2; ++k)
+            std::ofstream(series + "/slice" + std::to_string(k) + ".dcm", std::ios::binary)
+                << ctSlice({-1000, 1000, -1000, 1000}, 2, 2, -double(k), k + 1);
+        const std::string samples = SAMPLES;
+        struct Row {
+            std::string path;
+            bool hounsfield;
+        };
+        const Row rows[] = {{samples + "CT_small.dcm", true},
+                            {series, true},
+                            {samples + "MR_small.dcm", false},
+                            {folderOf("rtdose", {"rtdose_1frame.dcm"}), false}};
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.path);
+            Volume volume;
+            ConsoleCapture console;
+            volume.load(row.path);
+            ASSERT_TRUE(volume.hasData()) << console.err();
+            EXPECT_EQ(volume.getScanGeometry().hounsfield, row.hounsfield);
+        }
+        // The series' values, as the presets take them: -1000 HU at the lowest sample.
+        Volume ct;
+        ConsoleCapture console;
+        ct.load(series);
+        EXPECT_EQ(fileValueOf(ct.getScanGeometry(), 0), -1000.0);
+        EXPECT_EQ(fileValueOf(ct.getScanGeometry(), Volume::MAX_SAMPLE), 1000.0);
+    }
