@@ -12,15 +12,18 @@ PresetState presetState;
 
 namespace {
 
-// Runs an action on the transfer function; the 3D view follows when it changed something.
+// Runs an action on the transfer function; the 3D view and the panel follow when it changed
+// something.
 template <typename Action> void act(Action action)
 {
     endWindowDrag();
     TransferFunktion& transferFunktion = *scene.transferFunction;
     const std::uint64_t before = transferFunktion.getLookupTableVersion();
     action(transferFunktion);
-    if (transferFunktion.getLookupTableVersion() != before)
+    if (transferFunktion.getLookupTableVersion() != before) {
         requestRender(REFINE_ONCE);
+        requestPanelRedraw(); // the preset list names the preset only while it holds
+    }
 }
 
 } // namespace
