@@ -187,7 +187,17 @@ std::vector<std::uint8_t> emptyReach(const int count[3], const std::vector<std::
 // A density in 1/255 steps, rounded up: never below the density it stands for.
 std::uint8_t densityTexel(float density)
 {
-    return std::uint8_t(std::min(255.0f, std::ceil(density * 255.0f)));
+    // Densities are not negative: a whole number below the product, plus one when it is below.
+    const float steps = std::min(255.0f, std::max(density * 255.0f, 0.0f));
+    const int whole = int(steps);
+    return std::uint8_t(whole + (float(whole) < steps));
+}
+
+// The table entry of a density, 0..TABLE_ENTRIES - 1: for densities not below 0 the
+// conversion to int truncates as floor would.
+int tableEntry(float density)
+{
+    return std::min(int(std::max(density * TABLE_ENTRIES, 0.0f)), TABLE_ENTRIES - 1);
 }
 
 } // namespace
@@ -265,10 +275,8 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
 
     std::vector<std::uint8_t> visible(grid.low.size());
     for (std::size_t b = 0; b < grid.low.size(); ++b) {
-        const int first = std::clamp(int(std::floor((grid.low[b] - SAMPLE_SLACK) * TABLE_ENTRIES)),
-                                     0, TABLE_ENTRIES - 1);
-        const int last = std::clamp(int(std::floor((grid.high[b] + SAMPLE_SLACK) * TABLE_ENTRIES)),
-                                    0, TABLE_ENTRIES - 1);
+        const int first = tableEntry(grid.low[b] - SAMPLE_SLACK);
+        const int last = tableEntry(grid.high[b] + SAMPLE_SLACK);
         visible[b] = visibleBefore[last + 1] > visibleBefore[first];
     }
     const std::vector<std::uint8_t> reach = emptyReach(grid.count, visible);
