@@ -167,6 +167,8 @@ void presetList()
     ImGui::SetNextItemWidth(ImGui::GetWindowWidth() - INSET - ImGui::GetCursorPosX());
     const std::string shown = presetShown();
     if (ImGui::BeginCombo("##preset", shown.c_str())) {
+        if (ImGui::IsWindowAppearing())
+            reloadPresets();
         const std::vector<const Preset*> offered = offeredPresets();
         for (std::size_t i = 0; i < offered.size(); ++i)
             if (ImGui::Selectable(offered[i]->name.c_str(), offered[i]->name == shown))

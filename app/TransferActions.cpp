@@ -50,7 +50,13 @@ void fitTransferFunction()
 
 void loadPresets(const std::string& folder)
 {
-    presetState.presets = readPresetFolder(folder);
+    presetState.folder = folder;
+    reloadPresets();
+}
+
+void reloadPresets()
+{
+    presetState.presets = readPresetFolder(presetState.folder);
 }
 
 std::vector<const Preset*> offeredPresets()

@@ -18,7 +18,9 @@ void fitTransferFunction();
 
 // The presets of the panel's list: one instance, presetState.
 struct PresetState {
-    std::vector<Preset> presets;      // in the order of their files' names; loadPresets()
+    std::string folder;               // where they are read from; loadPresets()
+    std::vector<Preset> presets;      // in the order of their files' names; loadPresets(),
+                                      //   reloadPresets()
     std::string appliedName;          // the preset applied last; applyPreset()
     std::uint64_t appliedVersion = 0; // the function's version it left; applyPreset()
     // No presets, none applied.
@@ -28,6 +30,8 @@ extern PresetState presetState;
 
 // The presets read from `folder` at start-up, in the order of their files' names.
 void loadPresets(const std::string& folder);
+// The folder read again, whenever the list opens: a preset dropped into it meanwhile appears.
+void reloadPresets();
 // Those of them that suit the data set shown: Hounsfield presets only for Hounsfield data.
 std::vector<const Preset*> offeredPresets();
 // The preset through the data set's value scale becomes the function; a preset that names a

@@ -205,8 +205,9 @@ TEST_F(PointerHandlers, RightDragInASliceViewSetsTheDensityWindowAsOneStep)
     mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x + dx, y + dy);
     EXPECT_EQ(pointerState.windowingView, NoView);
 
-    // The whole drag is one step.
+    // The whole drag is one step, kept when another data set is opened.
     EXPECT_EQ(transferFunction->getHistory().undoSteps.size(), 1u);
+    openDataFile(path);
     EXPECT_TRUE(transferFunction->undo());
     EXPECT_EQ(transferFunction->getPunkte(), ramp);
 
