@@ -11,6 +11,7 @@
 #include "OpenDataSet.h"
 #include "Screenshot.h"
 #include "TffFileCallback.h"
+#include "TransferActions.h"
 
 #include <GL/freeglut.h>
 #include <imgui.h>
@@ -155,6 +156,27 @@ bool button(const char* label, PanelRow row)
     return ImGui::Button(label, ImVec2(innerWidth(), 0.0f));
 }
 
+// "Preset" and the list of the presets that suit the data set; the one chosen is applied after
+// the frame, with the main window current.
+void presetList()
+{
+    atRow(PresetList);
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted("Preset");
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(ImGui::GetWindowWidth() - INSET - ImGui::GetCursorPosX());
+    const std::string shown = presetShown();
+    if (ImGui::BeginCombo("##preset", shown.c_str())) {
+        if (ImGui::IsWindowAppearing())
+            reloadPresets();
+        const std::vector<const Preset*> offered = offeredPresets();
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            if (ImGui::Selectable(offered[i]->name.c_str(), offered[i]->name == shown))
+                queue(applyOfferedPreset, int(i));
+        ImGui::EndCombo();
+    }
+}
+
 // Every control, in the panel's order, each writing its live variable and queueing its
 // callback with its id.
 void buildPanelControls()
@@ -213,6 +235,15 @@ void buildPanelControls()
         queue(TransferFunktionFileCallback, 0);
     if (button("Save Transferfunction", SaveTransferfunctionButton))
         queue(TransferFunktionFileCallback, 1);
+    presetList();
+    // "Fit" and "Reset" side by side.
+    const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
+    atRow(FitResetButtons);
+    if (ImGui::Button("Fit", ImVec2(half, 0.0f)))
+        queue([](int) { fitTransferFunction(); }, 0);
+    ImGui::SameLine();
+    if (ImGui::Button("Reset", ImVec2(half, 0.0f)))
+        queue([](int) { resetTransferFunction(); }, 0);
     separatorRow(SeparatorAfterTransferfunction);
     if (button("Open...", OpenButton))
         queue(openDataSet, 0);

@@ -31,6 +31,8 @@ enum PanelRow {
     SeparatorAfterClipping,
     LoadTransferfunctionButton,
     SaveTransferfunctionButton,
+    PresetList,
+    FitResetButtons,
     SeparatorAfterTransferfunction,
     OpenButton,
     ScreenshotButton,

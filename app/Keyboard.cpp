@@ -6,6 +6,7 @@
 #include "../render/ViewFraming.h"
 #include "../render/ViewState.h"
 #include "ControlPanel.h"
+#include "TransferActions.h"
 
 #include <GL/freeglut.h>
 
@@ -13,6 +14,8 @@
 
 namespace {
 const int KEY_CTRL_G = 7; // GLUT delivers CTRL+letter as 1..26
+const int KEY_CTRL_Y = 25;
+const int KEY_CTRL_Z = 26; // with SHIFT too
 const int KEY_ESCAPE = 27;
 } // namespace
 
@@ -20,6 +23,17 @@ void KeyboardHandler(unsigned char key, int, int)
 {
     if (key == KEY_CTRL_G && (glutGetModifiers() & GLUT_ACTIVE_CTRL)) {
         ControlCallback(2); // the screenshot, as the button takes it
+        return;
+    }
+    if (key == KEY_CTRL_Z || key == KEY_CTRL_Y) {
+        const int modifiers = glutGetModifiers();
+        if (!(modifiers & GLUT_ACTIVE_CTRL))
+            return;
+        // CTRL+SHIFT+Z redoes as CTRL+Y does.
+        if (key == KEY_CTRL_Z && !(modifiers & GLUT_ACTIVE_SHIFT))
+            undoTransferFunction();
+        else
+            redoTransferFunction();
         return;
     }
     const int k = std::tolower(key);
@@ -33,6 +47,10 @@ void KeyboardHandler(unsigned char key, int, int)
         viewState.crosshairShown = !viewState.crosshairShown;
     } else if (k == 'r') {
         resetVolumeView();
+    } else if (k == 'f') {
+        fitTransferFunction();
+    } else if (k == 'd') {
+        resetTransferFunction();
     } else if (k == ' ') {
         const MaximiseToggle toggle =
             toggleMaximised(viewState.maximisedView, viewState.viewUnderPointer);

@@ -1,9 +1,12 @@
-// The shader pair's folder: the working directory's pair, else the one beside the executable.
+// The folders of the installed files: the working directory's, else the ones beside the
+// executable.
 #include "ShaderFolder.h"
 
 #include <filesystem>
 
 namespace {
+
+const char* const PRESET_FOLDER = "presets";
 
 bool holdsShaderPair(const std::filesystem::path& folder)
 {
@@ -12,14 +15,33 @@ bool holdsShaderPair(const std::filesystem::path& folder)
            std::filesystem::is_regular_file(folder / "fragment.sh", error);
 }
 
+bool holdsPresetFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(folder / PRESET_FOLDER, error);
+}
+
+// "" when the working folder has what `holds` looks for, else the executable's folder with a
+// '/' when that has it, else "" again.
+template <typename Holds>
+std::string installedFolderFor(const std::string& workingFolder,
+                               const std::string& executableFolder, Holds holds)
+{
+    if (holds(workingFolder) || executableFolder.empty() || !holds(executableFolder))
+        return "";
+    return executableFolder + "/";
+}
+
 } // namespace
 
 std::string shaderFolderFor(const std::string& workingFolder, const std::string& executableFolder)
 {
-    if (holdsShaderPair(workingFolder) || executableFolder.empty() ||
-        !holdsShaderPair(executableFolder))
-        return "";
-    return executableFolder + "/";
+    return installedFolderFor(workingFolder, executableFolder, holdsShaderPair);
+}
+
+std::string presetFolderFor(const std::string& workingFolder, const std::string& executableFolder)
+{
+    return installedFolderFor(workingFolder, executableFolder, holdsPresetFolder) + PRESET_FOLDER;
 }
 
 std::string executableFolder()

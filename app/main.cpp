@@ -13,6 +13,7 @@
 #include "Scene.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
+#include "TransferActions.h"
 
 #include <GL/glew.h>
 #include <GL/freeglut.h>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     logEmptyLine();
 
     shaderFolder = shaderFolderFor(".", executableFolder());
+    loadPresets(presetFolderFor(".", executableFolder()));
     setUpGpuResources();
 
     logProgress("Entering main loop ...");

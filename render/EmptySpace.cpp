@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 BlockGrid blockGrid;
@@ -85,41 +86,122 @@ void reduceAxis(const std::uint16_t* low, const std::uint16_t* high, std::size_t
                        outHigh.data() + (o * count + i) * inner);
 }
 
+// Flags of blocks (bytes of 0 or 1) eight at a time, as 64-bit words: no byte carries into the
+// next in the operations below.
+std::uint64_t eight(const std::uint8_t* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+void putEight(std::uint8_t* bytes, std::uint64_t word)
+{
+    std::memcpy(bytes, &word, sizeof word);
+}
+
+// target[k] = a[k] | b[k] | c[k] for k < n.
+void orOfThree(std::uint8_t* target, const std::uint8_t* a, const std::uint8_t* b,
+               const std::uint8_t* c, std::size_t n)
+{
+    std::size_t k = 0;
+    for (; k + 8 <= n; k += 8)
+        putEight(target + k, eight(a + k) | eight(b + k) | eight(c + k));
+    for (; k < n; ++k)
+        target[k] = a[k] | b[k] | c[k];
+}
+
+// One ring more of `in` (1 for a block, 0 for none) into `out`: each block and its 26
+// neighbours, as three passes along x, y and z over whole rows or slices at a time.
+// `between` holds the passes' partial results.
+void growByARing(const int count[3], const std::vector<std::uint8_t>& in,
+                 std::vector<std::uint8_t>& between, std::vector<std::uint8_t>& out)
+{
+    const std::size_t row = std::size_t(count[0]), slice = row * std::size_t(count[1]);
+    const std::size_t rows = std::size_t(count[1]) * std::size_t(count[2]);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::uint8_t* a = in.data() + r * row;
+        std::uint8_t* b = between.data() + r * row;
+        if (row == 1) {
+            b[0] = a[0];
+            continue;
+        }
+        b[0] = a[0] | a[1];
+        orOfThree(b + 1, a, a + 1, a + 2, row - 2);
+        b[row - 1] = a[row - 2] | a[row - 1];
+    }
+    // Lines of `stride` blocks, `lines` in a group, each with its neighbours before and after.
+    const auto alongAxis = [](const std::uint8_t* a, std::uint8_t* b, std::size_t lines,
+                              std::size_t stride, std::size_t groups, std::size_t groupStride) {
+        for (std::size_t g = 0; g < groups; ++g)
+            for (std::size_t l = 0; l < lines; ++l) {
+                const std::uint8_t* line = a + g * groupStride + l * stride;
+                orOfThree(b + g * groupStride + l * stride, l > 0 ? line - stride : line, line,
+                          l + 1 < lines ? line + stride : line, stride);
+            }
+    };
+    // Along y into out, then along z back into between, which then changes place with out.
+    alongAxis(between.data(), out.data(), std::size_t(count[1]), row, std::size_t(count[2]), slice);
+    alongAxis(out.data(), between.data(), std::size_t(count[2]), slice, 1, 0);
+    out.swap(between);
+}
+
 // Per block (s fastest) of a grid of count blocks: 0 for a visible block, else its Chebyshev
 // distance to the nearest visible block less one, capped at MAX_REACH; the blocks within that
-// many rings around an empty block are all empty. A breadth-first walk over the 26 neighbours
-// from every visible block at once.
-std::vector<std::uint8_t> emptyReach(const int count[3], const std::vector<bool>& visible)
+// many rings around an empty block are all empty. The visible blocks grow ring by ring; the
+// blocks a ring reaches first lie that many rings away.
+std::vector<std::uint8_t> emptyReach(const int count[3], const std::vector<std::uint8_t>& visible)
 {
-    const std::size_t n = visible.size();
-    std::vector<std::uint8_t> reach(n, MAX_REACH);
-    std::vector<int> distance(n, -1);
-    std::vector<std::size_t> queue;
-    queue.reserve(n);
-    for (std::size_t b = 0; b < n; ++b)
-        if (visible[b]) {
-            distance[b] = 0;
-            queue.push_back(b);
+    std::vector<std::uint8_t> reach(visible.size(), MAX_REACH);
+    std::vector<std::uint8_t> reached(visible.size()), grown(visible.size()),
+        between(visible.size());
+    for (std::size_t b = 0; b < visible.size(); ++b) {
+        reached[b] = visible[b] ? 1 : 0;
+        if (visible[b])
+            reach[b] = 0;
+    }
+    for (int rings = 1; rings - 1 < MAX_REACH; ++rings) {
+        growByARing(count, reached, between, grown);
+        // The blocks grown that were not reached before take the distance, eight at a time.
+        const std::uint64_t distance = std::uint64_t(rings - 1) * 0x0101010101010101u;
+        std::uint64_t more = 0;
+        std::size_t b = 0;
+        for (; b + 8 <= visible.size(); b += 8) {
+            const std::uint64_t fresh = eight(&grown[b]) & ~eight(&reached[b]);
+            const std::uint64_t mask = fresh * 0xFF;
+            putEight(&reach[b], (eight(&reach[b]) & ~mask) | (distance & mask));
+            more |= fresh;
         }
-    const std::size_t row = std::size_t(count[0]), slice = row * std::size_t(count[1]);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const std::size_t b = queue[head];
-        const int x = int(b % row), y = int(b / row % count[1]), z = int(b / slice);
-        reach[b] = std::uint8_t(std::min(std::max(distance[b] - 1, 0), int(MAX_REACH)));
-        for (int dz = std::max(z - 1, 0); dz <= std::min(z + 1, count[2] - 1); ++dz)
-            for (int dy = std::max(y - 1, 0); dy <= std::min(y + 1, count[1] - 1); ++dy)
-                for (int dx = std::max(x - 1, 0); dx <= std::min(x + 1, count[0] - 1); ++dx) {
-                    const std::size_t next = dx + dy * row + dz * slice;
-                    if (distance[next] < 0) {
-                        distance[next] = distance[b] + 1;
-                        queue.push_back(next);
-                    }
-                }
+        for (; b < visible.size(); ++b)
+            if (grown[b] && !reached[b]) {
+                reach[b] = std::uint8_t(rings - 1);
+                more = 1;
+            }
+        if (!more)
+            break;
+        reached.swap(grown);
     }
     return reach;
 }
 
-// Per block: the largest of `high` over the block and the ring of blocks around it.
+// A density in 1/255 steps, rounded up: never below the density it stands for.
+std::uint8_t densityTexel(float density)
+{
+    // Densities are not negative: a whole number below the product, plus one when it is below.
+    const float steps = std::min(255.0f, std::max(density * 255.0f, 0.0f));
+    const int whole = int(steps);
+    return std::uint8_t(whole + (float(whole) < steps));
+}
+
+// The table entry of a density, 0..TABLE_ENTRIES - 1: for densities not below 0 the
+// conversion to int truncates as floor would.
+int tableEntry(float density)
+{
+    return std::min(int(std::max(density * TABLE_ENTRIES, 0.0f)), TABLE_ENTRIES - 1);
+}
+
+} // namespace
+
 std::vector<float> highestWithRing(const int count[3], const std::vector<float>& high)
 {
     std::vector<float> ring(high.size());
@@ -136,14 +218,6 @@ std::vector<float> highestWithRing(const int count[3], const std::vector<float>&
             }
     return ring;
 }
-
-// A density in 1/255 steps, rounded up: never below the density it stands for.
-std::uint8_t densityTexel(float density)
-{
-    return std::uint8_t(std::min(255.0f, std::ceil(density * 255.0f)));
-}
-
-} // namespace
 
 BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D)
 {
@@ -188,6 +262,7 @@ BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D)
     std::transform(low.begin(), low.end(), grid.low.begin(), Volume::densityOf);
     std::transform(high.begin(), high.end(), grid.high.begin(), Volume::densityOf);
     grid.maxDensity = *std::max_element(grid.high.begin(), grid.high.end());
+    grid.ringHigh = highestWithRing(grid.count, grid.high);
     return grid;
 }
 
@@ -198,24 +273,21 @@ std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table)
     for (int i = 0; i < TABLE_ENTRIES; ++i)
         visibleBefore[i + 1] = visibleBefore[i] + (table[4 * i + 3] > 0.0f);
 
-    std::vector<bool> visible(grid.low.size());
+    std::vector<std::uint8_t> visible(grid.low.size());
     for (std::size_t b = 0; b < grid.low.size(); ++b) {
-        const int first = std::clamp(int(std::floor((grid.low[b] - SAMPLE_SLACK) * TABLE_ENTRIES)),
-                                     0, TABLE_ENTRIES - 1);
-        const int last = std::clamp(int(std::floor((grid.high[b] + SAMPLE_SLACK) * TABLE_ENTRIES)),
-                                    0, TABLE_ENTRIES - 1);
+        const int first = tableEntry(grid.low[b] - SAMPLE_SLACK);
+        const int last = tableEntry(grid.high[b] + SAMPLE_SLACK);
         visible[b] = visibleBefore[last + 1] > visibleBefore[first];
     }
     const std::vector<std::uint8_t> reach = emptyReach(grid.count, visible);
-    const std::vector<float> ringHigh = highestWithRing(grid.count, grid.high);
 
-    std::vector<std::uint8_t> texels;
-    texels.reserve(grid.low.size() * 4);
+    std::vector<std::uint8_t> texels(grid.low.size() * 4);
     for (std::size_t b = 0; b < grid.low.size(); ++b) {
-        texels.push_back(visible[b] ? 255 : 0);
-        texels.push_back(reach[b]);
-        texels.push_back(densityTexel(ringHigh[b]));
-        texels.push_back(densityTexel(grid.high[b]));
+        std::uint8_t* texel = &texels[4 * b];
+        texel[0] = visible[b] ? 255 : 0;
+        texel[1] = reach[b];
+        texel[2] = densityTexel(grid.ringHigh[b]);
+        texel[3] = densityTexel(grid.high[b]);
     }
     return texels;
 }

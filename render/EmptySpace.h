@@ -14,7 +14,10 @@ struct BlockGrid {
     int count[3] = {1, 1, 1};      // blocks along s, t, r; block i spans [i, i + 1] / count
     std::vector<float> low{0.0f};  // per block (s fastest): smallest density a sample may take
     std::vector<float> high{1.0f}; // ... and the largest
-    float maxDensity = 1.0f;       // largest density of the volume
+    // ... and the largest over the block and the ring of blocks around it: the same for every
+    // table, so made once with the grid
+    std::vector<float> ringHigh{1.0f};
+    float maxDensity = 1.0f; // largest density of the volume
 };
 
 extern BlockGrid blockGrid; // of the current volume
@@ -22,6 +25,10 @@ extern BlockGrid blockGrid; // of the current volume
 // The blocks of the samples held in a W x H x D texture (their own counts in the low corner;
 // the rest of the texture and the border count as density 0).
 BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D);
+
+// Per block of a grid of count blocks: the largest of `high` over the block and the ring of
+// blocks around it (the grid's ringHigh).
+std::vector<float> highestWithRing(const int count[3], const std::vector<float>& high);
 
 // Four bytes per block for the occupancy texture: 255 when some density in the block's range
 // is visible (opacity above 0 in the first 4096 entries of the table), else 0; then for an

@@ -2,6 +2,7 @@
 // Pointer state of the main window and the computations of its handlers: which view the
 // pointer is over, panning, zooming and stepping slices. Window pixels, origin top-left,
 // y down. No GL here; the GLUT callbacks are in PointerHandlers.cpp.
+#include "../transfer/DensityWindow.h"
 #include "ViewLayout.h"
 
 // The pointer over the main window: one instance, pointerState, written by the pointer
@@ -14,6 +15,13 @@ struct PointerState {
     ViewId linkingView = NoView;
     // Whether the pointer is over the window: pointerEntry(), and pointerMotion() sets it.
     bool pointerInWindow = false;
+    // A right drag in a slice view that sets the density window, until any release or an undo:
+    // its view (NoView for none), where it was pressed, the window then and the densities a
+    // drag across the view spans; mouseButton(), endWindowDrag().
+    ViewId windowingView = NoView;
+    int windowPressX = 0, windowPressY = 0;
+    DensityWindow windowAtPress;
+    double windowSpan = 1.0;
     // The start values above.
     void reset() { *this = PointerState(); }
 };
@@ -46,3 +54,5 @@ void mouseButton(int button, int state, int x, int y);
 void pointerMotion(int x, int y);
 void mouseWheel(int wheel, int direction, int x, int y);
 void pointerEntry(int state);
+// Ends a running drag of the density window, its changes one step of the history.
+void endWindowDrag();

@@ -12,6 +12,7 @@
 #include "LinkedSlices.h"
 #include "RayCast.h"
 #include "SlicePointer.h"
+#include "WindowLevel.h"
 
 #include <GL/freeglut.h>
 
@@ -42,7 +43,41 @@ void linkSlices(int x, int y)
         requestPanelRedraw();
 }
 
+// A right press in a slice view: the drag starts from the window the function is in.
+void beginWindowDrag(ViewId view, int x, int y)
+{
+    PointerState& p = pointerState;
+    p.windowingView = view;
+    p.windowPressX = x;
+    p.windowPressY = y;
+    contrastWindow.follow(*transferFunction);
+    p.windowAtPress = contrastWindow.window;
+    p.windowSpan = windowDragSpan(*currentVolume);
+    transferFunction->beginEdit();
+}
+
+void dragWindow(int x, int y)
+{
+    const PointerState& p = pointerState;
+    const ViewRect rect = viewRect(p.windowingView, viewState.maximisedView == p.windowingView,
+                                   layout.viewportWidth, layout.viewportHeight);
+    contrastWindow.apply(*transferFunction,
+                         draggedWindow(p.windowAtPress, float(x - p.windowPressX),
+                                       float(y - p.windowPressY), rect.right - rect.left,
+                                       rect.bottom - rect.top, p.windowSpan,
+                                       transferFunction->getMaxDichte()));
+    requestRender(REFINE_WHILE_MOVING);
+}
+
 } // namespace
+
+void endWindowDrag()
+{
+    if (pointerState.windowingView == NoView)
+        return;
+    pointerState.windowingView = NoView;
+    transferFunction->endEdit();
+}
 
 void pointerMotion(int x, int y)
 {
@@ -70,6 +105,8 @@ void pointerMotion(int x, int y)
     p.pointerY = y;
     if (p.linkingView != NoView)
         linkSlices(x, y);
+    if (p.windowingView != NoView)
+        dragWindow(x, y);
     p.pointerInWindow = true;
     if (transferFunction->dragTo(x, y))
         requestRender(REFINE_WHILE_MOVING);
@@ -99,6 +136,7 @@ void mouseButton(int button, int state, int x, int y)
     // clipping plane is being placed: then left presses there are its picks alone.
     if (!down) {
         p.linkingView = NoView;
+        endWindowDrag();
     } else if (button == GLUT_LEFT_BUTTON && !viewState.placingClipPlane()) {
         p.linkingView = sliceViewAt(x, y, maximised, layout.viewportWidth, layout.viewportHeight);
         linkSlices(x, y);
@@ -111,6 +149,14 @@ void mouseButton(int button, int state, int x, int y)
         transferFunction->endDrag();
     } else if (button == GLUT_RIGHT_BUTTON && down && transferFunction->editFarbe(x, y)) {
         requestRender(REFINE_WHILE_MOVING);
+    }
+    // A right press in a slice view of a data set sets the contrast while the button is held.
+    if (button == GLUT_RIGHT_BUTTON && down && p.windowingView == NoView &&
+        currentVolume->hasData()) {
+        const ViewId view =
+            sliceViewAt(x, y, maximised, layout.viewportWidth, layout.viewportHeight);
+        if (view != NoView)
+            beginWindowDrag(view, x, y);
     }
     display();
 }

@@ -70,3 +70,34 @@ std::string enhancedMr(const std::vector<double>& positions, unsigned rows, unsi
              dicomLe32(unsigned(2 * rows * columns * positions.size())) + pixels;
     return bytes;
 }
+
+std::string ctSlice(const std::vector<std::int16_t>& hounsfield, unsigned nx, unsigned ny, double z,
+                    unsigned instance)
+{
+    const std::string metaBody = dicomElement(0x0002, 0x0010, "UI", "1.2.840.10008.1.2.1");
+    std::string bytes(128, '\0');
+    bytes += "DICM" + dicomElement(0x0002, 0x0000, "UL", dicomLe32(unsigned(metaBody.size()))) +
+             metaBody;
+    std::ostringstream position;
+    position << "0\\0\\" << z;
+    bytes += dicomElement(0x0008, 0x0016, "UI", "1.2.840.10008.5.1.4.1.1.2");
+    bytes += dicomElement(0x0008, 0x0060, "CS", "CT");
+    bytes += dicomElement(0x0020, 0x000E, "UI", "1.2.3.4.5");
+    bytes += dicomElement(0x0020, 0x0013, "IS", std::to_string(instance));
+    bytes += dicomElement(0x0020, 0x0032, "DS", position.str());
+    bytes += dicomElement(0x0020, 0x0037, "DS", "1\\0\\0\\0\\1\\0");
+    bytes += dicomElement(0x0028, 0x0002, "US", dicomLe16(1));
+    bytes += dicomElement(0x0028, 0x0004, "CS", "MONOCHROME2");
+    bytes += dicomElement(0x0028, 0x0010, "US", dicomLe16(ny));
+    bytes += dicomElement(0x0028, 0x0011, "US", dicomLe16(nx));
+    bytes += dicomElement(0x0028, 0x0030, "DS", "1\\1");
+    bytes += dicomElement(0x0028, 0x0100, "US", dicomLe16(16));
+    bytes += dicomElement(0x0028, 0x0103, "US", dicomLe16(0));
+    bytes += dicomElement(0x0028, 0x1052, "DS", "-1024");
+    bytes += dicomElement(0x0028, 0x1053, "DS", "1");
+    std::string pixels;
+    for (std::int16_t hu : hounsfield)
+        pixels += dicomLe16(unsigned(hu + 1024));
+    return bytes + dicomLe16(0x7FE0) + dicomLe16(0x0010) + "OW" + dicomLe16(0) +
+           dicomLe32(unsigned(pixels.size())) + pixels;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // DICOM files written byte by byte, for tests and fuzz seeds: explicit VR little endian elements
 // and enhanced MR files of a few frames, small enough to show one fault each.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,9 @@ std::string dicomLe32(unsigned value);
 // syntax other than explicit VR little endian encapsulates the values in one fragment.
 std::string enhancedMr(const std::vector<double>& positions, unsigned rows = 2,
                        unsigned columns = 2, const std::string& syntax = "1.2.840.10008.1.2.1");
+
+// One slice of an axial CT series of nx x ny values at z (mm), its Hounsfield units stored as
+// HU + 1024 in unsigned 16-bit values with the rescale intercept -1024, slope 1; `instance`
+// numbers it within its series (all slices share one).
+std::string ctSlice(const std::vector<std::int16_t>& hounsfield, unsigned nx, unsigned ny, double z,
+                    unsigned instance);

@@ -12,12 +12,14 @@
 #include "../render/EditorStrip.h"
 #include "../render/EmptySpace.h"
 #include "../render/GpuResources.h"
+#include "../render/LookupTexture.h"
 #include "../render/Pointer.h"
 #include "../render/RayCast.h"
 #include "../render/ShaderProgram.h"
 #include "../render/ViewLayout.h"
 #include "../render/ViewState.h"
 #include "../render/VolumeTexture.h"
+#include "../render/WindowLevel.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
 
@@ -109,14 +111,64 @@ template <typename F> double secondsOf(F f)
     return secondsSince(start);
 }
 
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 // Median seconds of a call, each ended with glFinish.
-template <typename F> double medianSeconds(F f)
+template <typename F> double medianSeconds(F f, int runs = PASS_RUNS)
 {
     std::vector<double> times;
-    for (int i = 0; i < PASS_RUNS; ++i)
+    for (int i = 0; i < runs; ++i)
         times.push_back(secondsOf(f));
-    std::sort(times.begin(), times.end());
-    return times[PASS_RUNS / 2];
+    return median(times);
+}
+
+struct ContrastSteps {
+    double drag, undo, redo; // median seconds
+};
+
+// A drag of the density window in TOP as the pointer handler makes it, one motion a step: the
+// mapping of the function, its table and the table's upload; then undo and redo of the whole
+// drag, each with its table and upload. Leaves the default function.
+ContrastSteps benchmarkContrastSteps()
+{
+    const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
+    TransferFunktion& tf = *transferFunction;
+    contrastWindow.follow(tf);
+    const DensityWindow start = contrastWindow.window;
+    tf.beginEdit();
+    int motion = 0;
+    ContrastSteps steps;
+    steps.drag = medianSeconds(
+        [&] {
+            ++motion;
+            contrastWindow.apply(tf,
+                                 draggedWindow(start, -float(motion % 97), float(motion % 53),
+                                               top.right - top.left, top.bottom - top.top,
+                                               windowDragSpan(*currentVolume), tf.getMaxDichte()));
+            useLookupTable(tf);
+        },
+        FILE_RUNS);
+    tf.endEdit();
+    std::vector<double> undos, redos;
+    for (int i = 0; i < FILE_RUNS; ++i) {
+        undos.push_back(secondsOf([&] {
+            tf.undo();
+            useLookupTable(tf);
+        }));
+        redos.push_back(secondsOf([&] {
+            tf.redo();
+            useLookupTable(tf);
+        }));
+    }
+    steps.undo = median(undos);
+    steps.redo = median(redos);
+    tf.resetPunkte();
+    useLookupTable(tf);
+    return steps;
 }
 
 // Median seconds of runs of f, each in the same scratch folder as working directory; the folder
@@ -244,6 +296,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     const double stripLists = medianRate([] { drawEditorStripDirectly(); });
     const double screenshot = medianScreenshot();
     const double tffSave = medianTffSave();
+    const ContrastSteps contrast = benchmarkContrastSteps();
     // A complete clipping plane: the overlay step runs and draws nothing.
     viewState.clipState = ClipPlaneOn;
     const double clipped = medianRate([] { display(); });
@@ -300,6 +353,10 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 screenshot * 1e3, 1e3 / idle);
     std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",
                 tffSave * 1e3);
+    std::printf("density window drag step (mapping, table, upload), median: %.3f ms, / idle frame "
+                "%.3f; undo %.3f ms, / idle frame %.3f; redo %.3f ms, / idle frame %.3f\n",
+                contrast.drag * 1e3, contrast.drag * idle, contrast.undo * 1e3,
+                contrast.undo * idle, contrast.redo * 1e3, contrast.redo * idle);
     benchmarkPasses(one);
     deleteProgramSet(one);
 }

@@ -22,6 +22,12 @@ struct Farbe {
     float blueFloat() const { return toFloat(blue); }
     float alfaFloat() const { return toFloat(alfa); }
 
+    bool operator==(const Farbe& o) const
+    {
+        return red == o.red && green == o.green && blue == o.blue && alfa == o.alfa;
+    }
+    bool operator!=(const Farbe& o) const { return !(*this == o); }
+
     std::uint8_t red;
     std::uint8_t green;
     std::uint8_t blue;

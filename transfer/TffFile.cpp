@@ -99,10 +99,15 @@ void TransferFunktion::load(const std::string& fileName)
     std::ifstream file(fileName, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
-    if (!file.is_open() || !decodeTff(bytes, getMaxDichte(), punkte)) {
+    bool decoded = false;
+    recorded([&] {
+        decoded = file.is_open() && decodeTff(bytes, getMaxDichte(), punkte);
+        if (decoded)
+            sortPunkte();
+    });
+    if (!decoded) {
         logFileError("Error loading file.");
         return;
     }
-    sortPunkte();
     printLine("File '" + fileName + "' loaded!");
 }

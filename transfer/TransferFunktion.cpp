@@ -16,9 +16,14 @@ std::uint64_t lastVersion = 0;
 
 TransferFunktion::TransferFunktion() : lookupTableVersion(++lastVersion)
 {
-    punkte.push_back(TransferFunktionPunkt(Farbe(0, 0, 0, 0), 0));
-    punkte.push_back(TransferFunktionPunkt(Farbe(255, 255, 255, 255), geometry.maxDichte));
+    punkte = defaultPunkte(geometry.maxDichte);
     sortPunkte();
+}
+
+std::list<TransferFunktionPunkt> TransferFunktion::defaultPunkte(std::int32_t maxDichte)
+{
+    return {TransferFunktionPunkt(Farbe(0, 0, 0, 0), 0),
+            TransferFunktionPunkt(Farbe(255, 255, 255, 255), maxDichte)};
 }
 
 void TransferFunktion::setSize(std::int32_t width, std::int32_t height)
@@ -58,8 +63,10 @@ bool TransferFunktion::editFarbe(int x, int y)
     TransferFunktionPunkt* punkt = findPunkt(x, y);
     if (!punkt)
         return false;
-    if (farbeChooser)
-        farbeChooser(punkt->farbe);
+    recorded([&] {
+        if (farbeChooser)
+            farbeChooser(punkt->farbe);
+    });
     markPunkteChanged();
     return true;
 }
@@ -114,10 +121,67 @@ TransferFunktionPunkt* TransferFunktion::movePunkt(TransferFunktionPunkt* punkt,
 bool TransferFunktion::beginDrag(int x, int y)
 {
     dragged = findPunkt(x, y);
-    if (dragged)
+    if (dragged) {
+        beginEdit();
         return false;
+    }
+    const std::list<TransferFunktionPunkt> before = punkte;
     dragged = addPunkt(x, y);
+    if (dragged && !editStart)
+        editStart = before;
     return dragged != nullptr;
+}
+
+void TransferFunktion::endDrag()
+{
+    dragged = nullptr;
+    endEdit();
+}
+
+void TransferFunktion::beginEdit()
+{
+    if (!editStart)
+        editStart = punkte;
+}
+
+void TransferFunktion::endEdit()
+{
+    if (!editStart)
+        return;
+    history.record(*editStart, punkte);
+    editStart.reset();
+}
+
+void TransferFunktion::setPunkte(const std::list<TransferFunktionPunkt>& replacement)
+{
+    dragged = nullptr;
+    recorded([&] { punkte = replacement; });
+    markPunkteChanged();
+}
+
+void TransferFunktion::resetPunkte()
+{
+    setPunkte(defaultPunkte(geometry.maxDichte));
+}
+
+bool TransferFunktion::undo()
+{
+    endDrag();
+    endEdit();
+    if (!history.undo(punkte))
+        return false;
+    markPunkteChanged();
+    return true;
+}
+
+bool TransferFunktion::redo()
+{
+    endDrag();
+    endEdit();
+    if (!history.redo(punkte))
+        return false;
+    markPunkteChanged();
+    return true;
 }
 
 bool TransferFunktion::dragTo(int x, int y)

@@ -5,9 +5,11 @@
 // editor and uploads the table.
 #include "EditorGeometry.h"
 #include "TransferFunktionPunkt.h"
+#include "TransferHistory.h"
 
 #include <cstdint>
 #include <list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +34,8 @@ public:
     // index 4d. Built again only when the version changed since the last build.
     const std::vector<float>& buildLookupTable();
     // Changes with every edit of the points (adding, moving, the colour dialog on a marker,
-    // loading) and with nothing else; no two tables of the run share one, whichever function
-    // they belong to.
+    // loading, replacing, undo and redo) and with nothing else; no two tables of the run share one,
+    // whichever function they belong to.
     std::uint64_t getLookupTableVersion() const { return lookupTableVersion; }
 
     // Adds a point at a click inside the plot area, coloured as the function is there; null
@@ -53,18 +55,37 @@ public:
 
     // The editor's drag, held here so that nothing outside keeps a point that may go away.
     // A left press: drags the point under (x, y), else a point added there; true when one was
-    // added.
+    // added. The drag, adding included, is one step of the history.
     bool beginDrag(int x, int y);
     // Moves the dragged point to (x, y); the drag ends when the point is dragged far out and
     // removed. False when nothing is dragged.
     bool dragTo(int x, int y);
-    void endDrag() { dragged = nullptr; }
+    // Ends a drag and the edit in progress (endEdit()).
+    void endDrag();
     const TransferFunktionPunkt* draggedPunkt() const { return dragged; }
+
+    // Replaces every point: `punkte` sorted by dichte, from 0 to maxDichte. One step of the
+    // history, or part of the edit in progress. Ends a drag of a point.
+    void setPunkte(const std::list<TransferFunktionPunkt>& punkte);
+    // Back to the constructor's ramp, as one step.
+    void resetPunkte();
+    // The constructor's ramp.
+    static std::list<TransferFunktionPunkt> defaultPunkte(std::int32_t maxDichte);
+
+    // Every change from beginEdit() to endEdit() is one step of the history (a drag); a
+    // beginEdit() during an edit and an endEdit() outside one do nothing.
+    void beginEdit();
+    void endEdit();
+    // Takes back the last step, or the last undo; false when there is none. Either ends the
+    // edit in progress first.
+    bool undo();
+    bool redo();
+    const TransferHistory& getHistory() const { return history; }
 
     // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
     // each) and the int32 density, little-endian. A file the function cannot use is refused
     // and the points stay; a failed save leaves the old file as it was (writeFileSafely).
-    // Loading ends a drag, whatever the file holds.
+    // Loading ends a drag, whatever the file holds, and is one step of the history.
     void load(const std::string& fileName);
     void save(const std::string& fileName);
 
@@ -74,6 +95,9 @@ public:
 private:
     // An edit of the points: a new table version.
     void markPunkteChanged();
+    // Runs a change of the points as one step of the history, or as part of the edit in
+    // progress.
+    template <typename Change> void recorded(Change change);
 
     std::list<TransferFunktionPunkt> punkte;  // sorted by dichte, stable for equal ones
     EditorGeometry geometry;                  // the editor rectangle; its maxDichte is the
@@ -83,4 +107,18 @@ private:
     std::uint64_t builtVersion = 0;           // of the points lookupTable was built from
     TransferFunktionPunkt* dragged = nullptr; // the point being dragged, in punkte; null for none
     FarbeChooser farbeChooser = nullptr;      // the colour dialog of editFarbe
+    TransferHistory history;                  // steps to undo and redo; every edit
+    std::optional<std::list<TransferFunktionPunkt>> editStart; // the points when the edit in
+                                                               //   progress began; beginEdit()
 };
+
+template <typename Change> void TransferFunktion::recorded(Change change)
+{
+    if (editStart) {
+        change();
+        return;
+    }
+    const std::list<TransferFunktionPunkt> before = punkte;
+    change();
+    history.record(before, punkte);
+}

@@ -25,6 +25,11 @@ struct TransferFunktionPunkt {
                       mix(prev.farbe.blue, next.farbe.blue), alfa);
     }
 
+    bool operator==(const TransferFunktionPunkt& o) const
+    {
+        return farbe == o.farbe && dichte == o.dichte;
+    }
+
     Farbe farbe;         // colour and opacity
     std::int32_t dichte; // density position, 0..maxDichte
 };

@@ -215,6 +215,7 @@ struct Parser {
                 header.slope = firstNumber(numbers(v, n), header.slope);
             } else if (inner == VALUE_TRANSFORMATION && t == tag(0x0028, 0x1052)) {
                 header.intercept = firstNumber(numbers(v, n), header.intercept);
+                header.hasIntercept = true;
             }
             return;
         }
@@ -223,6 +224,8 @@ struct Parser {
         switch (t) {
         case tag(0x0002, 0x0010): header.transferSyntax = trimmed(v, n); break;
         case tag(0x0008, 0x0016): header.sopClass = trimmed(v, n); break;
+        case tag(0x0008, 0x0060): header.modality = trimmed(v, n); break;
+        case tag(0x0028, 0x1054): header.rescaleType = trimmed(v, n); break;
         case tag(0x0020, 0x000E): header.seriesUid = trimmed(v, n); break;
         case tag(0x0028, 0x0004): header.photometric = trimmed(v, n); break;
         case tag(0x0028, 0x0002): us(header.samplesPerPixel); break;
@@ -251,7 +254,10 @@ struct Parser {
         case tag(0x0018, 0x0088): header.sliceSpacing = firstNumber(numbers(v, n), 0.0); break;
         case tag(0x0028, 0x1053):
         case tag(0x3004, 0x000E): header.slope = firstNumber(numbers(v, n), 1.0); break;
-        case tag(0x0028, 0x1052): header.intercept = firstNumber(numbers(v, n), 0.0); break;
+        case tag(0x0028, 0x1052):
+            header.intercept = firstNumber(numbers(v, n), 0.0);
+            header.hasIntercept = true;
+            break;
         case tag(0x3004, 0x000C): header.frameOffsets = numbers(v, n); break;
         default: break;
         }

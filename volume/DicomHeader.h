@@ -14,6 +14,8 @@ struct DicomHeader {
     std::string sopClass;        // (0008,0016)
     std::string seriesUid;       // (0020,000E)
     std::string photometric;     // (0028,0004)
+    std::string modality;        // (0008,0060): "CT", "MR", ...
+    std::string rescaleType;     // (0028,1054): "HU" for Hounsfield units; often absent
     int rows = 0, columns = 0;   // (0028,0010), (0028,0011)
     int samplesPerPixel = 1;     // (0028,0002)
     int bitsAllocated = 0;       // (0028,0100)
@@ -29,6 +31,7 @@ struct DicomHeader {
     double sliceThickness = 0.0;          // (0018,0050)
     double sliceSpacing = 0.0;            // (0018,0088)
     double slope = 1.0, intercept = 0.0;  // (0028,1053), (0028,1052); RT dose grid scaling
+    bool hasIntercept = false;            // (0028,1052) given
     std::vector<double> frameOffsets;     // (3004,000C): RT dose frames along the normal, mm
     std::vector<std::array<double, 3>> framePositions; // per-frame positions of a multi-frame
     bool hasPixelData = false;                         // (7FE0,0010) reached

@@ -377,6 +377,9 @@ std::string readFiles(const std::vector<File>& files, ScanData& scan, const Scan
     }
     if (std::isfinite(first.slope) && first.slope != 0.0 && std::isfinite(first.intercept))
         scan.rescale = Rescale{first.slope, first.intercept};
+    // A CT's rescale gives Hounsfield units unless it names other units.
+    scan.hounsfield = first.modality == "CT" && first.hasIntercept &&
+                      (first.rescaleType.empty() || first.rescaleType == "HU");
 
     const std::size_t bytes = componentBytes(scan.component);
     const std::uint64_t frameBytes =

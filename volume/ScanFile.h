@@ -18,6 +18,7 @@ struct ScanData {
     double origin[3] = {0.0, 0.0, 0.0}; // LPS position of the value at index 0, 0, 0, mm
     std::int64_t volumes = 1;           // volumes in the file (4D); only the first is read
     Rescale rescale;                    // stored values to the file's units
+    bool hounsfield = false;            // the file's units are Hounsfield units (a CT)
 };
 
 // Where the values of a scan's first volume go: called once its sizes are known, with the bytes

@@ -20,6 +20,8 @@ struct ScanGeometry {
     // Whether the file's values in its units are whole numbers: an integer type with a whole
     // slope and intercept.
     bool wholeValues = true;
+    // Whether the file's units are Hounsfield units: a DICOM CT whose rescale gives them.
+    bool hounsfield = false;
 };
 
 using SampleIndex = std::array<int, 3>; // a sample's x, y, z, from 0

@@ -46,6 +46,7 @@ public:
     int getDepth() const { return depth; }
     const Voxel* getVoxels() const { return voxels.data(); }
     std::vector<int64_t>* getHistogram() { return &histogram; }
+    const std::vector<int64_t>& getHistogramCounts() const { return histogram; }
     // Distance between samples along x, y, z (mm for scans): the data's true proportions.
     const std::array<double, 3>& getSpacing() const { return spacing; }
     // Where the samples lie in the file and the patient, and the file's values they stand for.

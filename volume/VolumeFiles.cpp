@@ -58,6 +58,7 @@ ScanGeometry scanGeometryOf(const ScanData& scan, const AxisOrder& order,
     geometry.oriented = true;
     geometry.order = order;
     geometry.mapping = mapping;
+    geometry.hounsfield = scan.hounsfield;
     for (int a = 0; a < 3; ++a) {
         geometry.fileSize[a] = scan.size[a];
         geometry.spacing[a] = scan.spacing[a];

@@ -290,16 +290,17 @@ bool NimbaraProcess::click(Window window, int x, int y)
                    std::to_string(y) + " click 1");
 }
 
-bool NimbaraProcess::drag(Window window, int x0, int y0, int x1, int y1)
+bool NimbaraProcess::drag(Window window, int x0, int y0, int x1, int y1, int button)
 {
     const std::string id = std::to_string(window);
+    const std::string b = std::to_string(button);
     bool ok = xdotool("mousemove --window " + id + " " + std::to_string(x0) + " " +
-                      std::to_string(y0) + " mousedown 1");
+                      std::to_string(y0) + " mousedown " + b);
     const int steps = 8;
     for (int i = 1; i <= steps && ok; ++i)
         ok = xdotool("mousemove --window " + id + " " + std::to_string(x0 + (x1 - x0) * i / steps) +
                      " " + std::to_string(y0 + (y1 - y0) * i / steps));
-    return ok && xdotool("mouseup 1");
+    return ok && xdotool("mouseup " + b);
 }
 
 bool NimbaraProcess::key(const std::string& name)

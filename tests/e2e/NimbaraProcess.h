@@ -66,8 +66,9 @@ public:
     bool pressKey(Window window, const std::string& key);
     // A left click at a position of a window.
     bool click(Window window, int x, int y);
-    // A left-button drag between two positions of a window, in small steps.
-    bool drag(Window window, int x0, int y0, int x1, int y1);
+    // A drag between two positions of a window, in small steps, with the left button or
+    // another (3 the right).
+    bool drag(Window window, int x0, int y0, int x1, int y1, int button = 1);
     // Keys for the window under the pointer: a key name ("Return", "ctrl+l") or text.
     bool key(const std::string& name);
     bool type(const std::string& text);

@@ -34,6 +34,18 @@ Viewer::Viewer(int headSize, const char* gdkBackend)
     } else {
         nimbara.start();
     }
+    awaitWindow();
+}
+
+Viewer::Viewer(const std::string& name, const std::function<bool(const std::string& path)>& write)
+{
+    EXPECT_TRUE(write(nimbara.workDir() + "/" + name));
+    nimbara.start({"-datafile", name});
+    awaitWindow();
+}
+
+void Viewer::awaitWindow()
+{
     window = nimbara.waitForWindow();
     EXPECT_NE(window, 0u);
     EXPECT_TRUE(nimbara.waitForOut("frames/second \r"));

@@ -23,6 +23,9 @@ struct Viewer {
     // line (none for 0), and waits for its first frames. gdkBackend, when given, is handed to
     // GTK.
     explicit Viewer(int headSize, const char* gdkBackend = nullptr);
+    // Starts the program with the data set that `write` makes at `name` in its working
+    // directory (a file or a folder) opened from the command line.
+    Viewer(const std::string& name, const std::function<bool(const std::string& path)>& write);
 
     // Types into a spinner's field and takes the value with Enter.
     void typeIntoSpinner(PanelRow row, const std::string& text);
@@ -45,4 +48,8 @@ struct Viewer {
     NimbaraProcess nimbara;
     Window window = 0;
     Window panel = 0;
+
+private:
+    // Waits for the started program's window, its first frames and its panel.
+    void awaitWindow();
 };

@@ -1,4 +1,4 @@
-// The pointer callbacks: turning, the editor strip, the wheel.
+// The pointer callbacks: turning, the editor strip, the wheel, the density window.
 #include "../../app/OpenDataSet.h"
 #include "../../app/Scene.h"
 #include "../../core/AppState.h"
@@ -168,4 +168,53 @@ TEST_F(PointerHandlers, WheelOverAMaximisedTopViewStepsPastTheEndAndThePanelShow
     EXPECT_EQ(viewState.sliceZ, float(1.0 + 1.0 / 127));
     mouseWheel(0, -1, 50, 50);
     EXPECT_EQ(viewState.sliceZ, float(1.0 - 1.0 / 127));
+}
+
+TEST_F(PointerHandlers, RightDragInASliceViewSetsTheDensityWindowAsOneStep)
+{
+    // Samples 0..4095: a drag across a view spans all the densities.
+    std::vector<std::uint16_t> samples(16 * 16 * 16);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = std::uint16_t(i % 4096);
+    const std::string path = ::testing::TempDir() + "ramp.dat";
+    ASSERT_TRUE(writeDatFile(path, 16, 16, 16, samples));
+    openDataFile(path);
+    const std::list<TransferFunktionPunkt> ramp = transferFunction->getPunkte();
+
+    const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
+    const int x = int(top.left + top.right) / 2, y = int(top.top + top.bottom) / 2;
+    const float width = top.right - top.left, height = top.bottom - top.top;
+    pointerMotion(x, y);
+    rayCastState.renderRequested = false;
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x, y);
+    EXPECT_EQ(transferFunction->getPunkte(), ramp); // a press alone changes nothing
+    EXPECT_FALSE(pointerState.rightDragActive);
+
+    // A quarter of the view to the left narrows the window by a quarter of the range, a tenth
+    // down raises its centre by a tenth: the ramp's ends go to low and high.
+    const int dx = -int(std::lround(width / 4)), dy = int(std::lround(height / 10));
+    pointerMotion(x + dx / 2, y);
+    pointerMotion(x + dx, y + dy);
+    EXPECT_TRUE(rayCastState.renderRequested);
+    const double windowWidth = 4096.0 + dx / double(width) * 4095.0;
+    const double centre = 2048.0 + dy / double(height) * 4095.0;
+    const std::list<TransferFunktionPunkt>& punkte = transferFunction->getPunkte();
+    ASSERT_EQ(punkte.size(), 4u);
+    EXPECT_NEAR(std::next(punkte.begin())->dichte, centre - windowWidth / 2, 1.0);
+    EXPECT_NEAR(std::prev(punkte.end(), 2)->dichte, centre + windowWidth / 2, 1.0);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x + dx, y + dy);
+    EXPECT_EQ(pointerState.windowingView, NoView);
+
+    // The whole drag is one step, kept when another data set is opened.
+    EXPECT_EQ(transferFunction->getHistory().undoSteps.size(), 1u);
+    openDataFile(path);
+    EXPECT_TRUE(transferFunction->undo());
+    EXPECT_EQ(transferFunction->getPunkte(), ramp);
+
+    // Right presses in the 3D view turn it, and set no window.
+    const int x3d = layout.viewportWidth * 3 / 4;
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_DOWN, x3d, y);
+    pointerMotion(x3d - 50, y + 20);
+    mouseButton(GLUT_RIGHT_BUTTON, GLUT_UP, x3d - 50, y + 20);
+    EXPECT_EQ(transferFunction->getPunkte(), ramp);
 }

@@ -187,3 +187,37 @@ TEST(DicomFile, CompressedDataClaimingMoreThanTheFileHoldsAreRefusedBeforeDecodi
         EXPECT_EQ(loaded.samples.size(), 1u);
     }
 }
+
+TEST(DicomFile, HounsfieldUnitsOnlyForACtWhoseRescaleGivesThem)
+{
+    // A series of two CT slices written by the tests, its values -1000 and 1000 HU.
+    const std::string series = ::testing::TempDir() + "ct-series";
+    std::filesystem::remove_all(series);
+    std::filesystem::create_directories(series);
+    for (unsigned k = 0; k < 2; ++k)
+        std::ofstream(series + "/slice" + std::to_string(k) + ".dcm", std::ios::binary)
+            << ctSlice({-1000, 1000, -1000, 1000}, 2, 2, -double(k), k + 1);
+    const std::string samples = SAMPLES;
+    struct Row {
+        std::string path;
+        bool hounsfield;
+    };
+    const Row rows[] = {{samples + "CT_small.dcm", true},
+                        {series, true},
+                        {samples + "MR_small.dcm", false},
+                        {folderOf("rtdose", {"rtdose_1frame.dcm"}), false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(row.path);
+        ASSERT_TRUE(volume.hasData()) << console.err();
+        EXPECT_EQ(volume.getScanGeometry().hounsfield, row.hounsfield);
+    }
+    // The series' values, as the presets take them: -1000 HU at the lowest sample.
+    Volume ct;
+    ConsoleCapture console;
+    ct.load(series);
+    EXPECT_EQ(fileValueOf(ct.getScanGeometry(), 0), -1000.0);
+    EXPECT_EQ(fileValueOf(ct.getScanGeometry(), Volume::MAX_SAMPLE), 1000.0);
+}

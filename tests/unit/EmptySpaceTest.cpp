@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -94,6 +95,7 @@ TEST(EmptySpace, ReachAndRingDensityTellHowFarARayMaySkip)
     grid.low.assign(7 * 3 * 2, 0.0f);
     grid.high.assign(7 * 3 * 2, 0.0f);
     grid.high[1 + 7 * 2] = 1.0f;
+    grid.ringHigh = highestWithRing(grid.count, grid.high);
     std::vector<float> table(4097 * 4, 0.0f);
     table[4 * 4095 + 3] = 1.0f;
     const auto reachAt = [](const std::vector<std::uint8_t>& texels, int x, int y, int z) {
@@ -119,4 +121,45 @@ TEST(EmptySpace, ReachAndRingDensityTellHowFarARayMaySkip)
     texels = blockTexels(grid, table.data());
     EXPECT_EQ(reachAt(texels, 0, 0, 0), 254);
     EXPECT_EQ(reachAt(texels, 6, 2, 1), 254);
+}
+
+TEST(EmptySpace, ReachIsTheDistanceToTheNearestVisibleBlockOnLargerGrids)
+{
+    // Grids wider than the eight blocks taken at a time, a few scattered visible blocks each,
+    // against the distance found by looking at every pair.
+    struct Row {
+        int count[3];
+        std::vector<std::array<int, 3>> visible;
+    };
+    const Row rows[] = {{{19, 11, 9}, {{0, 0, 0}, {18, 10, 8}}},
+                        {{33, 17, 5}, {{16, 8, 2}}},
+                        {{40, 3, 12}, {{3, 1, 11}, {35, 0, 0}, {20, 2, 6}}}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.count[0] << " x " << row.count[1] << " x " << row.count[2]);
+        const int n = row.count[0] * row.count[1] * row.count[2];
+        BlockGrid grid;
+        std::copy(row.count, row.count + 3, grid.count);
+        grid.low.assign(std::size_t(n), 0.0f);
+        grid.high.assign(std::size_t(n), 0.0f);
+        for (const auto& v : row.visible)
+            grid.high[std::size_t(v[0] + row.count[0] * (v[1] + row.count[1] * v[2]))] = 1.0f;
+        grid.ringHigh = highestWithRing(grid.count, grid.high);
+        std::vector<float> table(4097 * 4, 0.0f);
+        table[4 * 4095 + 3] = 1.0f;
+        const std::vector<std::uint8_t> texels = blockTexels(grid, table.data());
+        int wrong = 0;
+        for (int z = 0; z < row.count[2]; ++z)
+            for (int y = 0; y < row.count[1]; ++y)
+                for (int x = 0; x < row.count[0]; ++x) {
+                    int nearest = 1 << 20;
+                    for (const auto& v : row.visible)
+                        nearest = std::min(
+                            nearest,
+                            std::max({std::abs(x - v[0]), std::abs(y - v[1]), std::abs(z - v[2])}));
+                    const int b = x + row.count[0] * (y + row.count[1] * z);
+                    wrong += texels[std::size_t(4 * b + 1)] != std::max(nearest - 1, 0);
+                }
+        EXPECT_EQ(wrong, 0);
+    }
 }

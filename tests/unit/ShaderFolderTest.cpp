@@ -41,6 +41,30 @@ TEST(ShaderFolder, WorkingPairWinsElseThePairBesideTheProgram)
     fs::remove_all(root);
 }
 
+TEST(ShaderFolder, WorkingPresetsWinElseThoseBesideTheProgram)
+{
+    const fs::path root =
+        fs::temp_directory_path() / ("nimbara-presets-" + std::to_string(getpid()));
+    for (const char* folder : {"working/presets", "program/presets", "bare"})
+        fs::create_directories(root / folder);
+    std::ofstream(root / "bare/presets") << "a file is no folder";
+    const std::string program = (root / "program").string();
+    struct Row {
+        const char* working;
+        std::string executable;
+        std::string folder;
+    };
+    const Row rows[] = {{"working", program, "presets"},
+                        {"bare", program, program + "/presets"},
+                        {"bare", (root / "bare").string(), "presets"},
+                        {"bare", "", "presets"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.working << " beside " << row.executable);
+        EXPECT_EQ(presetFolderFor((root / row.working).string(), row.executable), row.folder);
+    }
+    fs::remove_all(root);
+}
+
 TEST(ShaderFolder, ExecutableFolderHoldsTheRunningProgram)
 {
     const std::string folder = executableFolder();
