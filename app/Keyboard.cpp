@@ -33,6 +33,10 @@ void KeyboardHandler(unsigned char key, int, int)
         viewState.crosshairShown = !viewState.crosshairShown;
     } else if (k == 'r') {
         resetVolumeView();
+    } else if (k == 's') {
+        // The shading, as its checkbox switches it.
+        rayCastState.shading = !rayCastState.shading;
+        ControlCallback(3);
     } else if (k == ' ') {
         const MaximiseToggle toggle =
             toggleMaximised(viewState.maximisedView, viewState.viewUnderPointer);

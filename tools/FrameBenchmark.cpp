@@ -2,6 +2,7 @@
 // passes timed one by one.
 #include "FrameBenchmark.h"
 
+#include "../app/ControlPanel.h"
 #include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
 #include "../app/Scene.h"
@@ -31,6 +32,8 @@
 #include <iostream>
 #include <sstream>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -173,39 +176,145 @@ ProgramSet onePrograms()
     return singleProgramSet(program);
 }
 
-// Fine (counter 9) and coarse (counter -50) passes in both modes, against the same passes of
-// the one program and the fine pass with every sample taken.
-void benchmarkPasses(const ProgramSet& one)
+const int FIXED_SIZE = 1024; // pixels a side of the fixed target the reference casts into
+
+// The reference of the 3D view's pass: the programs as they stood when every pass cast into a
+// fixed target, with one of their own, whatever the view's size.
+struct FixedTarget {
+    ProgramSet programs = buildProgramSet("", false, "fixed-target-fragment.sh");
+    RayCastTargets targets = createRayCastTargets(FIXED_SIZE, FIXED_SIZE);
+    ~FixedTarget()
+    {
+        deleteProgramSet(programs);
+        deleteRayCastTargets(targets);
+    }
+};
+
+// Median seconds of one fine pass (counter 9) of a program set cast as the fixed target's
+// pass was, into that target; the program set drawing uses comes back.
+double medianFixedPass(const FixedTarget& fixed, const ProgramSet& programs)
+{
+    activateProgramSet(programs);
+    applyRayCastSettings();
+    glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
+    const double seconds = medianSeconds([&] {
+        requestRender(REFINE_ONCE);
+        setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
+        castVolume(fixed.targets, {FIXED_SIZE, FIXED_SIZE});
+        finishRayCastPass();
+    });
+    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    activateProgramSet(shaderPrograms);
+    applyRayCastSettings();
+    return seconds;
+}
+
+void setShading(bool on)
+{
+    rayCastState.shading = on;
+    applyRayCastSettings();
+}
+
+// Fine (counter 9) and coarse (counter -50) passes in both modes, each cast at the 3D view's
+// size, against the fixed target's fine pass, the one program's (in that target too) and the
+// fine pass with every sample taken.
+void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
 {
     const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
-    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0) {
+    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0 ||
+        fixed.programs.programs[AdditiveProgram] == 0) {
         std::fprintf(stderr, "the reference shaders do not build\n");
         return;
     }
     const char* names[2] = {"additive", "maximum intensity"};
-    double fineAdditive = 0.0;
     for (int mode = 0; mode < 2; ++mode) {
-        activateProgramSet(shaderPrograms);
         setMode(mode);
-        const double fine = medianPass(REFINE_ONCE), coarse = medianPass(REFINE_WHILE_MOVING);
-        if (mode == 0)
-            fineAdditive = fine;
-        activateProgramSet(one);
-        setMode(mode);
-        const double oneFine = medianPass(REFINE_ONCE);
+        const double fine = medianPass(REFINE_ONCE);
+        const ImageSize image = rayCastState.image;
+        const double coarse = medianPass(REFINE_WHILE_MOVING);
+        const ImageSize coarseImage = rayCastState.image;
+        const double fixedFine = medianFixedPass(fixed, fixed.programs);
+        const double oneFine = medianFixedPass(fixed, one);
         activateProgramSet(everySample);
         setMode(mode);
         const double fineFloor = medianPass(REFINE_ONCE);
-        std::printf("%s: fine pass %.1f ms, one program %.1f ms, fine / one program %.2f, "
+        activateProgramSet(shaderPrograms);
+        setMode(mode);
+        std::printf("%s: fine pass %.1f ms (%d x %d rays), fixed-target pass %.1f ms (%d x %d), "
+                    "fine / fixed target %.3f\n",
+                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3, FIXED_SIZE,
+                    FIXED_SIZE, fine / fixedFine);
+        std::printf("%s: coarse pass %.2f ms (%d x %d rays), coarse / fixed-target fine %.4f\n",
+                    names[mode], coarse * 1e3, coarseImage.width, coarseImage.height,
+                    coarse / fixedFine);
+        std::printf("%s: fixed target, one program %.1f ms, specialised / one program %.2f; "
                     "every sample %.1f ms, fine / every sample %.2f\n",
-                    names[mode], fine * 1e3, oneFine * 1e3, fine / oneFine, fineFloor * 1e3,
+                    names[mode], oneFine * 1e3, fixedFine / oneFine, fineFloor * 1e3,
                     fine / fineFloor);
-        std::printf("%s: coarse pass %.1f ms, coarse / fine additive %.3f\n", names[mode],
-                    coarse * 1e3, coarse / fineAdditive);
     }
-    activateProgramSet(shaderPrograms);
     setMode(0);
     deleteProgramSet(everySample);
+}
+
+// The fine additive pass with the gradient's light against the unlit one, and the peak
+// resident memory of passes of each.
+void benchmarkShading(const char* dataSet, double sampleKb)
+{
+    setMode(0);
+    setShading(false);
+    resetPeakMemory();
+    const double unlit = medianPass(REFINE_ONCE);
+    const long memoryUnlit = peakMemory();
+    setShading(true);
+    resetPeakMemory();
+    const double shaded = medianPass(REFINE_ONCE);
+    const long memoryShaded = peakMemory();
+    setShading(false);
+    std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
+                "%.2f\n",
+                dataSet, shaded * 1e3, unlit * 1e3, shaded / unlit);
+    std::printf("%s: peak resident memory of the passes, shaded %ld kB, unshaded %ld kB: "
+                "(shaded - unshaded) / samples = %.3f\n",
+                dataSet, memoryShaded, memoryUnlit, (memoryShaded - memoryUnlit) / sampleKb);
+}
+
+// The main window resized to width x height, as the window system reports it; false when it
+// does not get there.
+bool resizeMainWindow(int width, int height)
+{
+    glutSetWindow(mainWindow);
+    glutReshapeWindow(width, height);
+    for (int i = 0; i < 200; ++i) {
+        glutMainLoopEvent();
+        glutSetWindow(mainWindow);
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
+            reshapeMainWindow(width, height);
+            return true;
+        }
+        usleep(10000);
+    }
+    std::fprintf(stderr, "the window does not take %d x %d\n", width, height);
+    return false;
+}
+
+// The fine additive pass of the 3D view enlarged in a large window, against the fixed target's.
+void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
+{
+    if (!resizeMainWindow(width, height))
+        return;
+    viewState.maximisedView = VolumeView;
+    setMode(0);
+    const double fine = medianPass(REFINE_ONCE);
+    const ImageSize image = rayCastState.image;
+    const double fixedFine = medianFixedPass(fixed, fixed.programs);
+    std::printf("additive, 3D view enlarged in a %d x %d window: fine pass %.1f ms (%d x %d "
+                "rays), fixed-target pass %.1f ms, fine / fixed target %.3f\n",
+                width, height, fine * 1e3, image.width, image.height, fixedFine * 1e3,
+                fine / fixedFine);
+    viewState.maximisedView = NoView;
+    resizeMainWindow(768, 768);
 }
 
 } // namespace
@@ -300,6 +409,11 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 screenshot * 1e3, 1e3 / idle);
     std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",
                 tffSave * 1e3);
-    benchmarkPasses(one);
+    {
+        const FixedTarget fixed;
+        benchmarkPasses(fixed, one);
+        benchmarkShading("256^3 phantom", sampleKb);
+        benchmarkEnlarged(fixed, 1280, 1024);
+    }
     deleteProgramSet(one);
 }
