@@ -21,10 +21,13 @@
 #include "../render/VolumeTexture.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
+#include "Phantom.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 
 const double SECONDS = 3.0; // measured per kind of frame
 const int WARM_UP = 20;     // frames not counted
-const int PASS_RUNS = 7;
+const int PASS_RUNS = 9;
 const int FILE_RUNS = 31; // files written wait for the disk, which others share: more runs
 
 double secondsSince(Clock::time_point start)
@@ -70,20 +73,32 @@ template <typename F> double medianRate(F frame)
     return 1.0 / times[times.size() / 2];
 }
 
-// Median seconds of one ray-cast pass for a request, ended with glFinish.
-double medianPass(float refinement)
+// Seconds of one ray-cast pass for a request, ended with glFinish.
+double passSeconds(float refinement)
 {
-    std::vector<double> times;
-    for (int i = 0; i < PASS_RUNS; ++i) {
-        requestRender(refinement);
-        glFinish();
-        const auto start = Clock::now();
-        runRayCastPass();
-        glFinish();
-        times.push_back(secondsSince(start));
+    requestRender(refinement);
+    glFinish();
+    const auto start = Clock::now();
+    runRayCastPass();
+    glFinish();
+    return secondsSince(start);
+}
+
+// The median seconds of each measurement, taken in turns, so that every one meets the same load
+// of the machine (which others share). Each returns the seconds it timed.
+template <std::size_t N>
+std::array<double, N> mediansInTurns(const std::array<std::function<double()>, N>& measurements)
+{
+    std::array<std::vector<double>, N> times;
+    for (int i = 0; i < PASS_RUNS; ++i)
+        for (std::size_t m = 0; m < N; ++m)
+            times[m].push_back(measurements[m]());
+    std::array<double, N> medians;
+    for (std::size_t m = 0; m < N; ++m) {
+        std::sort(times[m].begin(), times[m].end());
+        medians[m] = times[m][PASS_RUNS / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[PASS_RUNS / 2];
+    return medians;
 }
 
 // Peak resident memory of this process, kB (VmHWM); resetPeakMemory() starts it afresh.
@@ -158,6 +173,15 @@ double medianTffSave()
     return medianInScratchFolder(FILE_RUNS, [] { transferFunction->save("curve.tff"); });
 }
 
+// f with the console's output discarded.
+template <typename F> void quietly(F f)
+{
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    f();
+    std::cout.rdbuf(out);
+}
+
 void setMode(int mode)
 {
     rayCastState.projectionMode = mode;
@@ -190,15 +214,14 @@ struct FixedTarget {
     }
 };
 
-// Median seconds of one fine pass (counter 9) of a program set cast as the fixed target's
-// pass was, into that target; the program set drawing uses comes back.
-double medianFixedPass(const FixedTarget& fixed, const ProgramSet& programs)
+// Seconds of one fine pass (counter 9) of a program set cast as the fixed target's pass was,
+// into that target; the program set drawing uses and its back-face target come back.
+double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
 {
     activateProgramSet(programs);
-    applyRayCastSettings();
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
-    const double seconds = medianSeconds([&] {
+    const double seconds = secondsOf([&] {
         requestRender(REFINE_ONCE);
         setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
         castVolume(fixed.targets, {FIXED_SIZE, FIXED_SIZE});
@@ -207,7 +230,15 @@ double medianFixedPass(const FixedTarget& fixed, const ProgramSet& programs)
     glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     activateProgramSet(shaderPrograms);
-    applyRayCastSettings();
+    return seconds;
+}
+
+// Seconds of one pass of the program set drawing uses, for a request.
+double setPassSeconds(const ProgramSet& programs, float refinement)
+{
+    activateProgramSet(programs);
+    const double seconds = passSeconds(refinement);
+    activateProgramSet(shaderPrograms);
     return seconds;
 }
 
@@ -231,21 +262,28 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
     const char* names[2] = {"additive", "maximum intensity"};
     for (int mode = 0; mode < 2; ++mode) {
         setMode(mode);
-        const double fine = medianPass(REFINE_ONCE);
-        const ImageSize image = rayCastState.image;
-        const double coarse = medianPass(REFINE_WHILE_MOVING);
-        const ImageSize coarseImage = rayCastState.image;
-        const double fixedFine = medianFixedPass(fixed, fixed.programs);
-        const double oneFine = medianFixedPass(fixed, one);
-        activateProgramSet(everySample);
-        setMode(mode);
-        const double fineFloor = medianPass(REFINE_ONCE);
-        activateProgramSet(shaderPrograms);
-        setMode(mode);
+        ImageSize image, coarseImage;
+        const std::array<double, 5> t = mediansInTurns<5>({
+            [&] {
+                const double seconds = passSeconds(REFINE_ONCE);
+                image = rayCastState.image;
+                return seconds;
+            },
+            [&] {
+                const double seconds = passSeconds(REFINE_WHILE_MOVING);
+                coarseImage = rayCastState.image;
+                return seconds;
+            },
+            [&] { return fixedPassSeconds(fixed, fixed.programs); },
+            [&] { return fixedPassSeconds(fixed, one); },
+            [&] { return setPassSeconds(everySample, REFINE_ONCE); },
+        });
+        const double fine = t[0], coarse = t[1], fixedFine = t[2], oneFine = t[3],
+                     fineFloor = t[4];
         std::printf("%s: fine pass %.1f ms (%d x %d rays), fixed-target pass %.1f ms (%d x %d), "
                     "fine / fixed target %.3f\n",
-                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3, FIXED_SIZE,
-                    FIXED_SIZE, fine / fixedFine);
+                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3,
+                    FIXED_SIZE, FIXED_SIZE, fine / fixedFine);
         std::printf("%s: coarse pass %.2f ms (%d x %d rays), coarse / fixed-target fine %.4f\n",
                     names[mode], coarse * 1e3, coarseImage.width, coarseImage.height,
                     coarse / fixedFine);
@@ -258,27 +296,42 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
     deleteProgramSet(everySample);
 }
 
-// The fine additive pass with the gradient's light against the unlit one, and the peak
-// resident memory of passes of each.
-void benchmarkShading(const char* dataSet, double sampleKb)
+} // namespace
+
+void benchmarkShading(const std::string& dataSet)
 {
     setMode(0);
+    const std::array<double, 2> t = mediansInTurns<2>({
+        [] {
+            setShading(false);
+            return passSeconds(REFINE_ONCE);
+        },
+        [] {
+            setShading(true);
+            return passSeconds(REFINE_ONCE);
+        },
+    });
+    // Peak resident memory of passes of each, after the programs have run once.
     setShading(false);
     resetPeakMemory();
-    const double unlit = medianPass(REFINE_ONCE);
+    passSeconds(REFINE_ONCE);
     const long memoryUnlit = peakMemory();
     setShading(true);
     resetPeakMemory();
-    const double shaded = medianPass(REFINE_ONCE);
+    passSeconds(REFINE_ONCE);
     const long memoryShaded = peakMemory();
     setShading(false);
+    const double sampleKb = 2.0 * currentVolume->getWidth() * currentVolume->getHeight() *
+                            currentVolume->getDepth() / 1024.0;
     std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
                 "%.2f\n",
-                dataSet, shaded * 1e3, unlit * 1e3, shaded / unlit);
-    std::printf("%s: peak resident memory of the passes, shaded %ld kB, unshaded %ld kB: "
-                "(shaded - unshaded) / samples = %.3f\n",
-                dataSet, memoryShaded, memoryUnlit, (memoryShaded - memoryUnlit) / sampleKb);
+                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0]);
+    std::printf("%s: peak resident memory of a pass, shaded %ld kB, unshaded %ld kB: (shaded - "
+                "unshaded) / samples = %.3f\n",
+                dataSet.c_str(), memoryShaded, memoryUnlit, (memoryShaded - memoryUnlit) / sampleKb);
 }
+
+namespace {
 
 // The main window resized to width x height, as the window system reports it; false when it
 // does not get there.
@@ -306,13 +359,18 @@ void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
         return;
     viewState.maximisedView = VolumeView;
     setMode(0);
-    const double fine = medianPass(REFINE_ONCE);
-    const ImageSize image = rayCastState.image;
-    const double fixedFine = medianFixedPass(fixed, fixed.programs);
+    ImageSize image;
+    const std::array<double, 2> t = mediansInTurns<2>({
+        [&] {
+            const double seconds = passSeconds(REFINE_ONCE);
+            image = rayCastState.image;
+            return seconds;
+        },
+        [&] { return fixedPassSeconds(fixed, fixed.programs); },
+    });
     std::printf("additive, 3D view enlarged in a %d x %d window: fine pass %.1f ms (%d x %d "
                 "rays), fixed-target pass %.1f ms, fine / fixed target %.3f\n",
-                width, height, fine * 1e3, image.width, image.height, fixedFine * 1e3,
-                fine / fixedFine);
+                width, height, t[0] * 1e3, image.width, image.height, t[1] * 1e3, t[0] / t[1]);
     viewState.maximisedView = NoView;
     resizeMainWindow(768, 768);
 }
@@ -412,8 +470,20 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     {
         const FixedTarget fixed;
         benchmarkPasses(fixed, one);
-        benchmarkShading("256^3 phantom", sampleKb);
+        benchmarkShading("256^3 phantom");
         benchmarkEnlarged(fixed, 1280, 1024);
+    }
+    // The shading on the program's default head phantom and on a small real MRI.
+    const std::string headPath = datPath + ".head.dat";
+    const std::string mriPath = "/usr/lib/python3/dist-packages/nibabel/tests/data/anatomical.nii";
+    if (writeDatFile(headPath, 128, 128, 128, makePhantom(128))) {
+        quietly([&] { openDataFile(headPath); });
+        benchmarkShading("128^3 head phantom");
+        std::remove(headPath.c_str());
+    }
+    if (std::filesystem::exists(mriPath)) {
+        quietly([&] { openDataFile(mriPath); });
+        benchmarkShading("nibabel's anatomical.nii");
     }
     deleteProgramSet(one);
 }
