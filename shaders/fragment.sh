@@ -105,15 +105,22 @@ const float SHININESS = 24.0;
 // above twice as much: flat regions have no direction to be lit from.
 const float FLAT_GRADIENT = 0.004;
 
+// The density at p, p kept within the outermost samples' centres: at the data's faces the
+// differences are one-sided, so a face of the data is no surface of its own.
+float densityWithin(vec3 p)
+{
+    return densityAt(clamp(p, 0.5 * gradientStep, 1.0 - 0.5 * gradientStep));
+}
+
 // Central differences of the densities around p, in the data's true proportions.
 vec3 gradientAt(vec3 p)
 {
     vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
     vec3 dy = vec3(0.0, gradientStep.y, 0.0);
     vec3 dz = vec3(0.0, 0.0, gradientStep.z);
-    return gradientScale * vec3(densityAt(p + dx) - densityAt(p - dx),
-                                densityAt(p + dy) - densityAt(p - dy),
-                                densityAt(p + dz) - densityAt(p - dz));
+    return gradientScale * vec3(densityWithin(p + dx) - densityWithin(p - dx),
+                                densityWithin(p + dy) - densityWithin(p - dy),
+                                densityWithin(p + dz) - densityWithin(p - dz));
 }
 
 // The classified sample s at p lit from toViewer (unit length, in the data's proportions).

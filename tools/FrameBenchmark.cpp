@@ -278,12 +278,11 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
             [&] { return fixedPassSeconds(fixed, one); },
             [&] { return setPassSeconds(everySample, REFINE_ONCE); },
         });
-        const double fine = t[0], coarse = t[1], fixedFine = t[2], oneFine = t[3],
-                     fineFloor = t[4];
+        const double fine = t[0], coarse = t[1], fixedFine = t[2], oneFine = t[3], fineFloor = t[4];
         std::printf("%s: fine pass %.1f ms (%d x %d rays), fixed-target pass %.1f ms (%d x %d), "
                     "fine / fixed target %.3f\n",
-                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3,
-                    FIXED_SIZE, FIXED_SIZE, fine / fixedFine);
+                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3, FIXED_SIZE,
+                    FIXED_SIZE, fine / fixedFine);
         std::printf("%s: coarse pass %.2f ms (%d x %d rays), coarse / fixed-target fine %.4f\n",
                     names[mode], coarse * 1e3, coarseImage.width, coarseImage.height,
                     coarse / fixedFine);
@@ -328,7 +327,8 @@ void benchmarkShading(const std::string& dataSet)
                 dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0]);
     std::printf("%s: peak resident memory of a pass, shaded %ld kB, unshaded %ld kB: (shaded - "
                 "unshaded) / samples = %.3f\n",
-                dataSet.c_str(), memoryShaded, memoryUnlit, (memoryShaded - memoryUnlit) / sampleKb);
+                dataSet.c_str(), memoryShaded, memoryUnlit,
+                (memoryShaded - memoryUnlit) / sampleKb);
 }
 
 namespace {

@@ -22,7 +22,7 @@
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
-#include "GlEnvironment.h"
+#include "RayCastFixture.h"
 
 #include <GL/freeglut.h>
 
@@ -33,105 +33,7 @@
 
 namespace {
 
-const float TOLERANCE = 3.0f / 255.0f; // RGBA8 target
-
-// A ray-cast image as the pass left it, bottom row first.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<Rgba> pixels;
-    const Rgba& operator()(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
-};
-
-class RayCast : public GlTest {
-protected:
-    void open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
-    {
-        const std::string path = ::testing::TempDir() + "raycast.dat";
-        ASSERT_TRUE(writeDatFile(path, w, h, d, samples));
-        quietly([&] { openDataFile(path); });
-        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        // Looking along -z at the box, which fills the target exactly when it is a cube.
-        camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-        buildRotationMatrix();
-        camera.volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
-    }
-
-    // White at every density with opacity 2/255 per base distance.
-    void faintWhite()
-    {
-        const std::string path = ::testing::TempDir() + "faint.tff";
-        const unsigned char bytes[] = {2, 0, 2,   255, 255, 255, 0,  0, 0,
-                                       0, 2, 255, 255, 255, 0,   16, 0, 0};
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        quietly([&] { transferFunction->load(path); });
-    }
-
-    void setMode(int mode)
-    {
-        rayCastState.projectionMode = mode;
-        ControlCallback(3);
-    }
-
-    // Runs the next frame (with its pass, if one is due) and reads the ray-cast image: the
-    // part of the targets that the pass filled.
-    Image cast(float refinement)
-    {
-        requestRender(refinement);
-        return nextFrame();
-    }
-
-    // Runs the next frame and reads the ray-cast image as cast() does.
-    Image nextFrame()
-    {
-        quietly([] { display(); });
-        return readImage();
-    }
-
-    static Image readImage()
-    {
-        Image image;
-        image.width = rayCastState.image.width;
-        image.height = rayCastState.image.height;
-        image.pixels.resize(std::size_t(image.width) * image.height);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
-        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_FLOAT, image.pixels.data());
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        return image;
-    }
-
-    // The pixel whose ray runs through texture coordinates (s, t), with the extents -1..1.
-    static const Rgba& at(const Image& image, float s, float t)
-    {
-        const float x = (2.0f * s - 1.0f) * volumeGeometry.boxHalfExtents.getX();
-        const float y = (2.0f * t - 1.0f) * volumeGeometry.boxHalfExtents.getY();
-        return image(int((x + 1.0f) / 2.0f * image.width), int((y + 1.0f) / 2.0f * image.height));
-    }
-
-    template <typename F> static void quietly(F f)
-    {
-        const ConsoleCapture console;
-        f();
-    }
-};
-
-::testing::AssertionResult near(const Rgba& got, const Rgba& want, float tolerance)
-{
-    if (std::fabs(got.r - want.r) > tolerance || std::fabs(got.g - want.g) > tolerance ||
-        std::fabs(got.b - want.b) > tolerance || std::fabs(got.a - want.a) > tolerance)
-        return ::testing::AssertionFailure()
-               << "want " << want.r << ' ' << want.g << ' ' << want.b << ' ' << want.a << ", got "
-               << got.r << ' ' << got.g << ' ' << got.b << ' ' << got.a;
-    return ::testing::AssertionSuccess();
-}
-
-float meanBrightness(const Image& image)
-{
-    double sum = 0.0;
-    for (const Rgba& c : image.pixels)
-        sum += c.r + c.g + c.b;
-    return float(sum / image.pixels.size());
-}
+using RayCast = RayCastFixture;
 
 } // namespace
 
