@@ -66,15 +66,18 @@ void openDataFile(const std::string& path)
     }
     // A volume the display cannot hold whole is shown averaged down; the volume itself, and
     // with it the histogram, keeps every sample.
+    const bool powerOfTwo = !GLEW_ARB_texture_non_power_of_two;
+    const Factors factor = displayReduction(full.count, powerOfTwo);
     std::vector<std::uint16_t> reducedSamples; // held until the upload and the block grid are done
-    Factors factor = {1, 1, 1};
-    const SampleGrid shown = displayedSamples(full, reducedSamples, factor);
-    if (factor != Factors{1, 1, 1})
+    SampleGrid shown = full;
+    if (factor != Factors{1, 1, 1}) {
         logProgress("Showing the volume reduced by " + std::to_string(factor[0]) + " × " +
                     std::to_string(factor[1]) + " × " + std::to_string(factor[2]) +
                     " to fit the display.");
-    const std::array<int, 3> size =
-        volumeTextureSize(shown.count, !GLEW_ARB_texture_non_power_of_two);
+        reducedSamples = averageSamples(full, factor);
+        shown = {reducedSamples.data(), reducedCounts(full.count, factor)};
+    }
+    const std::array<int, 3> size = volumeTextureSize(shown.count, powerOfTwo);
 
     // The full data's proportions; a texture padded to powers of two stretches them by its
     // padding, which the views show as space beside the data.

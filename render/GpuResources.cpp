@@ -20,7 +20,6 @@ GLuint patternTexture = 0;
 GLuint whiteTexture = 0;
 GLuint volumeTexture = 0;
 GLuint occupancyTexture = 0;
-GLuint gradientTexture = 0;
 RayCastTargets rayCastTargets;
 
 namespace {
@@ -78,35 +77,19 @@ GLuint createFramebuffer(GLuint colourTexture)
     return framebuffer;
 }
 
-// A 3D texture of the ray caster on its unit, clamped to its edges, with one texel until a data
-// set is opened.
-GLuint createVolumeSideTexture(int unit, GLenum filter, GLenum internalFormat, GLenum format,
-                               const GLubyte* texel)
+// One block, visible and as dense as can be, until a data set is opened: nothing is skipped.
+void setUpOccupancyTexture()
 {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glBindTexture(GL_TEXTURE_3D, texture);
-    glTexImage3D(GL_TEXTURE_3D, 0, GLint(internalFormat), 1, 1, 1, 0, format, GL_UNSIGNED_BYTE,
-                 texel);
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GLint(filter));
-    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GLint(filter));
+    const GLubyte everything[4] = {255, 0, 0, 255};
+    glGenTextures(1, &occupancyTexture);
+    glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
+    glBindTexture(GL_TEXTURE_3D, occupancyTexture);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, everything);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
-    return texture;
-}
-
-// Until a data set is opened: one block, visible and as dense as can be, so nothing is skipped;
-// and no gradient.
-void setUpVolumeSideTextures()
-{
-    const GLubyte everything[4] = {255, 0, 0, 255};
-    occupancyTexture =
-        createVolumeSideTexture(EMPTY_SPACE_UNIT, GL_NEAREST, GL_RGBA8, GL_RGBA, everything);
-    const GLubyte flat = 0;
-    gradientTexture =
-        createVolumeSideTexture(GRADIENT_UNIT, GL_LINEAR, GL_LUMINANCE8, GL_LUMINANCE, &flat);
 }
 
 void setUpTextures()
@@ -147,7 +130,7 @@ void setUpTextures()
 
     glGenTextures(1, &volumeTexture);
     if (checkGl("Error generating texture: ") && volumeTexture != 0 && GLEW_EXT_texture3D) {
-        setUpVolumeSideTextures();
+        setUpOccupancyTexture();
         glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
         glBindTexture(GL_TEXTURE_3D, volumeTexture);
         checkGl("Could not bind texture: ");

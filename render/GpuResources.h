@@ -13,7 +13,6 @@ const int PATTERN_UNIT =
 const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
 const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
-const int GRADIENT_UNIT = 6;    // GL_TEXTURE_3D gradientTexture
 
 extern GLuint lutTexture;       // lookup table, respecified when it changes (LookupTexture.h)
 extern GLuint patternTexture;   // 64 x 64 checkerboard of white and light grey
@@ -21,7 +20,6 @@ extern GLuint whiteTexture;     // 1 x 1 opaque white: on unit 2 while the edito
                                 //   drawn, so that its primitives show their own colours
 extern GLuint volumeTexture;    // the data set's densities
 extern GLuint occupancyTexture; // per block of the volume: visible under the table, largest density
-extern GLuint gradientTexture; // per sample of the volume: its gradient's length (GradientLength.h)
 
 // The ray caster's two off-screen targets, of one size: the rays' exit points and the image.
 // A pass fills the lower-left part of the size it casts.

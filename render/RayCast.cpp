@@ -57,10 +57,3 @@ ImageSpan imageSpan(ImageSize image, bool coarse, int targetWidth, int targetHei
     return {{inset / targetWidth, inset / targetHeight},
             {(image.width - inset) / targetWidth, (image.height - inset) / targetHeight}};
 }
-
-PassShading passShading(bool shading, float distance, float shortestVoxel)
-{
-    if (!shading)
-        return UnlitPass;
-    return distance <= shortestVoxel ? LitFromRaySamples : LitFromReadSamples;
-}

@@ -19,8 +19,6 @@ struct RayCastState {
     int projectionMode = 0;          // 0 additive, 1 maximum intensity; the panel
     bool shading = false;            // the additive projection lit by the gradient; the panel,
                                      //   the keyboard
-    float shortestVoxel = 1.0f;      // the open volume's shortest voxel edge, box units;
-                                     //   fitShadingToVolume()
     bool renderRequested = false;    // a pass is due; requestRender(), cleared by the pass
     float refinementCounter = 10.0f; // below 10 while passes are due; requestRender(), the pass
     ImageSize image;          // the lower-left part of the targets the last pass filled; the pass
@@ -62,12 +60,6 @@ bool coarseRayCastPass();
 // Ends the request once the counter has reached 10.
 void finishRayCastPass();
 
-// How a pass is lit: not at all, from the ray's own samples, or from densities read for the
-// light. A distance of `distance` texture units along the ray is at most twice that in the
-// box's units: within shortestVoxel, a sample's two neighbours span at most two voxel edges.
-enum PassShading { UnlitPass = 0, LitFromRaySamples = 1, LitFromReadSamples = 2 };
-PassShading passShading(bool shading, float distance, float shortestVoxel);
-
 // Sizes, no GL:
 // The image a pass casts for a view rectangle: one ray per pixel the rectangle covers (its
 // width and height rounded up), or for a coarse pass a quarter of that each way (rounded up);
@@ -89,8 +81,7 @@ ImageSpan imageSpan(ImageSize image, bool coarse, int targetWidth, int targetHei
 // Hands the panel's sample rate, projection mode and shading to the shader programs.
 void applyRayCastSettings();
 // Hands the shading the steps between the samples of a newly opened volume, uploaded as a
-// texture of textureSize texels over the ray-cast box; its gradient is made when a lit pass
-// first needs it.
+// texture of textureSize texels over the ray-cast box.
 void fitShadingToVolume(const std::array<int, 3>& textureSize);
 // The pass: casts the 3D view's image at its size into rayCastTargets, grown first when the
 // view needs more. Leaves the GL state as it found it.

@@ -4,7 +4,6 @@
 #include "Camera.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
-#include "GradientLength.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
 #include "ViewState.h"
@@ -85,9 +84,7 @@ void fitShadingToVolume(const std::array<int, 3>& textureSize)
 {
     const GradientSteps g = gradientSteps(textureSize, volumeGeometry.boxHalfExtents);
     setUniform(GradientStepUniform, g.step[0], g.step[1], g.step[2]);
-    setUniform(ShortestVoxelUniform, g.shortest);
-    rayCastState.shortestVoxel = g.shortest;
-    forgetGradientTexture();
+    setUniform(GradientScaleUniform, g.scale[0], g.scale[1], g.scale[2]);
 }
 
 void castVolume(const RayCastTargets& targets, ImageSize size)
@@ -132,15 +129,10 @@ void castVolume(const RayCastTargets& targets, ImageSize size)
 
 void runRayCastPass()
 {
-    const float distance = startRayCastPass(rayCastState.samplesPerUnit);
-    setUniform(SampleRateUniform, distance);
-    setUniform(ShadingUniform,
-               int(passShading(rayCastState.shading, distance, rayCastState.shortestVoxel)));
+    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
     setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
     const ViewRect view = viewRect(VolumeView, viewState.maximisedView == VolumeView,
                                    layout.viewportWidth, layout.viewportHeight);
-    if (rayCastState.shading && rayCastState.projectionMode == 0)
-        refreshGradientTexture();
     const bool coarse = coarseRayCastPass();
     const ImageSize size = rayCastImageSize(view, coarse, rayCastTargetLimit());
     growRayCastTargets(rayCastTargets, size.width, size.height);

@@ -34,7 +34,7 @@ UniformValue uniforms[UNIFORMS] = {
     {"shading", INT, {0, 0, 0}, 1},
     {"targetSize", VEC2, {1, 1, 0}, 1},
     {"gradientStep", VEC3, {1, 1, 1}, 1},
-    {"shortestVoxel", FLOAT, {1, 0, 0}, 1},
+    {"gradientScale", VEC3, {0.5f, 0.5f, 0.5f}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -44,8 +44,6 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n",
     "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n",
     "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n",
-    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n#define "
-    "SPARSE_SAMPLES\n",
 };
 
 ProgramSet active;
@@ -126,11 +124,7 @@ int variantOf(ShaderMode m)
     default:
         if (uniforms[ModeUniform].value[0] != 0)
             return MaximumIntensityProgram;
-        switch (int(uniforms[ShadingUniform].value[0])) {
-        case 0: return AdditiveProgram;
-        case 1: return ShadedAdditiveProgram;
-        default: return ShadedSparseProgram;
-        }
+        return uniforms[ShadingUniform].value[0] != 0 ? ShadedAdditiveProgram : AdditiveProgram;
     }
 }
 
@@ -171,10 +165,10 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs,
     const std::string fragment = readSource((shaderFolder + fragmentName).c_str());
     ProgramSet set;
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
-    for (int v : {ShadedSparseProgram, PlainProgram, LookupProgram, BackFaceProgram,
-                  AdditiveProgram, MaximumIntensityProgram, ShadedAdditiveProgram})
+    for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
+                  AdditiveProgram, MaximumIntensityProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
-                                       printLogs && v == ShadedSparseProgram);
+                                       printLogs && v == ShadedAdditiveProgram);
     return set;
 }
 
@@ -214,7 +208,6 @@ void activateProgramSet(const ProgramSet& set)
         glUniform1i(glGetUniformLocation(program, "normal3DTex"), VOLUME_UNIT);
         glUniform1i(glGetUniformLocation(program, "occupancy3DTex"), EMPTY_SPACE_UNIT);
         glUniform1i(glGetUniformLocation(program, "back2DTex"), BACKFACE_UNIT);
-        glUniform1i(glGetUniformLocation(program, "gradient3DTex"), GRADIENT_UNIT);
     }
     currentVariant = -1;
     useShaderMode(mode);

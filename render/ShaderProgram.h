@@ -22,15 +22,14 @@ enum Uniform {
     VecBUniform,           // vec3 "vecB": second clipping point
     MaxDensityUniform,     // float "maxDensity": largest density of the volume
     BlockCountUniform,     // vec3 "blockCount": blocks of the occupancy texture along s, t, r
-    ShadingUniform,        // int "shading": 0 unlit; lit from the ray's own samples (1), or from
-                           //   densities read for the light, samples far apart (2)
+    ShadingUniform,        // int "shading": 1 lights the additive projection
     TargetSizeUniform,     // vec2 "targetSize": pixels of the ray caster's back-face target
     GradientStepUniform,   // vec3 "gradientStep": one texel of the volume along s, t, r
-    ShortestVoxelUniform,  // float "shortestVoxel": the volume's shortest voxel edge, box units
+    GradientScaleUniform,  // vec3 "gradientScale": differences of neighbours to the gradient
     UNIFORMS
 };
 
-// The programs drawing uses: one per mode, four for ray casting.
+// The programs drawing uses: one per mode, three for ray casting.
 enum ProgramVariant {
     PlainProgram,
     LookupProgram,
@@ -38,7 +37,6 @@ enum ProgramVariant {
     AdditiveProgram,
     MaximumIntensityProgram,
     ShadedAdditiveProgram,
-    ShadedSparseProgram,
     PROGRAM_VARIANTS
 };
 

@@ -33,7 +33,6 @@ GradientSteps gradientSteps(const std::array<int, 3>& textureSize, const Vector3
         edge[a] = 2.0f * half[a] / float(std::max(textureSize[a], 1));
     const float shortest = std::min({edge[0], edge[1], edge[2]});
     GradientSteps steps;
-    steps.shortest = shortest;
     for (int a = 0; a < 3; ++a) {
         steps.step[a] = 1.0f / float(std::max(textureSize[a], 1));
         steps.scale[a] = shortest / (2.0f * edge[a]);

@@ -31,7 +31,6 @@ struct GradientSteps {
     float step[3];  // one texel along s, t, r, texture units
     float scale[3]; // per axis: the difference of a sample's two neighbours times this is the
                     //   density's change per length of the shortest voxel edge
-    float shortest; // the shortest voxel edge, in the box's units
 };
 // The steps of a texture of the given size spread over the ray-cast box of the given
 // half-extents (the texture's padding included).

@@ -47,16 +47,6 @@ Factors displayReduction(const std::array<int, 3>& count, bool powerOfTwo)
     }
 }
 
-SampleGrid displayedSamples(const SampleGrid& full, std::vector<std::uint16_t>& reduced,
-                            Factors& factor)
-{
-    factor = displayReduction(full.count, !GLEW_ARB_texture_non_power_of_two);
-    if (factor == Factors{1, 1, 1})
-        return full;
-    reduced = averageSamples(full, factor);
-    return {reduced.data(), reducedCounts(full.count, factor)};
-}
-
 void uploadVolumeTexture(const SampleGrid& grid, int W, int H, int D)
 {
     glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);

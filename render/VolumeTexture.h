@@ -16,12 +16,6 @@ std::array<int, 3> volumeTextureSize(const std::array<int, 3>& count, bool power
 // texels); while it says no, the budget is halved.
 Factors displayReduction(const std::array<int, 3>& count, bool powerOfTwo);
 
-// The samples as the volume texture shows them: the grid itself, or, when the display cannot
-// hold it whole, the grid averaged down into `reduced`, which then holds them. The factors of
-// displayReduction().
-SampleGrid displayedSamples(const SampleGrid& full, std::vector<std::uint16_t>& reduced,
-                            Factors& factor);
-
 // Respecifies the volume texture as W x H x D texels (at least the grid's own counts) and
 // writes the samples into its low corner. Reports a GL error and carries on.
 void uploadVolumeTexture(const SampleGrid& grid, int W, int H, int D);

@@ -8,9 +8,7 @@
 // or RAY_CAST_MODE, and for ray casting ADDITIVE_PROJECTION or MAXIMUM_INTENSITY_PROJECTION,
 // so that no fragment runs another mode's code; without them the mode uniforms choose.
 // Defining SHADING as well lights the additive projection by the volume's gradient; only the
-// programs of that variant have the code, so the unlit ones pay nothing for it. SPARSE_SAMPLES
-// with it takes the gradient's part along the ray from densities read for it, for samples more
-// than a voxel edge apart, instead of from the ray's own samples.
+// program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
 // early termination (a reference for tests and the benchmark).
 
@@ -94,83 +92,54 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
 
 // ---- Shading -------------------------------------------------------------------------------
 #ifdef SHADING
-uniform sampler3D gradient3DTex; // unit 6: per sample its gradient's length, in density per
-                                 //   shortest voxel edge, stored as its square root
-uniform vec3 gradientStep;       // one texel of the volume along s, t, r, texture units
-uniform float shortestVoxel;     // the volume's shortest voxel edge, in the box's units
+uniform vec3 gradientStep;  // one texel of the volume along s, t, r, texture units
+uniform vec3 gradientScale; // per axis: turns the difference of a sample's two neighbours into
+                            //   density per voxel length, in the data's true proportions
 
 // Blinn-Phong with the light at the viewer: the halfway vector is the way to the viewer itself.
 const float AMBIENT = 0.3;
 const float DIFFUSE = 0.7;
 const float SPECULAR = 0.3;
-// Below this gradient (density per voxel edge) a sample keeps its unlit colour, fully lit above
-// twice as much: flat regions have no direction to be lit from.
+const float SHININESS = 24.0;
+// Below this gradient (density per voxel length) a sample keeps its unlit colour, fully lit
+// above twice as much: flat regions have no direction to be lit from.
 const float FLAT_GRADIENT = 0.004;
 
-// The density's change along the ray per shortest voxel edge at p, a central difference: with
-// SPARSE_SAMPLES (samples more than a voxel edge apart) of the densities a voxel edge before
-// and behind p, read for it (voxelAlong: that edge along the ray, texture units); otherwise of
-// the ray's own samples around p, `behind` and `ahead`, `steps` sample distances apart
-// (perVoxel: sample distances per voxel edge).
-float changeAlongRay(vec3 p, vec3 voxelAlong, float behind, float ahead, float steps,
-                     float perVoxel)
+// The density at p, p kept within the outermost samples' centres: at the data's faces the
+// differences are one-sided, so a face of the data is no surface of its own.
+float densityWithin(vec3 p)
 {
-#ifdef SPARSE_SAMPLES
-    // Kept within the outermost samples' centres: at the data's faces the difference is
-    // one-sided, so a face of the data is no surface of its own.
-    vec3 low = 0.5 * gradientStep, high = 1.0 - 0.5 * gradientStep;
-    return 0.5 * abs(densityAt(clamp(p + voxelAlong, low, high)) -
-                     densityAt(clamp(p - voxelAlong, low, high)));
-#else
-    return abs(ahead - behind) / steps * perVoxel;
-#endif
+    return densityAt(clamp(p, 0.5 * gradientStep, 1.0 - 0.5 * gradientStep));
 }
 
-// The specular highlight for how squarely a surface faces the viewer: facing to the power of
-// the shininess, 24, by squaring (cheaper than pow, which every sample would pay for).
-float highlight(float facing)
+// Central differences of the densities around p, in the data's true proportions.
+vec3 gradientAt(vec3 p)
 {
-    float f2 = facing * facing;
-    float f8 = f2 * f2 * f2 * f2;
-    return f8 * f8 * f8;
+    vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
+    vec3 dy = vec3(0.0, gradientStep.y, 0.0);
+    vec3 dz = vec3(0.0, 0.0, gradientStep.z);
+    return gradientScale * vec3(densityWithin(p + dx) - densityWithin(p - dx),
+                                densityWithin(p + dy) - densityWithin(p - dy),
+                                densityWithin(p + dz) - densityWithin(p - dz));
 }
 
-// The classified sample s at p lit by the gradient from the viewer's side. With the light at
-// the viewer the light needs only how squarely the gradient faces the ray: its part along the
-// ray (`along`, changeAlongRay()) over its length, kept per sample. Surfaces are lit on both
-// sides: a boundary shows whichever way the density falls.
-vec4 lit(vec4 s, vec3 p, float along)
+// The classified sample s at p lit from toViewer (unit length, in the data's proportions).
+// Surfaces are lit on both sides: a boundary shows whichever way the density falls.
+vec4 lit(vec4 s, vec3 p, vec3 toViewer)
 {
-    float root = texture3D(gradient3DTex, p).r;
-    float strength = root * root;
-    float facing = min(along / max(strength, 1e-6), 1.0);
-    vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * highlight(facing);
+    if (s.a <= 0.0)
+        return s;
+    vec3 gradient = gradientAt(p);
+    float strength = length(gradient);
+    float facing = abs(dot(gradient, toViewer)) / max(strength, 1e-9);
+    vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * pow(facing, SHININESS);
     return vec4(mix(s.rgb, colour, smoothstep(FLAT_GRADIENT, 2.0 * FLAT_GRADIENT, strength)), s.a);
 }
-
-// Box units per texture unit along the unit ray direction dir.
-float boxLengthAlong(vec3 dir)
-{
-    return length(2.0 * boxScale * dir);
-}
 #else
-float changeAlongRay(vec3 p, vec3 voxelAlong, float behind, float ahead, float steps,
-                     float perVoxel)
-{
-    return 0.0;
-}
-
-vec4 lit(vec4 s, vec3 p, float along)
+vec4 lit(vec4 s, vec3 p, vec3 toViewer)
 {
     return s;
 }
-
-float boxLengthAlong(vec3 dir)
-{
-    return 1.0;
-}
-
-const float shortestVoxel = 1.0;
 #endif
 
 // ---- Empty space -------------------------------------------------------------------------
@@ -202,12 +171,11 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     if (len < 1e-6)
         return vec4(0.0);
     vec3 dir = ray / len;
+    // The headlight: the way back along the ray, in the data's true proportions.
+    vec3 toViewer = -normalize(dir * boxScale);
     float stepLength = max(sampleRate, MIN_STEP);
     float offset = firstSampleOffset();
     vec2 span = unclippedSpan(entry, dir, len);
-    // For the light: a voxel edge along the ray, in texture units and in sample distances.
-    vec3 voxelAlong = dir * (shortestVoxel / boxLengthAlong(dir));
-    float perVoxel = shortestVoxel / (stepLength * boxLengthAlong(dir));
     // Axes the ray hardly moves along count as crossed in the positive direction, never soon.
     vec3 blockDir = mix(dir, vec3(1e-9), step(abs(dir), vec3(1e-9)));
     vec3 inverse = 1.0 / blockDir;
@@ -216,21 +184,12 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     vec4 sum = vec4(0.0);
     float best = 0.0;
     float k = max(0.0, ceil(span.x / stepLength - offset));
-    // Each step reads one density, the next sample's, so that a sample's neighbours along the
-    // ray are at hand when it is composed: `here` at sample k, `behind` at the sample before it,
-    // `behindSteps` sample distances from `ahead` (1 at the ray's start and after a skip, where
-    // `behind` is `here` and the difference one-sided).
-    float here = densityAt(entry + (k + offset) * stepLength * dir);
-    float behind = here;
-    float behindSteps = 1.0;
     float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
     for (int i = 0; i < MAX_STEPS; ++i) {
         float t = (k + offset) * stepLength;
         if (t >= span.y)
             break;
         vec3 p = entry + t * dir;
-        float next = k + 1.0;
-        bool skip = false;
 #ifndef NO_ACCELERATION
         if (t >= blockEnd) {
             // The block is read at its centre, so that its texel and its faces agree.
@@ -241,33 +200,26 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
                                    : (block.a <= best ? (block.b <= best ? 1.0 : 0.0) : -1.0);
             blockEnd = regionExit(entry, inverse, toFace, away, cell, max(reach, 0.0));
             if (reach >= 0.0) {
-                next = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
-                skip = true;
+                k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
+                continue;
             }
         }
 #endif
-        float ahead = densityAt(entry + (next + offset) * stepLength * dir);
-        if (!skip) {
-            if (ADDITIVE) {
-                float along =
-                    changeAlongRay(p, voxelAlong, behind, ahead, behindSteps, perVoxel);
-                sum = addSample(sum, lit(classify(here), p, along), stepLength);
+        k += 1.0;
+        float density = densityAt(p);
+        if (ADDITIVE) {
+            sum = addSample(sum, lit(classify(density), p, toViewer), stepLength);
 #ifndef NO_ACCELERATION
-                if (sum.a > OPAQUE)
-                    break;
+            if (sum.a > OPAQUE)
+                break;
 #endif
-            } else {
-                best = max(best, here);
+        } else {
+            best = max(best, density);
 #ifndef NO_ACCELERATION
-                if (best >= maxDensity - 1e-5)
-                    break;
+            if (best >= maxDensity - 1e-5)
+                break;
 #endif
-            }
         }
-        behind = skip ? ahead : here;
-        behindSteps = skip ? 1.0 : 2.0;
-        here = ahead;
-        k = next;
     }
     return ADDITIVE ? sum : classify(best);
 }

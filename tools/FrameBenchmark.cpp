@@ -300,17 +300,6 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
 void benchmarkShading(const std::string& dataSet)
 {
     setMode(0);
-    // Peak resident memory of a pass without the light, then of the first lit one, which makes
-    // the gradient's texture for the data set.
-    setShading(false);
-    passSeconds(REFINE_ONCE);
-    resetPeakMemory();
-    passSeconds(REFINE_ONCE);
-    const long memoryUnlit = peakMemory();
-    setShading(true);
-    resetPeakMemory();
-    const double first = passSeconds(REFINE_ONCE);
-    const long memoryShaded = peakMemory();
     const std::array<double, 2> t = mediansInTurns<2>({
         [] {
             setShading(false);
@@ -321,14 +310,23 @@ void benchmarkShading(const std::string& dataSet)
             return passSeconds(REFINE_ONCE);
         },
     });
+    // Peak resident memory of passes of each, after the programs have run once.
+    setShading(false);
+    resetPeakMemory();
+    passSeconds(REFINE_ONCE);
+    const long memoryUnlit = peakMemory();
+    setShading(true);
+    resetPeakMemory();
+    passSeconds(REFINE_ONCE);
+    const long memoryShaded = peakMemory();
     setShading(false);
     const double sampleKb = 2.0 * currentVolume->getWidth() * currentVolume->getHeight() *
                             currentVolume->getDepth() / 1024.0;
     std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
-                "%.2f; the first shaded pass, making the gradient, %.1f ms\n",
-                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0], first * 1e3);
-    std::printf("%s: peak resident memory, shading on %ld kB, off %ld kB: (on - off) / samples "
-                "= %.3f\n",
+                "%.2f\n",
+                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0]);
+    std::printf("%s: peak resident memory of a pass, shaded %ld kB, unshaded %ld kB: (shaded - "
+                "unshaded) / samples = %.3f\n",
                 dataSet.c_str(), memoryShaded, memoryUnlit,
                 (memoryShaded - memoryUnlit) / sampleKb);
 }

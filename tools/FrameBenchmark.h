@@ -9,6 +9,5 @@
 void benchmarkFrames(const std::string& datPath, double loadSeconds);
 
 // Prints the median times of the fine additive pass with and without shading, in turns, on
-// the data set open now (opened since shading was last on), and the peak resident memory of a
-// pass of each; dataSet names it.
+// the data set open now, and the peak resident memory of a pass of each; dataSet names it.
 void benchmarkShading(const std::string& dataSet);

@@ -54,27 +54,22 @@ TEST_F(Shading, ALitSphereIsBrightestWhereItFacesTheViewerWhicheverWayItTurns)
     ASSERT_TRUE(rayCastState.shading);
     ASSERT_TRUE(rayCastState.renderRequested);
     const char* turns[] = {"facing", "turned about y", "turned about x and y"};
-    for (int turn = 0; turn < 6; ++turn) {
-        // Each orientation with samples closer than a voxel edge, lit from the ray's own
-        // samples, and with samples far apart, lit from densities read for the light.
-        const bool sparse = turn % 2 == 1;
-        SCOPED_TRACE(::testing::Message() << turns[turn / 2] << (sparse ? ", sparse" : ""));
-        if (turn == 2)
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turns[turn]);
+        if (turn == 1)
             rotateVolume(Vector3(0.0f, 1.0f, 0.0f), 1.2f);
-        if (turn == 4)
+        if (turn == 2)
             rotateVolume(Vector3(1.0f, 0.0f, 0.0f), 0.7f);
-        rayCastState.samplesPerUnit = sparse ? 20 : 200;
         const Image lit = cast(REFINE_ONCE);
         const float centre = along(lit, 0.0f), half = along(lit, 0.5f), rim = along(lit, 0.95f);
         // Facing the light at the viewer: ambient and diffuse in full, and the highlight.
-        EXPECT_GT(centre, 128.0f / 255.0f + 0.08f) << centre << " " << half << " " << rim;
+        EXPECT_GT(centre, 128.0f / 255.0f + 0.15f);
         EXPECT_GT(centre, half + 0.1f);
         EXPECT_GT(half, rim + 0.1f) << centre << " " << half << " " << rim;
         EXPECT_LT(rim, 128.0f / 255.0f - 0.1f);
         EXPECT_NEAR(along(lit, -0.5f), half, 0.05f); // the other side alike
     }
 
-    rayCastState.samplesPerUnit = 200;
     KeyboardHandler('S', 0, 0);
     EXPECT_FALSE(rayCastState.shading);
     EXPECT_NEAR(along(cast(REFINE_ONCE), 0.85f), 128.0f / 255.0f, TOLERANCE);

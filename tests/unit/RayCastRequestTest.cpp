@@ -103,12 +103,3 @@ TEST(RayCastImage, AFineImageSpansItsPartExactlyACoarseOneHalfATexelInside)
     EXPECT_FLOAT_EQ(coarse.high[0], 65.5f / 320.0f);
     EXPECT_FLOAT_EQ(coarse.high[1], 76.5f / 384.0f);
 }
-
-TEST(RayCastImage, ThePassIsLitFromItsOwnSamplesWhileTheyAreAVoxelApart)
-{
-    const float voxel = 2.0f / 256; // the shortest edge of a 256^3 volume, box units
-    EXPECT_EQ(passShading(false, 0.001f, voxel), UnlitPass);
-    EXPECT_EQ(passShading(true, 10.0f / 19 / 200, voxel), LitFromRaySamples); // a fine pass
-    EXPECT_EQ(passShading(true, 1.0f / 200, voxel), LitFromRaySamples);       // the base distance
-    EXPECT_EQ(passShading(true, 10.0f / 200, voxel), LitFromReadSamples);     // a coarse pass
-}

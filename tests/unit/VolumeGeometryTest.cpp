@@ -68,5 +68,4 @@ TEST(VolumeGeometry, GradientStepsFollowTheDataProportions)
         EXPECT_FLOAT_EQ(g.step[a], step[a]);
         EXPECT_FLOAT_EQ(g.scale[a], scale[a]);
     }
-    EXPECT_FLOAT_EQ(g.shortest, 1.0f / 32);
 }
