@@ -100,7 +100,6 @@ uniform vec3 gradientScale; // per axis: turns the difference of a sample's two 
 const float AMBIENT = 0.3;
 const float DIFFUSE = 0.7;
 const float SPECULAR = 0.3;
-const float SHININESS = 24.0;
 // Below this gradient (density per voxel length) a sample keeps its unlit colour, fully lit
 // above twice as much: flat regions have no direction to be lit from.
 const float FLAT_GRADIENT = 0.004;
@@ -123,6 +122,15 @@ vec3 gradientAt(vec3 p)
                                 densityWithin(p + dz) - densityWithin(p - dz));
 }
 
+// The specular highlight for how squarely a surface faces the viewer: facing to the power of
+// the shininess, 24, by squaring (cheaper than pow, which every lit sample would pay for).
+float highlight(float facing)
+{
+    float f2 = facing * facing;
+    float f8 = f2 * f2 * f2 * f2;
+    return f8 * f8 * f8;
+}
+
 // The classified sample s at p lit from toViewer (unit length, in the data's proportions).
 // Surfaces are lit on both sides: a boundary shows whichever way the density falls.
 vec4 lit(vec4 s, vec3 p, vec3 toViewer)
@@ -132,7 +140,7 @@ vec4 lit(vec4 s, vec3 p, vec3 toViewer)
     vec3 gradient = gradientAt(p);
     float strength = length(gradient);
     float facing = abs(dot(gradient, toViewer)) / max(strength, 1e-9);
-    vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * pow(facing, SHININESS);
+    vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * highlight(facing);
     return vec4(mix(s.rgb, colour, smoothstep(FLAT_GRADIENT, 2.0 * FLAT_GRADIENT, strength)), s.a);
 }
 #else
