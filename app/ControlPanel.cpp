@@ -150,6 +150,15 @@ template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi
     return changed;
 }
 
+// A checkbox centred in its row; true when the user switched it.
+bool centredCheckbox(const char* label, PanelRow row, bool& value)
+{
+    const float width = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+                        ImGui::CalcTextSize(label).x;
+    atRow(row, (ImGui::GetWindowWidth() - width) / 2.0f);
+    return ImGui::Checkbox(label, &value);
+}
+
 bool button(const char* label, PanelRow row)
 {
     atRow(row);
@@ -217,15 +226,14 @@ void buildPanelControls()
         ImGui::RadioButton("Maximum Intensity Projection", &rayCast.projectionMode, 1);
     if (projectionChanged)
         queue(ControlCallback, 3);
+    // Lights the additive projection; the maximum intensity is never lit.
+    if (centredCheckbox("Shading", ShadingCheckbox, rayCast.shading))
+        queue(ControlCallback, 3);
     separatorRow(SeparatorAfterProjection);
 
     // Ticked for any state but none; unticking ends clipping, ticking starts placing a plane.
     bool clipping = view.clipState != NoClipPlane;
-    const char* clipLabel = "Add Clipping Plane";
-    const float checkboxWidth = ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
-                                ImGui::CalcTextSize(clipLabel).x;
-    atRow(ClippingCheckbox, (ImGui::GetWindowWidth() - checkboxWidth) / 2.0f);
-    if (ImGui::Checkbox(clipLabel, &clipping)) {
+    if (centredCheckbox("Add Clipping Plane", ClippingCheckbox, clipping)) {
         view.clipState = clipping ? PickFirstA : NoClipPlane;
         queue(ControlCallback, 3);
     }

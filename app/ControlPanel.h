@@ -26,6 +26,7 @@ enum PanelRow {
     SeparatorAfterSampleRate,
     AdditiveRadio,
     MaximumIntensityRadio,
+    ShadingCheckbox,
     SeparatorAfterProjection,
     ClippingCheckbox,
     SeparatorAfterClipping,

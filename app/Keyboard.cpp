@@ -51,6 +51,10 @@ void KeyboardHandler(unsigned char key, int, int)
         fitTransferFunction();
     } else if (k == 'd') {
         resetTransferFunction();
+    } else if (k == 's') {
+        // The shading, as its checkbox switches it.
+        rayCastState.shading = !rayCastState.shading;
+        ControlCallback(3);
     } else if (k == ' ') {
         const MaximiseToggle toggle =
             toggleMaximised(viewState.maximisedView, viewState.viewUnderPointer);

@@ -88,6 +88,7 @@ void openDataFile(const std::string& path)
     fitViewsToVolume(extent[0], extent[1], extent[2]);
     frameVolumeView();
     uploadVolumeTexture(shown, size[0], size[1], size[2]);
+    fitShadingToVolume(size);
     fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));
     requestRender(REFINE_ONCE);

@@ -6,11 +6,13 @@
 #include "Camera.h"
 #include "EmptySpace.h"
 #include "GlError.h"
+#include "RayCast.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 
 GLuint lutTexture = 0;
@@ -18,10 +20,7 @@ GLuint patternTexture = 0;
 GLuint whiteTexture = 0;
 GLuint volumeTexture = 0;
 GLuint occupancyTexture = 0;
-GLuint backFaceTexture = 0;
-GLuint rayCastTexture = 0;
-GLuint backFaceFramebuffer = 0;
-GLuint rayCastFramebuffer = 0;
+RayCastTargets rayCastTargets;
 
 namespace {
 
@@ -47,16 +46,24 @@ void setUpShaderProgram()
     activateProgramSet(shaderPrograms);
 }
 
-// An RGBA8 colour target of the ray caster, bound on the active unit.
-GLuint createTargetTexture()
+// Specifies the bound 2D texture as an RGBA8 colour target of the ray caster.
+void specifyTargetTexture(int width, int height)
+{
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+}
+
+// A colour target of the ray caster, bound on the active unit. The image is drawn from its
+// lower-left part: clamped, the linear filter never reaches round to the opposite edge.
+GLuint createTargetTexture(int width, int height)
 {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, RAYCAST_TARGET_SIZE, RAYCAST_TARGET_SIZE, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, nullptr);
+    specifyTargetTexture(width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
 
@@ -64,8 +71,7 @@ GLuint createFramebuffer(GLuint colourTexture)
 {
     GLuint framebuffer = 0;
     glGenFramebuffersEXT(1, &framebuffer);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, framebuffer);
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    const FramebufferScope bound(framebuffer);
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               colourTexture, 0);
     return framebuffer;
@@ -113,15 +119,14 @@ void setUpTextures()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, patternTexture);
 
+    // The targets for the 3D view of the first layout; the back faces stay on their unit.
+    const ImageSize view =
+        rayCastImageSize(viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight),
+                         false, rayCastTargetLimit());
+    rayCastTargets = createRayCastTargets(view.width, view.height);
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
-    backFaceTexture = createTargetTexture();
+    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    rayCastTexture = createTargetTexture();
-    glBindTexture(GL_TEXTURE_2D, patternTexture);
-
-    backFaceFramebuffer = createFramebuffer(backFaceTexture);
-    rayCastFramebuffer = createFramebuffer(rayCastTexture);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
 
     glGenTextures(1, &volumeTexture);
     if (checkGl("Error generating texture: ") && volumeTexture != 0 && GLEW_EXT_texture3D) {
@@ -147,6 +152,61 @@ PlainColours::~PlainColours()
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
     glActiveTexture(GLenum(m_activeUnit));
+}
+
+RayCastTargets createRayCastTargets(int width, int height)
+{
+    RayCastTargets targets;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    targets.backFaceTexture = createTargetTexture(width, height);
+    targets.rayCastTexture = createTargetTexture(width, height);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    targets.backFaceFramebuffer = createFramebuffer(targets.backFaceTexture);
+    targets.rayCastFramebuffer = createFramebuffer(targets.rayCastTexture);
+    targets.width = width;
+    targets.height = height;
+    return targets;
+}
+
+void deleteRayCastTargets(RayCastTargets& targets)
+{
+    const GLuint framebuffers[2] = {targets.backFaceFramebuffer, targets.rayCastFramebuffer};
+    glDeleteFramebuffersEXT(2, framebuffers);
+    const GLuint textures[2] = {targets.backFaceTexture, targets.rayCastTexture};
+    glDeleteTextures(2, textures);
+    targets = RayCastTargets();
+}
+
+void growRayCastTargets(RayCastTargets& targets, int width, int height)
+{
+    const int limit = rayCastTargetLimit();
+    const int grownWidth = grownTargetSide(targets.width, width, limit);
+    const int grownHeight = grownTargetSide(targets.height, height, limit);
+    if (grownWidth == targets.width && grownHeight == targets.height)
+        return;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (GLuint texture : {targets.backFaceTexture, targets.rayCastTexture}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        specifyTargetTexture(grownWidth, grownHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    checkGl("Could not grow the 3D view's targets: ");
+    targets.width = grownWidth;
+    targets.height = grownHeight;
+}
+
+int rayCastTargetLimit()
+{
+    static int limit = 0; // the GL's, asked once
+    if (limit == 0) {
+        GLint textureSize = 0, viewport[2] = {};
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureSize);
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+        limit = std::max(1, std::min({int(textureSize), int(viewport[0]), int(viewport[1])}));
+    }
+    return limit;
 }
 
 char* readTextFile(const char* name)

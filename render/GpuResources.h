@@ -14,18 +14,25 @@ const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
 const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
 
-const int RAYCAST_TARGET_SIZE = 1024; // pixels, both sides of the off-screen targets
-
 extern GLuint lutTexture;       // lookup table, respecified when it changes (LookupTexture.h)
 extern GLuint patternTexture;   // 64 x 64 checkerboard of white and light grey
 extern GLuint whiteTexture;     // 1 x 1 opaque white: on unit 2 while the editor strip is
                                 //   drawn, so that its primitives show their own colours
 extern GLuint volumeTexture;    // the data set's densities
 extern GLuint occupancyTexture; // per block of the volume: visible under the table, largest density
-extern GLuint backFaceTexture;  // exit points of the rays
-extern GLuint rayCastTexture;   // the 3D view's image
-extern GLuint backFaceFramebuffer; // renders into backFaceTexture
-extern GLuint rayCastFramebuffer;  // renders into rayCastTexture
+
+// The ray caster's two off-screen targets, of one size: the rays' exit points and the image.
+// A pass fills the lower-left part of the size it casts.
+struct RayCastTargets {
+    GLuint backFaceTexture = 0;     // exit points of the rays
+    GLuint rayCastTexture = 0;      // the image
+    GLuint backFaceFramebuffer = 0; // renders into backFaceTexture
+    GLuint rayCastFramebuffer = 0;  // renders into rayCastTexture
+    int width = 0, height = 0;      // pixels of both textures
+};
+// The 3D view's targets: made at start-up for the first layout, grown by the pass whenever the
+// view needs more than they hold; backFaceTexture stays on BACKFACE_UNIT.
+extern RayCastTargets rayCastTargets;
 
 // The whole text of a file as a new NUL-terminated buffer the caller frees with delete[];
 // null, after "Cannot load <name>" on standard output, when it cannot be read.
@@ -45,6 +52,18 @@ private:
     ShaderModeScope m_mode{PlainMode};
     GLint m_activeUnit = 0, m_texture = 0;
 };
+
+// Both targets at width x height, GL_LINEAR, clamped to their edges; the active unit's 2D
+// binding is put back.
+RayCastTargets createRayCastTargets(int width, int height);
+void deleteRayCastTargets(RayCastTargets& targets);
+// Makes the targets hold at least width x height: when they are smaller on either side, both
+// textures are specified anew at the larger size (rounded up, so that a window being dragged
+// larger does not make them anew at every step), never beyond rayCastTargetLimit(). Their
+// names stay, and so do the bindings.
+void growRayCastTargets(RayCastTargets& targets, int width, int height);
+// The largest side a target may have: the GL's limits of textures and viewports.
+int rayCastTargetLimit();
 
 // Takes the first layout of the drawing area, builds the shader programs from "vertex.sh" and
 // "fragment.sh" in shaderFolder (ShaderProgram.h), creates the textures and framebuffers,

@@ -19,6 +19,7 @@ const HelpRow HELP_ROWS[] = {
     {"a", "place a clipping plane; again: remove it"},
     {"c", "show or hide the slice lines"},
     {"r", "3D view: start orientation, volume framed"},
+    {"s", "3D view: light the surfaces (additive projection)"},
     {"TOP, SIDE, FRONT", nullptr},
     {"pointer", "the sample's indices, position (mm), value, density"},
     {"left press, drag", "move the other two slices to the point"},

@@ -2,6 +2,7 @@
 #include "RayCast.h"
 
 #include <algorithm>
+#include <cmath>
 
 RayCastState rayCastState;
 
@@ -31,4 +32,28 @@ void finishRayCastPass()
 {
     if (rayCastState.refinementCounter >= PASS_STEP)
         rayCastState.renderRequested = false;
+}
+
+ImageSize rayCastImageSize(const ViewRect& view, bool coarse, int limit)
+{
+    const int divisor = coarse ? COARSE_TARGET_DIVISOR : 1;
+    const auto side = [&](float pixels) {
+        const int whole = int(std::ceil(pixels));
+        return std::clamp((whole + divisor - 1) / divisor, 1, limit);
+    };
+    return {side(view.right - view.left), side(view.bottom - view.top)};
+}
+
+int grownTargetSide(int held, int needed, int limit)
+{
+    if (needed <= held)
+        return held;
+    return std::min((needed + TARGET_GRANULE - 1) / TARGET_GRANULE * TARGET_GRANULE, limit);
+}
+
+ImageSpan imageSpan(ImageSize image, bool coarse, int targetWidth, int targetHeight)
+{
+    const float inset = coarse ? 0.5f : 0.0f;
+    return {{inset / targetWidth, inset / targetHeight},
+            {(image.width - inset) / targetWidth, (image.height - inset) / targetHeight}};
 }

@@ -1,17 +1,29 @@
 #pragma once
 // The 3D view's ray casting. Handlers ask for the image to be recomputed with requestRender();
-// each frame runs at most one pass while one is due, and the pass clears the request.
+// each frame runs at most one pass while one is due, and the pass clears the request. A pass
+// casts one ray per pixel of the 3D view (a coarse one a quarter of them each way), the image
+// holding the camera's extents whatever its size.
+#include "ViewLayout.h"
+
+#include <array>
+
+// Pixels of a ray-cast image.
+struct ImageSize {
+    int width = 0, height = 0;
+};
 
 // The ray caster's settings and its request: one instance, rayCastState; each field names who
 // writes it.
 struct RayCastState {
-    int samplesPerUnit = 200;          // samples per texture unit, 10..1000; the panel
-    int projectionMode = 0;            // 0 additive, 1 maximum intensity; the panel
-    bool renderRequested = false;      // a pass is due; requestRender(), cleared by the pass
-    float refinementCounter = 10.0f;   // below 10 while passes are due; requestRender(), the pass
-    float rayCastImageFraction = 1.0f; // part of the target's width and height the last pass
-                                       // filled; the pass
-    long passesRun = 0; // passes since the start, for tests and the benchmark; the pass
+    int samplesPerUnit = 200;        // samples per texture unit, 10..1000; the panel
+    int projectionMode = 0;          // 0 additive, 1 maximum intensity; the panel
+    bool shading = false;            // the additive projection lit by the gradient; the panel,
+                                     //   the keyboard
+    bool renderRequested = false;    // a pass is due; requestRender(), cleared by the pass
+    float refinementCounter = 10.0f; // below 10 while passes are due; requestRender(), the pass
+    ImageSize image;          // the lower-left part of the targets the last pass filled; the pass
+    bool coarseImage = false; // whether the last pass was a coarse one; the pass
+    long passesRun = 0;       // passes since the start, for tests and the benchmark; the pass
     // The start values above.
     void reset() { *this = RayCastState(); }
 };
@@ -25,9 +37,11 @@ const float REFINE_WHILE_MOVING = -50.0f; // five coarse passes, then one at the
 // sample rate: each sample's opacity is corrected from 1/200 to its own distance, so the rate
 // changes the image's quality, not its brightness.
 const int REFERENCE_SAMPLES_PER_UNIT = 200;
-// Coarse passes cast a part of the target this many times narrower and lower: a sixteenth of
-// the rays, shown stretched while the user moves the view.
+// Coarse passes cast an image this many times narrower and lower than the view: a sixteenth
+// of the rays, shown stretched while the user moves the view.
 const int COARSE_TARGET_DIVISOR = 4;
+// The targets grow in steps of this many pixels a side.
+const int TARGET_GRANULE = 64;
 
 inline void requestRender(float refinement)
 {
@@ -46,15 +60,40 @@ bool coarseRayCastPass();
 // Ends the request once the counter has reached 10.
 void finishRayCastPass();
 
+// Sizes, no GL:
+// The image a pass casts for a view rectangle: one ray per pixel the rectangle covers (its
+// width and height rounded up), or for a coarse pass a quarter of that each way (rounded up);
+// each side at least 1 and at most `limit`.
+ImageSize rayCastImageSize(const ViewRect& view, bool coarse, int limit);
+// A side of a target that holds `held` pixels when `needed` are asked for: `held` when it is
+// enough, else `needed` rounded up to TARGET_GRANULE, at most `limit`.
+int grownTargetSide(int held, int needed, int limit);
+// The texture coordinates the image spans in a target of targetWidth x targetHeight: from
+// (low[0], low[1]) to (high[0], high[1]), s across and t up the image. Exactly the image for
+// a fine one; a coarse one keeps half a texel inside its edge, so that the linear filter never
+// blends in what lies beside it.
+struct ImageSpan {
+    float low[2], high[2];
+};
+ImageSpan imageSpan(ImageSize image, bool coarse, int targetWidth, int targetHeight);
+
 // GL side (RayCastPass.cpp):
-// Hands the panel's sample rate and projection mode to the shader programs.
+// Hands the panel's sample rate, projection mode and shading to the shader programs.
 void applyRayCastSettings();
-// The pass: the volume cube's back faces into the back-face target, then its front faces cast
-// into the ray-cast target. Leaves the GL state as it found it.
+// Hands the shading the steps between the samples of a newly opened volume, uploaded as a
+// texture of textureSize texels over the ray-cast box.
+void fitShadingToVolume(const std::array<int, 3>& textureSize);
+// The pass: casts the 3D view's image at its size into rayCastTargets, grown first when the
+// view needs more. Leaves the GL state as it found it.
 void runRayCastPass();
+// One pass of a given size into given targets, which hold it: the volume cube's back faces
+// into the back-face target, then its front faces cast into the image target, the camera's
+// extents over the width x height pixels at their lower left. The back-face texture must be on
+// BACKFACE_UNIT.
+struct RayCastTargets;
+void castVolume(const RayCastTargets& targets, ImageSize size);
 // The volume cube of the ray-cast box, every face counter-clockwise from outside.
 void drawColorCube();
 // The last ray-cast image over a rectangle of the drawing area, first row at the top, in the
 // frame's pixel projection.
-struct ViewRect;
 void drawVolumeImage(const ViewRect& rect);

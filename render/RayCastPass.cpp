@@ -6,6 +6,7 @@
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
+#include "ViewState.h"
 #include "VolumeGeometry.h"
 
 namespace {
@@ -76,21 +77,22 @@ void applyRayCastSettings()
 {
     setUniform(SampleRateUniform, 1.0f / rayCastState.samplesPerUnit);
     setUniform(ModeUniform, rayCastState.projectionMode);
+    setUniform(ShadingUniform, rayCastState.shading ? 1 : 0);
 }
 
-void runRayCastPass()
+void fitShadingToVolume(const std::array<int, 3>& textureSize)
 {
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
-    setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
-    const int size =
-        coarseRayCastPass() ? RAYCAST_TARGET_SIZE / COARSE_TARGET_DIVISOR : RAYCAST_TARGET_SIZE;
-    rayCastState.rayCastImageFraction = float(size) / RAYCAST_TARGET_SIZE;
+    const GradientSteps g = gradientSteps(textureSize, volumeGeometry.boxHalfExtents);
+    setUniform(GradientStepUniform, g.step[0], g.step[1], g.step[2]);
+    setUniform(GradientScaleUniform, g.scale[0], g.scale[1], g.scale[2]);
+}
 
+void castVolume(const RayCastTargets& targets, ImageSize size)
+{
+    setUniform(TargetSizeUniform, float(targets.width), float(targets.height));
     const ShaderModeScope mode(BackFaceMode);
-    const FramebufferScope target(backFaceFramebuffer);
-    const ViewportScope viewport(0, 0, size, size);
+    const FramebufferScope target(targets.backFaceFramebuffer);
+    const ViewportScope viewport(0, 0, size.width, size.height);
     const MatrixScope matrices;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -99,6 +101,12 @@ void runRayCastPass()
     glMultMatrixf(camera.rotationMatrix);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
+    // Only the image's part of the targets is cleared: the rest is never shown.
+    glPushAttrib(GL_SCISSOR_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, size.width, size.height);
 
     // Exit points: the back faces; outside the cube stays opaque red.
     glCullFace(GL_FRONT);
@@ -107,15 +115,30 @@ void runRayCastPass()
     drawColorCube();
 
     // One ray per front-face fragment; outside the cube stays opaque black.
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targets.rayCastFramebuffer);
     glCullFace(GL_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     useShaderMode(RayCastMode);
     drawColorCube();
 
+    glPopAttrib();
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
+}
+
+void runRayCastPass()
+{
+    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
+    setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
+    const ViewRect view = viewRect(VolumeView, viewState.maximisedView == VolumeView,
+                                   layout.viewportWidth, layout.viewportHeight);
+    const bool coarse = coarseRayCastPass();
+    const ImageSize size = rayCastImageSize(view, coarse, rayCastTargetLimit());
+    growRayCastTargets(rayCastTargets, size.width, size.height);
+    castVolume(rayCastTargets, size);
+    rayCastState.image = size;
+    rayCastState.coarseImage = coarse;
     finishRayCastPass();
 }
 
@@ -123,22 +146,21 @@ void drawVolumeImage(const ViewRect& rect)
 {
     const ShaderModeScope plain(PlainMode);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, rayCastTexture);
+    glBindTexture(GL_TEXTURE_2D, rayCastTargets.rayCastTexture);
     glColor3f(1.0f, 1.0f, 1.0f);
-    // The part of the target the last pass filled; a coarse image keeps half a texel inside
-    // its edge, so that the linear filter never blends in the older image around it.
-    const float fraction = rayCastState.rayCastImageFraction;
-    const float inset = fraction < 1.0f ? 0.5f / RAYCAST_TARGET_SIZE : 0.0f;
-    const float low = inset, high = fraction - inset;
-    // t = 0 at the top: the image's first row is shown at the top.
+    // The part of the targets the last pass filled, over the whole rectangle: the image holds
+    // the camera's extents whatever its size.
+    const ImageSpan span = imageSpan(rayCastState.image, rayCastState.coarseImage,
+                                     rayCastTargets.width, rayCastTargets.height);
+    // t = low at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);
-    glTexCoord2f(high, high);
+    glTexCoord2f(span.high[0], span.high[1]);
     glVertex2f(rect.right, rect.bottom);
-    glTexCoord2f(high, low);
+    glTexCoord2f(span.high[0], span.low[1]);
     glVertex2f(rect.right, rect.top);
-    glTexCoord2f(low, low);
+    glTexCoord2f(span.low[0], span.low[1]);
     glVertex2f(rect.left, rect.top);
-    glTexCoord2f(low, high);
+    glTexCoord2f(span.low[0], span.high[1]);
     glVertex2f(rect.left, rect.bottom);
     glEnd();
     glBindTexture(GL_TEXTURE_2D, patternTexture);

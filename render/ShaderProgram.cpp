@@ -11,7 +11,7 @@ namespace {
 
 const int LOG_SIZE = 2000; // characters of an info log that are printed
 
-enum Kind { INT, FLOAT, VEC3 };
+enum Kind { INT, FLOAT, VEC2, VEC3 };
 
 struct UniformValue {
     const char* name;
@@ -31,6 +31,10 @@ UniformValue uniforms[UNIFORMS] = {
     {"vecB", VEC3, {0, 0, 0}, 1},
     {"maxDensity", FLOAT, {1, 0, 0}, 1},
     {"blockCount", VEC3, {1, 1, 1}, 1},
+    {"shading", INT, {0, 0, 0}, 1},
+    {"targetSize", VEC2, {1, 1, 0}, 1},
+    {"gradientStep", VEC3, {1, 1, 1}, 1},
+    {"gradientScale", VEC3, {0.5f, 0.5f, 0.5f}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -39,6 +43,7 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define BACK_FACE_MODE\n",
     "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n",
     "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n",
 };
 
 ProgramSet active;
@@ -81,6 +86,7 @@ void upload(int variant, Uniform u)
     switch (uniforms[u].kind) {
     case INT: glUniform1i(location, int(v[0])); break;
     case FLOAT: glUniform1f(location, v[0]); break;
+    case VEC2: glUniform2f(location, v[0], v[1]); break;
     case VEC3: glUniform3f(location, v[0], v[1], v[2]); break;
     }
 }
@@ -115,7 +121,10 @@ int variantOf(ShaderMode m)
     case PlainMode: return PlainProgram;
     case LookupMode: return LookupProgram;
     case BackFaceMode: return BackFaceProgram;
-    default: return uniforms[ModeUniform].value[0] == 0 ? AdditiveProgram : MaximumIntensityProgram;
+    default:
+        if (uniforms[ModeUniform].value[0] != 0)
+            return MaximumIntensityProgram;
+        return uniforms[ShadingUniform].value[0] != 0 ? ShadedAdditiveProgram : AdditiveProgram;
     }
 }
 
@@ -149,16 +158,17 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
     return program;
 }
 
-ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
+ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs,
+                           const std::string& fragmentName)
 {
     const std::string vertex = readSource((shaderFolder + "vertex.sh").c_str());
-    const std::string fragment = readSource((shaderFolder + "fragment.sh").c_str());
+    const std::string fragment = readSource((shaderFolder + fragmentName).c_str());
     ProgramSet set;
-    // The ray caster holds all of the pair's code: its logs stand for the others'.
-    for (int v :
-         {AdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram, MaximumIntensityProgram})
+    // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
+    for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
+                  AdditiveProgram, MaximumIntensityProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
-                                       printLogs && v == AdditiveProgram);
+                                       printLogs && v == ShadedAdditiveProgram);
     return set;
 }
 
@@ -229,14 +239,19 @@ GLint uniformLocation(GLuint program, Uniform uniform)
 void setUniform(Uniform uniform, int value)
 {
     store(uniform, float(value), 0, 0);
-    // The projection mode chooses the ray caster's program.
-    if (uniform == ModeUniform && mode == RayCastMode)
+    // The projection mode and the shading choose the ray caster's program.
+    if ((uniform == ModeUniform || uniform == ShadingUniform) && mode == RayCastMode)
         makeCurrent(variantOf(mode));
 }
 
 void setUniform(Uniform uniform, float value)
 {
     store(uniform, value, 0, 0);
+}
+
+void setUniform(Uniform uniform, float x, float y)
+{
+    store(uniform, x, y, 0);
 }
 
 void setUniform(Uniform uniform, float x, float y, float z)

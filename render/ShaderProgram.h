@@ -22,16 +22,21 @@ enum Uniform {
     VecBUniform,           // vec3 "vecB": second clipping point
     MaxDensityUniform,     // float "maxDensity": largest density of the volume
     BlockCountUniform,     // vec3 "blockCount": blocks of the occupancy texture along s, t, r
+    ShadingUniform,        // int "shading": 1 lights the additive projection
+    TargetSizeUniform,     // vec2 "targetSize": pixels of the ray caster's back-face target
+    GradientStepUniform,   // vec3 "gradientStep": one texel of the volume along s, t, r
+    GradientScaleUniform,  // vec3 "gradientScale": differences of neighbours to the gradient
     UNIFORMS
 };
 
-// The programs drawing uses: one per mode, two for ray casting.
+// The programs drawing uses: one per mode, three for ray casting.
 enum ProgramVariant {
     PlainProgram,
     LookupProgram,
     BackFaceProgram,
     AdditiveProgram,
     MaximumIntensityProgram,
+    ShadedAdditiveProgram,
     PROGRAM_VARIANTS
 };
 
@@ -51,9 +56,11 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
 // before the programs are built.
 extern std::string shaderFolder;
 
-// Every variant from "vertex.sh" and "fragment.sh" in shaderFolder, each compiled with
-// `extraDefines` as well; with printLogs the logs of one of them are printed.
-ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs);
+// Every variant from "vertex.sh" and a fragment shader (by default "fragment.sh") in
+// shaderFolder, each compiled with `extraDefines` as well; with printLogs the logs of one of
+// them are printed.
+ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs,
+                           const std::string& fragmentName = "fragment.sh");
 
 // One program for every mode: the pair as it is read, choosing its mode by the uniforms.
 ProgramSet singleProgramSet(GLuint program);
@@ -64,7 +71,8 @@ void deleteProgramSet(const ProgramSet& set);
 // over; the mode in force stays in force.
 void activateProgramSet(const ProgramSet& set);
 
-// Makes the mode's program current (for RayCastMode the one of the projection mode).
+// Makes the mode's program current (for RayCastMode the one of the projection mode and the
+// shading).
 void useShaderMode(ShaderMode mode);
 ShaderMode currentShaderMode();
 // The program drawing in a mode uses now, for tests that read what reached it.
@@ -75,4 +83,5 @@ GLint uniformLocation(GLuint program, Uniform uniform);
 // A uniform's new value, for every program that has it.
 void setUniform(Uniform uniform, int value);
 void setUniform(Uniform uniform, float value);
+void setUniform(Uniform uniform, float x, float y);
 void setUniform(Uniform uniform, float x, float y, float z);

@@ -69,10 +69,11 @@ StripRect editorStrip(int width, int height)
 
 MaximiseToggle toggleMaximised(ViewId maximisedView, ViewId viewUnderPointer)
 {
+    // The 3D view is cast at its own size: enlarging or restoring it asks for a new image. A
+    // slice view comes back with one too, as the 3D view waited while the slice view was shown.
     if (maximisedView == NoView)
-        return {viewUnderPointer, false};
-    // A slice view comes back with a new image of the 3D view, which waited while it was shown.
-    return {NoView, maximisedView != VolumeView};
+        return {viewUnderPointer, viewUnderPointer == VolumeView};
+    return {NoView, true};
 }
 
 std::string viewLabel(ViewId view, float slice)

@@ -109,9 +109,9 @@ ViewRect viewRect(ViewId view, bool maximised, int width, int height);
 // The editor strip below the four-view area (integer division).
 StripRect editorStrip(int width, int height);
 
-// The blank key's rules for the one enlarged view: an enlarged view is restored (a slice view
-// with a re-render request, the 3D view without); with none enlarged, the view under the
-// pointer is (without a request), none when it is over no view.
+// The blank key's rules for the one enlarged view: an enlarged view is restored; with none
+// enlarged, the view under the pointer is, none when it is over no view. A re-render request
+// goes with every change of the 3D view's size and with a slice view's restoring.
 struct MaximiseToggle {
     ViewId maximisedView;
     bool rerender;

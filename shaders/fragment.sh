@@ -7,6 +7,8 @@
 // The program builds one program per mode by defining PLAIN_MODE, LOOKUP_MODE, BACK_FACE_MODE
 // or RAY_CAST_MODE, and for ray casting ADDITIVE_PROJECTION or MAXIMUM_INTENSITY_PROJECTION,
 // so that no fragment runs another mode's code; without them the mode uniforms choose.
+// Defining SHADING as well lights the additive projection by the volume's gradient; only the
+// program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
 // early termination (a reference for tests and the benchmark).
 
@@ -19,7 +21,9 @@ uniform sampler3D occupancy3DTex;  // unit 4: per block: r 1 where the table mak
                                    //   many rings of blocks around it are empty too, b the
                                    //   largest density of the block and the ring around it,
                                    //   a the block's largest density (b, a rounded up)
-uniform sampler2D back2DTex;       // unit 5: exit points, 1024 x 1024
+uniform sampler2D back2DTex;       // unit 5: exit points, targetSize pixels
+uniform vec2 targetSize;           // pixels of the back-face target; the image is cast into
+                                   //   its lower-left part
 uniform int useLUT;                // 1: classify through the lookup table
 uniform int rayCast;               // 1: the volume cube's faces are drawn
 uniform int mode;                  // 0 additive, 1 maximum intensity
@@ -38,7 +42,6 @@ const float MIN_STEP = 1.0 / 4096.0; // texture units
 const float OPAQUE = 0.99;           // nothing behind shows any more
 // The table's texture repeats: keep density 1.0 on its last entry instead of wrapping to 0.
 const float LAST_ENTRY = 4095.5 / 4096.0;
-const float TARGET_SIZE = 1024.0;    // pixels of the back-face target
 
 #if defined(ADDITIVE_PROJECTION)
 #define ADDITIVE true
@@ -87,6 +90,66 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
     return rate > 0.0 ? vec2(0.0, min(len, crossing)) : vec2(max(0.0, crossing), len);
 }
 
+// ---- Shading -------------------------------------------------------------------------------
+#ifdef SHADING
+uniform vec3 gradientStep;  // one texel of the volume along s, t, r, texture units
+uniform vec3 gradientScale; // per axis: turns the difference of a sample's two neighbours into
+                            //   density per voxel length, in the data's true proportions
+
+// Blinn-Phong with the light at the viewer: the halfway vector is the way to the viewer itself.
+const float AMBIENT = 0.3;
+const float DIFFUSE = 0.7;
+const float SPECULAR = 0.3;
+// Below this gradient (density per voxel length) a sample keeps its unlit colour, fully lit
+// above twice as much: flat regions have no direction to be lit from.
+const float FLAT_GRADIENT = 0.004;
+
+// The density at p, p kept within the outermost samples' centres: at the data's faces the
+// differences are one-sided, so a face of the data is no surface of its own.
+float densityWithin(vec3 p)
+{
+    return densityAt(clamp(p, 0.5 * gradientStep, 1.0 - 0.5 * gradientStep));
+}
+
+// Central differences of the densities around p, in the data's true proportions.
+vec3 gradientAt(vec3 p)
+{
+    vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
+    vec3 dy = vec3(0.0, gradientStep.y, 0.0);
+    vec3 dz = vec3(0.0, 0.0, gradientStep.z);
+    return gradientScale * vec3(densityWithin(p + dx) - densityWithin(p - dx),
+                                densityWithin(p + dy) - densityWithin(p - dy),
+                                densityWithin(p + dz) - densityWithin(p - dz));
+}
+
+// The specular highlight for how squarely a surface faces the viewer: facing to the power of
+// the shininess, 24, by squaring (cheaper than pow, which every lit sample would pay for).
+float highlight(float facing)
+{
+    float f2 = facing * facing;
+    float f8 = f2 * f2 * f2 * f2;
+    return f8 * f8 * f8;
+}
+
+// The classified sample s at p lit from toViewer (unit length, in the data's proportions).
+// Surfaces are lit on both sides: a boundary shows whichever way the density falls.
+vec4 lit(vec4 s, vec3 p, vec3 toViewer)
+{
+    if (s.a <= 0.0)
+        return s;
+    vec3 gradient = gradientAt(p);
+    float strength = length(gradient);
+    float facing = abs(dot(gradient, toViewer)) / max(strength, 1e-9);
+    vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * highlight(facing);
+    return vec4(mix(s.rgb, colour, smoothstep(FLAT_GRADIENT, 2.0 * FLAT_GRADIENT, strength)), s.a);
+}
+#else
+vec4 lit(vec4 s, vec3 p, vec3 toViewer)
+{
+    return s;
+}
+#endif
+
 // ---- Empty space -------------------------------------------------------------------------
 // Ray parameter at which the ray start + t * dir leaves the block `cell` and the `reach` rings
 // of blocks around it; toFace is step(0, dir) / blockCount, away sign(dir) / blockCount and
@@ -116,6 +179,8 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     if (len < 1e-6)
         return vec4(0.0);
     vec3 dir = ray / len;
+    // The headlight: the way back along the ray, in the data's true proportions.
+    vec3 toViewer = -normalize(dir * boxScale);
     float stepLength = max(sampleRate, MIN_STEP);
     float offset = firstSampleOffset();
     vec2 span = unclippedSpan(entry, dir, len);
@@ -151,7 +216,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         k += 1.0;
         float density = densityAt(p);
         if (ADDITIVE) {
-            sum = addSample(sum, classify(density), stepLength);
+            sum = addSample(sum, lit(classify(density), p, toViewer), stepLength);
 #ifndef NO_ACCELERATION
             if (sum.a > OPAQUE)
                 break;
@@ -180,7 +245,7 @@ vec4 sliceColour()
 
 vec4 rayColour()
 {
-    return castRay(gl_Color.rgb, texture2D(back2DTex, gl_FragCoord.xy / TARGET_SIZE).rgb);
+    return castRay(gl_Color.rgb, texture2D(back2DTex, gl_FragCoord.xy / targetSize).rgb);
 }
 
 void main()

@@ -2,6 +2,7 @@
 // passes timed one by one.
 #include "FrameBenchmark.h"
 
+#include "../app/ControlPanel.h"
 #include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
 #include "../app/Scene.h"
@@ -22,10 +23,13 @@
 #include "../render/WindowLevel.h"
 #include "../transfer/TransferFunktion.h"
 #include "../volume/Volume.h"
+#include "Phantom.h"
 
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -34,13 +38,15 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const double SECONDS = 3.0; // measured per kind of frame
 const int WARM_UP = 20;     // frames not counted
-const int PASS_RUNS = 7;
+const int PASS_RUNS = 9;
 const int FILE_RUNS = 31; // files written wait for the disk, which others share: more runs
 
 double secondsSince(Clock::time_point start)
@@ -69,20 +75,32 @@ template <typename F> double medianRate(F frame)
     return 1.0 / times[times.size() / 2];
 }
 
-// Median seconds of one ray-cast pass for a request, ended with glFinish.
-double medianPass(float refinement)
+// Seconds of one ray-cast pass for a request, ended with glFinish.
+double passSeconds(float refinement)
 {
-    std::vector<double> times;
-    for (int i = 0; i < PASS_RUNS; ++i) {
-        requestRender(refinement);
-        glFinish();
-        const auto start = Clock::now();
-        runRayCastPass();
-        glFinish();
-        times.push_back(secondsSince(start));
+    requestRender(refinement);
+    glFinish();
+    const auto start = Clock::now();
+    runRayCastPass();
+    glFinish();
+    return secondsSince(start);
+}
+
+// The median seconds of each measurement, taken in turns, so that every one meets the same load
+// of the machine (which others share). Each returns the seconds it timed.
+template <std::size_t N>
+std::array<double, N> mediansInTurns(const std::array<std::function<double()>, N>& measurements)
+{
+    std::array<std::vector<double>, N> times;
+    for (int i = 0; i < PASS_RUNS; ++i)
+        for (std::size_t m = 0; m < N; ++m)
+            times[m].push_back(measurements[m]());
+    std::array<double, N> medians;
+    for (std::size_t m = 0; m < N; ++m) {
+        std::sort(times[m].begin(), times[m].end());
+        medians[m] = times[m][PASS_RUNS / 2];
     }
-    std::sort(times.begin(), times.end());
-    return times[PASS_RUNS / 2];
+    return medians;
 }
 
 // Peak resident memory of this process, kB (VmHWM); resetPeakMemory() starts it afresh.
@@ -207,6 +225,15 @@ double medianTffSave()
     return medianInScratchFolder(FILE_RUNS, [] { transferFunction->save("curve.tff"); });
 }
 
+// f with the console's output discarded.
+template <typename F> void quietly(F f)
+{
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    f();
+    std::cout.rdbuf(out);
+}
+
 void setMode(int mode)
 {
     rayCastState.projectionMode = mode;
@@ -225,39 +252,179 @@ ProgramSet onePrograms()
     return singleProgramSet(program);
 }
 
-// Fine (counter 9) and coarse (counter -50) passes in both modes, against the same passes of
-// the one program and the fine pass with every sample taken.
-void benchmarkPasses(const ProgramSet& one)
+const int FIXED_SIZE = 1024; // pixels a side of the fixed target the reference casts into
+
+// The reference of the 3D view's pass: the programs as they stood when every pass cast into a
+// fixed target, with one of their own, whatever the view's size.
+struct FixedTarget {
+    ProgramSet programs = buildProgramSet("", false, "fixed-target-fragment.sh");
+    RayCastTargets targets = createRayCastTargets(FIXED_SIZE, FIXED_SIZE);
+    ~FixedTarget()
+    {
+        deleteProgramSet(programs);
+        deleteRayCastTargets(targets);
+    }
+};
+
+// Seconds of one fine pass (counter 9) of a program set cast as the fixed target's pass was,
+// into that target; the program set drawing uses and its back-face target come back.
+double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
+{
+    activateProgramSet(programs);
+    glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
+    const double seconds = secondsOf([&] {
+        requestRender(REFINE_ONCE);
+        setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
+        castVolume(fixed.targets, {FIXED_SIZE, FIXED_SIZE});
+        finishRayCastPass();
+    });
+    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    activateProgramSet(shaderPrograms);
+    return seconds;
+}
+
+// Seconds of one pass of the program set drawing uses, for a request.
+double setPassSeconds(const ProgramSet& programs, float refinement)
+{
+    activateProgramSet(programs);
+    const double seconds = passSeconds(refinement);
+    activateProgramSet(shaderPrograms);
+    return seconds;
+}
+
+void setShading(bool on)
+{
+    rayCastState.shading = on;
+    applyRayCastSettings();
+}
+
+// Fine (counter 9) and coarse (counter -50) passes in both modes, each cast at the 3D view's
+// size, against the fixed target's fine pass, the one program's (in that target too) and the
+// fine pass with every sample taken.
+void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
 {
     const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
-    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0) {
+    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0 ||
+        fixed.programs.programs[AdditiveProgram] == 0) {
         std::fprintf(stderr, "the reference shaders do not build\n");
         return;
     }
     const char* names[2] = {"additive", "maximum intensity"};
-    double fineAdditive = 0.0;
     for (int mode = 0; mode < 2; ++mode) {
-        activateProgramSet(shaderPrograms);
         setMode(mode);
-        const double fine = medianPass(REFINE_ONCE), coarse = medianPass(REFINE_WHILE_MOVING);
-        if (mode == 0)
-            fineAdditive = fine;
-        activateProgramSet(one);
-        setMode(mode);
-        const double oneFine = medianPass(REFINE_ONCE);
-        activateProgramSet(everySample);
-        setMode(mode);
-        const double fineFloor = medianPass(REFINE_ONCE);
-        std::printf("%s: fine pass %.1f ms, one program %.1f ms, fine / one program %.2f, "
+        ImageSize image, coarseImage;
+        const std::array<double, 5> t = mediansInTurns<5>({
+            [&] {
+                const double seconds = passSeconds(REFINE_ONCE);
+                image = rayCastState.image;
+                return seconds;
+            },
+            [&] {
+                const double seconds = passSeconds(REFINE_WHILE_MOVING);
+                coarseImage = rayCastState.image;
+                return seconds;
+            },
+            [&] { return fixedPassSeconds(fixed, fixed.programs); },
+            [&] { return fixedPassSeconds(fixed, one); },
+            [&] { return setPassSeconds(everySample, REFINE_ONCE); },
+        });
+        const double fine = t[0], coarse = t[1], fixedFine = t[2], oneFine = t[3], fineFloor = t[4];
+        std::printf("%s: fine pass %.1f ms (%d x %d rays), fixed-target pass %.1f ms (%d x %d), "
+                    "fine / fixed target %.3f\n",
+                    names[mode], fine * 1e3, image.width, image.height, fixedFine * 1e3, FIXED_SIZE,
+                    FIXED_SIZE, fine / fixedFine);
+        std::printf("%s: coarse pass %.2f ms (%d x %d rays), coarse / fixed-target fine %.4f\n",
+                    names[mode], coarse * 1e3, coarseImage.width, coarseImage.height,
+                    coarse / fixedFine);
+        std::printf("%s: fixed target, one program %.1f ms, specialised / one program %.2f; "
                     "every sample %.1f ms, fine / every sample %.2f\n",
-                    names[mode], fine * 1e3, oneFine * 1e3, fine / oneFine, fineFloor * 1e3,
+                    names[mode], oneFine * 1e3, fixedFine / oneFine, fineFloor * 1e3,
                     fine / fineFloor);
-        std::printf("%s: coarse pass %.1f ms, coarse / fine additive %.3f\n", names[mode],
-                    coarse * 1e3, coarse / fineAdditive);
     }
-    activateProgramSet(shaderPrograms);
     setMode(0);
     deleteProgramSet(everySample);
+}
+
+} // namespace
+
+void benchmarkShading(const std::string& dataSet)
+{
+    setMode(0);
+    const std::array<double, 2> t = mediansInTurns<2>({
+        [] {
+            setShading(false);
+            return passSeconds(REFINE_ONCE);
+        },
+        [] {
+            setShading(true);
+            return passSeconds(REFINE_ONCE);
+        },
+    });
+    // Peak resident memory of passes of each, after the programs have run once.
+    setShading(false);
+    resetPeakMemory();
+    passSeconds(REFINE_ONCE);
+    const long memoryUnlit = peakMemory();
+    setShading(true);
+    resetPeakMemory();
+    passSeconds(REFINE_ONCE);
+    const long memoryShaded = peakMemory();
+    setShading(false);
+    const double sampleKb = 2.0 * currentVolume->getWidth() * currentVolume->getHeight() *
+                            currentVolume->getDepth() / 1024.0;
+    std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
+                "%.2f\n",
+                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0]);
+    std::printf("%s: peak resident memory of a pass, shaded %ld kB, unshaded %ld kB: (shaded - "
+                "unshaded) / samples = %.3f\n",
+                dataSet.c_str(), memoryShaded, memoryUnlit,
+                (memoryShaded - memoryUnlit) / sampleKb);
+}
+
+namespace {
+
+// The main window resized to width x height, as the window system reports it; false when it
+// does not get there.
+bool resizeMainWindow(int width, int height)
+{
+    glutSetWindow(mainWindow);
+    glutReshapeWindow(width, height);
+    for (int i = 0; i < 200; ++i) {
+        glutMainLoopEvent();
+        glutSetWindow(mainWindow);
+        if (glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height) {
+            reshapeMainWindow(width, height);
+            return true;
+        }
+        usleep(10000);
+    }
+    std::fprintf(stderr, "the window does not take %d x %d\n", width, height);
+    return false;
+}
+
+// The fine additive pass of the 3D view enlarged in a large window, against the fixed target's.
+void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
+{
+    if (!resizeMainWindow(width, height))
+        return;
+    viewState.maximisedView = VolumeView;
+    setMode(0);
+    ImageSize image;
+    const std::array<double, 2> t = mediansInTurns<2>({
+        [&] {
+            const double seconds = passSeconds(REFINE_ONCE);
+            image = rayCastState.image;
+            return seconds;
+        },
+        [&] { return fixedPassSeconds(fixed, fixed.programs); },
+    });
+    std::printf("additive, 3D view enlarged in a %d x %d window: fine pass %.1f ms (%d x %d "
+                "rays), fixed-target pass %.1f ms, fine / fixed target %.3f\n",
+                width, height, t[0] * 1e3, image.width, image.height, t[1] * 1e3, t[0] / t[1]);
+    viewState.maximisedView = NoView;
+    resizeMainWindow(768, 768);
 }
 
 } // namespace
@@ -357,6 +524,23 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 "%.3f; undo %.3f ms, / idle frame %.3f; redo %.3f ms, / idle frame %.3f\n",
                 contrast.drag * 1e3, contrast.drag * idle, contrast.undo * 1e3,
                 contrast.undo * idle, contrast.redo * 1e3, contrast.redo * idle);
-    benchmarkPasses(one);
+    {
+        const FixedTarget fixed;
+        benchmarkPasses(fixed, one);
+        benchmarkShading("256^3 phantom");
+        benchmarkEnlarged(fixed, 1280, 1024);
+    }
+    // The shading on the program's default head phantom and on a small real MRI.
+    const std::string headPath = datPath + ".head.dat";
+    const std::string mriPath = "/usr/lib/python3/dist-packages/nibabel/tests/data/anatomical.nii";
+    if (writeDatFile(headPath, 128, 128, 128, makePhantom(128))) {
+        quietly([&] { openDataFile(headPath); });
+        benchmarkShading("128^3 head phantom");
+        std::remove(headPath.c_str());
+    }
+    if (std::filesystem::exists(mriPath)) {
+        quietly([&] { openDataFile(mriPath); });
+        benchmarkShading("nibabel's anatomical.nii");
+    }
     deleteProgramSet(one);
 }

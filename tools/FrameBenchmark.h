@@ -7,3 +7,7 @@
 // median times of the ray-cast passes against a shader that takes every sample. loadSeconds,
 // the time of Volume::load on the same file, is what the upload and block grid compare with.
 void benchmarkFrames(const std::string& datPath, double loadSeconds);
+
+// Prints the median times of the fine additive pass with and without shading, in turns, on
+// the data set open now, and the peak resident memory of a pass of each; dataSet names it.
+void benchmarkShading(const std::string& dataSet);

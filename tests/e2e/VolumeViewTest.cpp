@@ -1,8 +1,14 @@
 // The 3D view in the real program: the ray-cast volume on black, turning it with the right
-// button, the refinement that ends, and the wheel over a slice view.
+// button, the refinement that ends, the wheel over a slice view, the shading's switches, and
+// the enlarged view's sharpness in a large window.
+#include "../../tools/Phantom.h"
 #include "Viewer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
 
 TEST(VolumeView, TheVolumeOnBlackTurnsAndSettles)
 {
@@ -69,4 +75,117 @@ TEST(VolumeView, WheelOverTheTopViewStepsOneSlice)
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}
+
+TEST(VolumeView, TheShadingCheckboxAndTheKeyLightTheVolume)
+{
+    Viewer run(32);
+    const auto unlit = run.settledVolumeView();
+    ASSERT_FALSE(unlit.empty());
+
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "s"));
+    const auto lit = run.settledVolumeView();
+    ASSERT_FALSE(lit.empty());
+    EXPECT_NE(lit, unlit);
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "s"));
+    EXPECT_EQ(run.settledVolumeView(), unlit);
+
+    // The checkbox, centred in its row, switches it as the key does, and shows the key's switch.
+    const auto unticked = run.panelRows(ShadingCheckbox, 1);
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(ShadingCheckbox)));
+    run.leavePanel();
+    EXPECT_EQ(run.settledVolumeView(), lit);
+    EXPECT_NE(run.panelRows(ShadingCheckbox, 1), unticked);
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "s"));
+    EXPECT_EQ(run.settledVolumeView(), unlit);
+    EXPECT_TRUE(eventually([&] { return run.panelRows(ShadingCheckbox, 1) == unticked; }));
+
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}
+
+namespace {
+
+// The screen's width and height, as xdotool reports them; 0 when it cannot tell.
+std::pair<int, int> screenSize()
+{
+    int width = 0, height = 0;
+    if (FILE* out = popen("xdotool getdisplaygeometry", "r")) {
+        if (std::fscanf(out, "%d %d", &width, &height) != 2)
+            width = height = 0;
+        pclose(out);
+    }
+    return {width, height};
+}
+
+// Pixels of the first edge along a row from black to the volume: from the first pixel brighter
+// than a tenth of the volume's typical brightness (the median of its pixels; the rays' jitter
+// makes them vary) to the first as bright as four fifths of it; -1 when the row is black.
+int edgeWidth(const std::vector<unsigned long>& row)
+{
+    std::vector<int> brightness, shown;
+    for (unsigned long c : row) {
+        brightness.push_back(int(std::max({(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF})));
+        if (brightness.back() > 8)
+            shown.push_back(brightness.back());
+    }
+    if (shown.empty())
+        return -1;
+    std::nth_element(shown.begin(), shown.begin() + shown.size() / 2, shown.end());
+    const int typical = shown[shown.size() / 2];
+    int start = -1;
+    for (std::size_t x = 0; x < brightness.size(); ++x) {
+        if (start < 0 && brightness[x] * 10 > typical)
+            start = int(x);
+        if (brightness[x] * 5 >= typical * 4)
+            return int(x) - start;
+    }
+    return -1;
+}
+
+} // namespace
+
+TEST(VolumeView, EnlargedInAWindowWiderThanTheOldTargetItStaysSharp)
+{
+    const int WIDTH = 1280, HEIGHT = 1024;
+    const auto screen = screenSize();
+    if (screen.first < WIDTH || screen.second < HEIGHT)
+        GTEST_SKIP() << "needs a screen of " << WIDTH << " x " << HEIGHT;
+    // A cube of the densest samples: opaque under the start's table, its samples so fine that
+    // its outline is as sharp as the rays that cast it.
+    const int n = 256;
+    NimbaraProcess nimbara;
+    ASSERT_TRUE(writeDatFile(nimbara.workDir() + "/cube.dat", n, n, n,
+                             std::vector<std::uint16_t>(std::size_t(n) * n * n, 4095)));
+    nimbara.start({"-datafile", "cube.dat"});
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    ASSERT_TRUE(nimbara.xdotool("windowsize " + std::to_string(window) + " " +
+                                std::to_string(WIDTH) + " " + std::to_string(HEIGHT)));
+    const int drawing = WIDTH - PANEL_WIDTH, views = HEIGHT * 4 / 5;
+    ASSERT_TRUE(eventually([&] { return nimbara.geometry(window).width == WIDTH; }));
+
+    // The middle row of the 3D view's quadrant, then of the enlarged view, each once settled.
+    const auto settledRow = [&](int x, int y, int width) {
+        std::vector<unsigned long> last;
+        eventually([&] {
+            waitMilliseconds(500);
+            const auto now = nimbara.region(window, x, y, width, 1);
+            const bool same = now == last;
+            last = now;
+            return same;
+        });
+        return last;
+    };
+    const int quadrant = edgeWidth(settledRow(drawing / 2 + 4, views / 4, drawing / 2 - 6));
+    ASSERT_TRUE(nimbara.xdotool("mousemove --window " + std::to_string(window) + " " +
+                                std::to_string(3 * drawing / 4) + " 100 key space"));
+    const int enlarged = edgeWidth(settledRow(2, views / 2, drawing - 4));
+    ASSERT_GE(quadrant, 0);
+    ASSERT_GE(enlarged, 0);
+    EXPECT_LE(enlarged, quadrant + 1);
+
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
 }

@@ -243,14 +243,14 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         const ConsoleCapture console;
         display(); // with a pass into the ray-cast target
     }
-    const int n = RAYCAST_TARGET_SIZE;
-    std::vector<Rgba> image(std::size_t(n) * n);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
-    glReadPixels(0, 0, n, n, GL_RGBA, GL_FLOAT, image.data());
+    const ImageSize n = rayCastState.image;
+    std::vector<Rgba> image(std::size_t(n.width) * n.height);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
+    glReadPixels(0, 0, n.width, n.height, GL_RGBA, GL_FLOAT, image.data());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     const auto shown = std::count_if(image.begin(), image.end(),
                                      [](const Rgba& c) { return c.r + c.g + c.b > 0.1f; });
-    EXPECT_GT(shown, n * n / 50) << "pixels of the slab";
+    EXPECT_GT(shown, long(image.size()) / 50) << "pixels of the slab";
 }
 
 TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)

@@ -22,7 +22,7 @@
 #include "../../transfer/TransferFunktion.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
-#include "GlEnvironment.h"
+#include "RayCastFixture.h"
 
 #include <GL/freeglut.h>
 
@@ -33,94 +33,7 @@
 
 namespace {
 
-const int SIZE = RAYCAST_TARGET_SIZE;
-const float TOLERANCE = 3.0f / 255.0f; // RGBA8 target
-
-class RayCast : public GlTest {
-protected:
-    void open(int w, int h, int d, const std::vector<std::uint16_t>& samples)
-    {
-        const std::string path = ::testing::TempDir() + "raycast.dat";
-        ASSERT_TRUE(writeDatFile(path, w, h, d, samples));
-        quietly([&] { openDataFile(path); });
-        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-        // Looking along -z at the box, which fills the target exactly when it is a cube.
-        camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-        buildRotationMatrix();
-        camera.volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
-    }
-
-    // White at every density with opacity 2/255 per base distance.
-    void faintWhite()
-    {
-        const std::string path = ::testing::TempDir() + "faint.tff";
-        const unsigned char bytes[] = {2, 0, 2,   255, 255, 255, 0,  0, 0,
-                                       0, 2, 255, 255, 255, 0,   16, 0, 0};
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-        quietly([&] { transferFunction->load(path); });
-    }
-
-    void setMode(int mode)
-    {
-        rayCastState.projectionMode = mode;
-        ControlCallback(3);
-    }
-
-    // Runs the next frame (with its pass, if one is due) and reads the ray-cast image: the
-    // square of the target that the pass filled.
-    std::vector<Rgba> cast(float refinement)
-    {
-        requestRender(refinement);
-        return nextFrame();
-    }
-
-    // Runs the next frame and reads the ray-cast image as cast() does.
-    std::vector<Rgba> nextFrame()
-    {
-        quietly([] { display(); });
-        const int n = int(rayCastState.rayCastImageFraction * SIZE);
-        std::vector<Rgba> image(std::size_t(n) * n);
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastFramebuffer);
-        glReadPixels(0, 0, n, n, GL_RGBA, GL_FLOAT, image.data());
-        glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
-        return image;
-    }
-
-    // The pixel whose ray runs through texture coordinates (s, t), with the extents -1..1.
-    static const Rgba& at(const std::vector<Rgba>& image, float s, float t)
-    {
-        const int n = int(std::lround(std::sqrt(double(image.size()))));
-        const float x = (2.0f * s - 1.0f) * volumeGeometry.boxHalfExtents.getX();
-        const float y = (2.0f * t - 1.0f) * volumeGeometry.boxHalfExtents.getY();
-        const int i = int((x + 1.0f) / 2.0f * n), j = int((y + 1.0f) / 2.0f * n);
-        return image[std::size_t(j) * n + i];
-    }
-
-    template <typename F> static void quietly(F f)
-    {
-        const ConsoleCapture console;
-        f();
-    }
-};
-
-::testing::AssertionResult near(const Rgba& got, const Rgba& want, float tolerance)
-{
-    if (std::fabs(got.r - want.r) > tolerance || std::fabs(got.g - want.g) > tolerance ||
-        std::fabs(got.b - want.b) > tolerance || std::fabs(got.a - want.a) > tolerance)
-        return ::testing::AssertionFailure()
-               << "want " << want.r << ' ' << want.g << ' ' << want.b << ' ' << want.a << ", got "
-               << got.r << ' ' << got.g << ' ' << got.b << ' ' << got.a;
-    return ::testing::AssertionSuccess();
-}
-
-float meanBrightness(const std::vector<Rgba>& image)
-{
-    double sum = 0.0;
-    for (const Rgba& c : image)
-        sum += c.r + c.g + c.b;
-    return float(sum / image.size());
-}
+using RayCast = RayCastFixture;
 
 } // namespace
 
@@ -138,13 +51,14 @@ TEST_F(RayCast, MaximumIntensityAlongZMatchesTheCpu)
                     std::uint16_t(std::lround(f(x, y) * (z == 7 || z == 8 ? 1.0 : 0.5) * 4095)));
     open(n, n, n, samples);
     setMode(1);
-    const std::vector<Rgba> image = cast(REFINE_ONCE);
+    const Image image = cast(REFINE_ONCE);
 
     for (float s = 0.1f; s < 0.95f; s += 0.1f)
         for (float t = 0.1f; t < 0.95f; t += 0.1f) {
             // The pixel's own texture coordinate, and the four texels around it.
-            const int i = int(s * SIZE), j = int(t * SIZE);
-            const double u = (i + 0.5) / SIZE * n - 0.5, v = (j + 0.5) / SIZE * n - 0.5;
+            const int i = int(s * image.width), j = int(t * image.height);
+            const double u = (i + 0.5) / image.width * n - 0.5,
+                         v = (j + 0.5) / image.height * n - 0.5;
             const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
             const double a = u - x0, b = v - y0;
             auto texel = [&](int x, int y) { return std::lround(f(x, y) * 4095) / 4095.0; };
@@ -236,8 +150,8 @@ TEST_F(RayCast, AdditiveSlabComposesFrontToBackAtAnyDistance)
     // Opacity 2/255 per base distance 1/200 over a depth of 1: 200 base distances.
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     const Rgba want = {opacity, opacity, opacity, opacity};
-    const std::vector<Rgba> fine = cast(REFINE_ONCE);
-    const std::vector<Rgba> coarse = cast(REFINE_WHILE_MOVING); // the first, at 10 / 200
+    const Image fine = cast(REFINE_ONCE);
+    const Image coarse = cast(REFINE_WHILE_MOVING); // the first, at 10 / 200
     for (float s : {0.2f, 0.5f, 0.8f})
         for (float t : {0.3f, 0.7f}) {
             EXPECT_TRUE(near(at(fine, s, t), want, TOLERANCE)) << "fine at " << s << ", " << t;
@@ -249,10 +163,10 @@ TEST_F(RayCast, OutsideTheCubeOpaqueBlackInsideTransparentWhereNothingShows)
 {
     open(8, 8, 8, std::vector<std::uint16_t>(512, 0));
     camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
-    const std::vector<Rgba> image = cast(REFINE_ONCE);
-    EXPECT_TRUE(near(image[5 * SIZE + 5], {0, 0, 0, 1}, 0.0f));
-    EXPECT_TRUE(near(image[std::size_t(SIZE) * SIZE - 3], {0, 0, 0, 1}, 0.0f));
-    EXPECT_TRUE(near(image[std::size_t(SIZE / 2) * SIZE + SIZE / 2], {0, 0, 0, 0}, 0.0f));
+    const Image image = cast(REFINE_ONCE);
+    EXPECT_TRUE(near(image(5, 5), {0, 0, 0, 1}, 0.0f));
+    EXPECT_TRUE(near(image(image.width - 3, image.height - 1), {0, 0, 0, 1}, 0.0f));
+    EXPECT_TRUE(near(image(image.width / 2, image.height / 2), {0, 0, 0, 0}, 0.0f));
 }
 
 TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
@@ -263,7 +177,7 @@ TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
     viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
     viewState.clipPointB = Vector3(0.75f, 0.75f, 0.5f);
     viewState.clipState = ClipPlaneOn;
-    const std::vector<Rgba> image = cast(REFINE_ONCE);
+    const Image image = cast(REFINE_ONCE);
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     struct Row {
         float s, t;
@@ -310,7 +224,7 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
     EXPECT_NEAR(viewState.clipPointA.getZ(), 0.5f, 0.01f);
     EXPECT_NEAR(viewState.clipPointB.getX(), 0.75f, 0.01f);
 
-    std::vector<Rgba> image = cast(REFINE_ONCE);
+    Image image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(at(image, 0.25f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
     EXPECT_TRUE(near(at(image, 0.75f, 0.5f), {0, 0, 0, 0}, TOLERANCE));
 
@@ -338,9 +252,11 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     open(n, n, n, blob);
     resetVolumeOrientation();
     const float fine = meanBrightness(cast(REFINE_ONCE));
-    // The first pass of an interaction: a quarter of the target's width and height.
-    const std::vector<Rgba> coarse = cast(REFINE_WHILE_MOVING);
-    EXPECT_EQ(coarse.size(), std::size_t(SIZE / 4) * (SIZE / 4));
+    // The first pass of an interaction: a quarter of the view's width and height.
+    const Image coarse = cast(REFINE_WHILE_MOVING);
+    const ViewRect view = viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight);
+    EXPECT_EQ(coarse.width, int(std::ceil(std::ceil(view.right - view.left) / 4)));
+    EXPECT_EQ(coarse.height, int(std::ceil(std::ceil(view.bottom - view.top) / 4)));
     ASSERT_GT(fine, 0.05f);
     EXPECT_NEAR(meanBrightness(coarse) / fine, 1.0f, 0.03f);
 
@@ -348,9 +264,10 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     // single request's pass.
     for (int frame = 0; frame < 4; ++frame)
         nextFrame();
-    const std::vector<Rgba> settled = nextFrame();
+    const Image settled = nextFrame();
     EXPECT_FALSE(rayCastState.renderRequested);
-    EXPECT_EQ(settled.size(), std::size_t(SIZE) * SIZE);
+    EXPECT_EQ(settled.width, int(std::ceil(view.right - view.left)));
+    EXPECT_EQ(settled.height, int(std::ceil(view.bottom - view.top)));
     EXPECT_NEAR(meanBrightness(settled) / fine, 1.0f, 0.01f);
 }
 
@@ -404,15 +321,16 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
                                               << (mode == 0 ? "additive" : "maximum intensity"));
             activateProgramSet(shaderPrograms);
             setMode(mode);
-            const std::vector<Rgba> fast = cast(REFINE_ONCE);
+            const Image fast = cast(REFINE_ONCE);
             activateProgramSet(everySample);
             setMode(mode);
-            const std::vector<Rgba> full = cast(REFINE_ONCE);
+            const Image full = cast(REFINE_ONCE);
             float worst = 0.0f;
-            for (std::size_t p = 0; p < fast.size(); ++p)
-                worst =
-                    std::max({worst, std::fabs(fast[p].r - full[p].r),
-                              std::fabs(fast[p].g - full[p].g), std::fabs(fast[p].b - full[p].b)});
+            for (std::size_t p = 0; p < fast.pixels.size(); ++p) {
+                const Rgba &a = fast.pixels[p], &b = full.pixels[p];
+                worst = std::max(
+                    {worst, std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+            }
             EXPECT_LE(worst, tolerances[mode]);
             EXPECT_GT(meanBrightness(full), 0.001f);
         }

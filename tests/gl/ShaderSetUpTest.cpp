@@ -56,7 +56,7 @@ TEST(ShaderSetUp, TexturesOnTheirUnits)
     } rows[] = {{LUT_UNIT, GL_TEXTURE_BINDING_1D, lutTexture},
                 {PATTERN_UNIT, GL_TEXTURE_BINDING_2D, patternTexture},
                 {VOLUME_UNIT, GL_TEXTURE_BINDING_3D, volumeTexture},
-                {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, backFaceTexture}};
+                {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, rayCastTargets.backFaceTexture}};
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     for (const auto& row : rows) {
@@ -79,6 +79,7 @@ TEST(ShaderSetUp, ProgramsAndTexturesBelongToTheMainWindow)
     glutSetWindow(mainWindow);
     for (GLuint program : shaderPrograms.programs)
         EXPECT_TRUE(glIsProgram(program)) << "program " << program;
-    for (GLuint texture : {lutTexture, patternTexture, volumeTexture, backFaceTexture})
+    for (GLuint texture :
+         {lutTexture, patternTexture, volumeTexture, rayCastTargets.backFaceTexture})
         EXPECT_TRUE(glIsTexture(texture)) << "texture " << texture;
 }

@@ -154,11 +154,14 @@ TEST(MaximisedViews, TheBlankKeyRestoresOrEnlargesTheViewUnderThePointer)
         bool rerender;
     };
     const Row rows[] = {
-        {TopView, VolumeView, NoView, true},  // a slice view: re-render
-        {VolumeView, TopView, NoView, false}, // the 3D view: none
-        {SideView, NoView, NoView, true},      {FrontView, SideView, NoView, true},
-        {NoView, SideView, SideView, false},   {NoView, TopView, TopView, false},
-        {NoView, FrontView, FrontView, false}, {NoView, VolumeView, VolumeView, false},
+        {TopView, VolumeView, NoView, true}, // a slice view: the 3D view's waiting image
+        {VolumeView, TopView, NoView, true}, // the 3D view at its quadrant's size again
+        {SideView, NoView, NoView, true},
+        {FrontView, SideView, NoView, true},
+        {NoView, SideView, SideView, false},
+        {NoView, TopView, TopView, false},
+        {NoView, FrontView, FrontView, false},
+        {NoView, VolumeView, VolumeView, true}, // the 3D view at the whole area's size
         {NoView, NoView, NoView, false},
     };
     for (const Row& r : rows) {
