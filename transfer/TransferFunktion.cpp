@@ -166,19 +166,18 @@ void TransferFunktion::resetPunkte()
 
 bool TransferFunktion::undo()
 {
-    endDrag();
-    endEdit();
-    if (!history.undo(punkte))
-        return false;
-    markPunkteChanged();
-    return true;
+    return stepThroughHistory(&TransferHistory::undo);
 }
 
 bool TransferFunktion::redo()
 {
-    endDrag();
-    endEdit();
-    if (!history.redo(punkte))
+    return stepThroughHistory(&TransferHistory::redo);
+}
+
+bool TransferFunktion::stepThroughHistory(bool (TransferHistory::*step)(PunkteList&))
+{
+    endDrag(); // ends the edit in progress as well
+    if (!(history.*step)(punkte))
         return false;
     markPunkteChanged();
     return true;

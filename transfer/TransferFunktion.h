@@ -95,6 +95,8 @@ public:
 private:
     // An edit of the points: a new table version.
     void markPunkteChanged();
+    // Undo or redo: ends a drag and the edit in progress, then takes the history's step.
+    bool stepThroughHistory(bool (TransferHistory::*step)(PunkteList&));
     // Runs a change of the points as one step of the history, or as part of the edit in
     // progress.
     template <typename Change> void recorded(Change change);
