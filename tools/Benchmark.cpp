@@ -1,7 +1,7 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
 // file plus a bare clamp-and-count loop, and loading the same samples as NIfTI, then (on an X
 // display, e.g. under xvfb-run) the frame rate of the program's display with that phantom open.
-// Prints medians; asserts nothing.
+// "--passes" times the ray-cast passes alone. Prints medians; asserts nothing.
 #include "../volume/Volume.h"
 #include "FrameBenchmark.h"
 #include "Phantom.h"
@@ -113,8 +113,10 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // "--passes": only the ray-cast passes, for work on the 3D view.
+    const bool passesOnly = argc > 1 && std::string(argv[1]) == "--passes";
     char vcPath[] = "/tmp/nimbara-bench-XXXXXX.dat";
     const int fd = mkstemps(vcPath, 4);
     if (fd < 0) {
@@ -128,6 +130,14 @@ int main()
         return 1;
     }
     const std::size_t count = std::size_t(SIZE) * SIZE * SIZE;
+    if (passesOnly) {
+        if (std::getenv("DISPLAY"))
+            benchmarkFrames(path, 0.0, true);
+        else
+            std::printf("no X display: passes not measured (run under xvfb-run)\n");
+        std::remove(path.c_str());
+        return 0;
+    }
 
     loadVolume(path); // warm the page cache
     const double load = medianSeconds([&] { loadVolume(path); });
@@ -158,7 +168,7 @@ int main()
     benchmarkDicom(samples);
 
     if (std::getenv("DISPLAY"))
-        benchmarkFrames(path, load);
+        benchmarkFrames(path, load, false);
     else
         std::printf("no X display: frame rates not measured (run under xvfb-run)\n");
     std::remove(path.c_str());

@@ -429,22 +429,16 @@ void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
 
 } // namespace
 
-void benchmarkFrames(const std::string& datPath, double loadSeconds)
-{
-    scene.reset(); // as main does first
-    if (!openDrivenMainWindow("nimbara-bench", false))
-        return;
+namespace {
 
-    // The program's own set-up and start-up view, its console output discarded.
+// The frames of the program's display with the data set just opened: idle, with the editor
+// strip, the clipping plane, the pointer, a screenshot, a save and contrast steps. Prints them
+// with the opening's figures.
+void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, long memoryAfter,
+                      const ProgramSet& one)
+{
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    setUpGpuResources();
-    reshape(768, 768);
-    display();
-    resetPeakMemory();
-    const long memoryWithout = peakMemory();
-    const double opening = secondsOf([&] { openDataFile(datPath); });
-    const long memoryAfter = peakMemory();
     const int W = currentVolume->getWidth(), H = currentVolume->getHeight(),
               D = currentVolume->getDepth();
     const double upload =
@@ -452,9 +446,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
     const double blocks =
         medianSeconds([&] { fitEmptySpaceToVolume(samplesOf(*currentVolume), W, H, D); });
     const double sampleKb = 2.0 * W * H * D / 1024.0;
-    display(); // the table, the empty space and the first pass
     const double idle = medianRate([] { display(); });
-    const ProgramSet one = onePrograms();
     activateProgramSet(one);
     display();
     const double idleOne = medianRate([] { display(); });
@@ -524,6 +516,31 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds)
                 "%.3f; undo %.3f ms, / idle frame %.3f; redo %.3f ms, / idle frame %.3f\n",
                 contrast.drag * 1e3, contrast.drag * idle, contrast.undo * 1e3,
                 contrast.undo * idle, contrast.redo * 1e3, contrast.redo * idle);
+}
+
+} // namespace
+
+void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passesOnly)
+{
+    scene.reset(); // as main does first
+    if (!openDrivenMainWindow("nimbara-bench", false))
+        return;
+
+    // The program's own set-up and start-up view, its console output discarded.
+    std::ostringstream sink;
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    setUpGpuResources();
+    reshape(768, 768);
+    display();
+    resetPeakMemory();
+    const long memoryWithout = peakMemory();
+    const double opening = secondsOf([&] { openDataFile(datPath); });
+    const long memoryAfter = peakMemory();
+    display(); // the table, the empty space and the first pass
+    std::cout.rdbuf(out);
+    const ProgramSet one = onePrograms();
+    if (!passesOnly)
+        benchmarkDisplay(loadSeconds, opening, memoryWithout, memoryAfter, one);
     {
         const FixedTarget fixed;
         benchmarkPasses(fixed, one);
