@@ -80,8 +80,8 @@ ImageSpan imageSpan(ImageSize image, bool coarse, int targetWidth, int targetHei
 // GL side (RayCastPass.cpp):
 // Hands the panel's sample rate, projection mode and shading to the shader programs.
 void applyRayCastSettings();
-// Hands the shading the steps between the samples of a newly opened volume, uploaded as a
-// texture of textureSize texels over the ray-cast box.
+// Hands the shading the step between the texels of a newly opened volume, uploaded as a
+// texture of textureSize texels.
 void fitShadingToVolume(const std::array<int, 3>& textureSize);
 // The pass: casts the 3D view's image at its size into rayCastTargets, grown first when the
 // view needs more. Leaves the GL state as it found it.

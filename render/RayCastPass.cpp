@@ -9,6 +9,8 @@
 #include "ViewState.h"
 #include "VolumeGeometry.h"
 
+#include <algorithm>
+
 namespace {
 
 const float DEPTH_RANGE = 500.0f; // the pass's orthographic near and far planes
@@ -82,9 +84,9 @@ void applyRayCastSettings()
 
 void fitShadingToVolume(const std::array<int, 3>& textureSize)
 {
-    const GradientSteps g = gradientSteps(textureSize, volumeGeometry.boxHalfExtents);
-    setUniform(GradientStepUniform, g.step[0], g.step[1], g.step[2]);
-    setUniform(GradientScaleUniform, g.scale[0], g.scale[1], g.scale[2]);
+    setUniform(GradientStepUniform, 1.0f / float(std::max(textureSize[0], 1)),
+               1.0f / float(std::max(textureSize[1], 1)),
+               1.0f / float(std::max(textureSize[2], 1)));
 }
 
 void castVolume(const RayCastTargets& targets, ImageSize size)

@@ -34,7 +34,6 @@ UniformValue uniforms[UNIFORMS] = {
     {"shading", INT, {0, 0, 0}, 1},
     {"targetSize", VEC2, {1, 1, 0}, 1},
     {"gradientStep", VEC3, {1, 1, 1}, 1},
-    {"gradientScale", VEC3, {0.5f, 0.5f, 0.5f}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {

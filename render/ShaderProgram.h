@@ -25,7 +25,6 @@ enum Uniform {
     ShadingUniform,        // int "shading": 1 lights the additive projection
     TargetSizeUniform,     // vec2 "targetSize": pixels of the ray caster's back-face target
     GradientStepUniform,   // vec3 "gradientStep": one texel of the volume along s, t, r
-    GradientScaleUniform,  // vec3 "gradientScale": differences of neighbours to the gradient
     UNIFORMS
 };
 

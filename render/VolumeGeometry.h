@@ -3,8 +3,6 @@
 // No GL here.
 #include "Vector3.h"
 
-#include <array>
-
 // One instance, volumeGeometry; every field is written by fitViewsToVolume() only, when a
 // data set is opened.
 struct VolumeGeometry {
@@ -25,13 +23,3 @@ int nextPowerOfTwo(int n);
 // Sets the aspects, the box and the three slice ranges for a volume whose extents along x, y
 // and z are W, H and D (texel counts times the spacing: the data's true proportions).
 void fitViewsToVolume(double W, double H, double D);
-
-// Central differences of a volume texture for the shading, in the data's true proportions.
-struct GradientSteps {
-    float step[3];  // one texel along s, t, r, texture units
-    float scale[3]; // per axis: the difference of a sample's two neighbours times this is the
-                    //   density's change per length of the shortest voxel edge
-};
-// The steps of a texture of the given size spread over the ray-cast box of the given
-// half-extents (the texture's padding included).
-GradientSteps gradientSteps(const std::array<int, 3>& textureSize, const Vector3& boxHalfExtents);

@@ -10,7 +10,9 @@
 // Defining SHADING as well lights the additive projection by the volume's gradient; only the
 // program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
-// early termination (a reference for tests and the benchmark).
+// early termination (a reference for tests and the benchmark). Defining CENTRAL_DIFFERENCES as
+// well as SHADING lights every sample by central differences of the six samples around it, the
+// plain way the lit ray's own gradient is measured against.
 
 // ---- Inputs: names fixed by the program --------------------------------------------------
 uniform sampler1D trasferfunktion; // unit 1: lookup table, 4096 entries over density 0..1
@@ -92,16 +94,14 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
 
 // ---- Shading -------------------------------------------------------------------------------
 #ifdef SHADING
-uniform vec3 gradientStep;  // one texel of the volume along s, t, r, texture units
-uniform vec3 gradientScale; // per axis: turns the difference of a sample's two neighbours into
-                            //   density per voxel length, in the data's true proportions
+uniform vec3 gradientStep; // one texel of the volume along s, t, r, texture units
 
 // Blinn-Phong with the light at the viewer: the halfway vector is the way to the viewer itself.
 const float AMBIENT = 0.3;
 const float DIFFUSE = 0.7;
 const float SPECULAR = 0.3;
-// Below this gradient (density per voxel length) a sample keeps its unlit colour, fully lit
-// above twice as much: flat regions have no direction to be lit from.
+// Below this gradient (density per length of the shortest voxel edge) a sample keeps its unlit
+// colour, fully lit above twice as much: flat regions have no direction to be lit from.
 const float FLAT_GRADIENT = 0.004;
 
 // The density at p, p kept within the outermost samples' centres: at the data's faces the
@@ -111,15 +111,56 @@ float densityWithin(vec3 p)
     return densityAt(clamp(p, 0.5 * gradientStep, 1.0 - 0.5 * gradientStep));
 }
 
-// Central differences of the densities around p, in the data's true proportions.
-vec3 gradientAt(vec3 p)
+// How a ray takes the gradient, in the data's true proportions (texture units times boxScale).
+// With the light at the viewer only two things matter: the gradient's part along the ray and
+// the length of its part across it. Along the ray it follows from the ray's own samples; across
+// it each sample takes one forward difference, one texel away, in one of two directions across
+// the ray in turn, and borrows the other from its neighbours: one fetch a sample besides its
+// own density.
+struct RayGradient {
+    vec3 across[2];       // texture units: one texel across the ray (as far as the grid's
+                          //   texels reach that way), two directions square to each other
+    float acrossScale[2]; // a difference over across[i] to density per shortest voxel edge
+    float alongScale;     // a difference over one step along the ray to the same
+    float lag;            // steps in about one texel along the ray, at least 1
+    vec3 along;           // the ray's direction, unit length
+};
+
+// One texel's reach along the direction u (true proportions), texture units: the offset that
+// takes as long a step as the grid's texels allow that way.
+vec3 texelAlong(vec3 u)
 {
-    vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
-    vec3 dy = vec3(0.0, gradientStep.y, 0.0);
-    vec3 dz = vec3(0.0, 0.0, gradientStep.z);
-    return gradientScale * vec3(densityWithin(p + dx) - densityWithin(p - dx),
-                                densityWithin(p + dy) - densityWithin(p - dy),
-                                densityWithin(p + dz) - densityWithin(p - dz));
+    vec3 offset = u / boxScale;
+    vec3 texels = abs(offset) / gradientStep;
+    return offset / max(texels.x, max(texels.y, texels.z));
+}
+
+RayGradient rayGradient(vec3 dir, float stepLength)
+{
+    vec3 along = normalize(dir * boxScale);
+    vec3 other = abs(along.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 1.0, 0.0);
+    vec3 across1 = normalize(cross(along, other));
+    vec3 edges = gradientStep * boxScale;
+    float edge = min(edges.x, min(edges.y, edges.z));
+    RayGradient g;
+    g.across[0] = texelAlong(across1);
+    g.across[1] = texelAlong(cross(along, across1));
+    g.acrossScale[0] = edge / length(g.across[0] * boxScale);
+    g.acrossScale[1] = edge / length(g.across[1] * boxScale);
+    float step = stepLength * length(dir * boxScale);
+    g.alongScale = edge / step;
+    g.lag = max(1.0, floor(length(texelAlong(along) * boxScale) / step + 0.5));
+    g.along = along;
+    return g;
+}
+
+// The sample's difference across the ray, in direction `turn` (0 or 1), density per shortest
+// voxel edge; density is the sample's own at p.
+float acrossDifference(vec3 p, float density, float turn, RayGradient g)
+{
+    bool first = turn < 0.5;
+    return (densityWithin(p + (first ? g.across[0] : g.across[1])) - density) *
+           (first ? g.acrossScale[0] : g.acrossScale[1]);
 }
 
 // The specular highlight for how squarely a surface faces the viewer: facing to the power of
@@ -131,23 +172,37 @@ float highlight(float facing)
     return f8 * f8 * f8;
 }
 
-// The classified sample s at p lit from toViewer (unit length, in the data's proportions).
-// Surfaces are lit on both sides: a boundary shows whichever way the density falls.
-vec4 lit(vec4 s, vec3 p, vec3 toViewer)
+// The classified sample s lit from the viewer by a gradient whose part along the ray is
+// `along` and whose part across it has the squared length acrossSquared. Surfaces are lit on
+// both sides: a boundary shows whichever way the density falls.
+vec4 lit(vec4 s, float along, float acrossSquared)
 {
-    if (s.a <= 0.0)
-        return s;
-    vec3 gradient = gradientAt(p);
-    float strength = length(gradient);
-    float facing = abs(dot(gradient, toViewer)) / max(strength, 1e-9);
+    float squared = along * along + acrossSquared;
+    float inverse = inversesqrt(max(squared, 1e-18));
+    float facing = abs(along) * inverse;
     vec3 colour = s.rgb * (AMBIENT + DIFFUSE * facing) + SPECULAR * highlight(facing);
+    float strength = squared * inverse;
     return vec4(mix(s.rgb, colour, smoothstep(FLAT_GRADIENT, 2.0 * FLAT_GRADIENT, strength)), s.a);
 }
-#else
-vec4 lit(vec4 s, vec3 p, vec3 toViewer)
+
+#ifdef CENTRAL_DIFFERENCES
+// The classified sample s at p lit by central differences along s, t and r; along is the
+// ray's direction in the data's true proportions, unit length.
+vec4 litByCentralDifferences(vec4 s, vec3 p, vec3 along)
 {
-    return s;
+    vec3 edges = gradientStep * boxScale;
+    float edge = min(edges.x, min(edges.y, edges.z));
+    vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
+    vec3 dy = vec3(0.0, gradientStep.y, 0.0);
+    vec3 dz = vec3(0.0, 0.0, gradientStep.z);
+    vec3 gradient = vec3(densityWithin(p + dx) - densityWithin(p - dx),
+                         densityWithin(p + dy) - densityWithin(p - dy),
+                         densityWithin(p + dz) - densityWithin(p - dz)) *
+                    edge / (2.0 * edges);
+    float alongPart = dot(gradient, along);
+    return lit(s, alongPart, max(dot(gradient, gradient) - alongPart * alongPart, 0.0));
 }
+#endif
 #endif
 
 // ---- Empty space -------------------------------------------------------------------------
@@ -172,6 +227,10 @@ float firstSampleOffset()
 // Samples at (k + offset) * step along the ray, k = 0, 1, ...; the occupancy is looked up once
 // per block the ray enters, and an empty block is left with the empty rings around it in one
 // step. Skipped samples are exactly those that could not change the result.
+// Lit, a sample is added one sample late, when the next one tells its gradient: along the ray
+// by an average of the run of samples before it that trails about one texel behind (from the
+// density one texel before the ray's first sample, and from the next sample at the first one
+// after a skip); across it by its own difference and its neighbours'.
 vec4 castRay(vec3 entry, vec3 exitPoint)
 {
     vec3 ray = exitPoint - entry;
@@ -179,8 +238,6 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     if (len < 1e-6)
         return vec4(0.0);
     vec3 dir = ray / len;
-    // The headlight: the way back along the ray, in the data's true proportions.
-    vec3 toViewer = -normalize(dir * boxScale);
     float stepLength = max(sampleRate, MIN_STEP);
     float offset = firstSampleOffset();
     vec2 span = unclippedSpan(entry, dir, len);
@@ -193,6 +250,25 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     float best = 0.0;
     float k = max(0.0, ceil(span.x / stepLength - offset));
     float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
+#ifdef SHADING
+    RayGradient gradient = rayGradient(dir, stepLength);
+    float follow = 1.0 / gradient.lag; // the trailing average's weight of each new density
+    // The sample waiting to be added, its index (the ray's first is -2 away from none) and its
+    // difference across the ray; the difference of the sample before it.
+    float held = -1.0; // below 0: none waits
+    float heldK = -2.0;
+    float heldAcross = 0.0;
+    float beforeAcross = 0.0;
+    bool heldHasBefore = false; // the sample before the held one was taken
+    // The trailing average of the densities before the held sample, and whether it holds. At
+    // the ray's start it is what it would be on the ramp through the first sample and the
+    // density a lag after it: the data, not what lies before the ray's start (outside the data
+    // or cut away), gives the first sample its gradient.
+    float first = densityWithin(entry + (k + offset) * stepLength * dir);
+    float trail = 2.0 * first - densityWithin(entry + (k + offset + gradient.lag) * stepLength * dir);
+    bool heldTrails = false;
+    bool trailReady = true;
+#endif
     for (int i = 0; i < MAX_STEPS; ++i) {
         float t = (k + offset) * stepLength;
         if (t >= span.y)
@@ -209,14 +285,54 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
             blockEnd = regionExit(entry, inverse, toFace, away, cell, max(reach, 0.0));
             if (reach >= 0.0) {
                 k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
+#ifdef SHADING
+                trailReady = false;
+#endif
                 continue;
             }
         }
 #endif
+#if defined(SHADING) && defined(CENTRAL_DIFFERENCES)
+        k += 1.0;
+        float density = densityWithin(p);
+        sum = addSample(sum, litByCentralDifferences(classify(density), p, gradient.along),
+                        stepLength);
+#ifndef NO_ACCELERATION
+        if (sum.a > OPAQUE)
+            break;
+#endif
+#elif defined(SHADING)
+        float density = densityWithin(p);
+        float across = acrossDifference(p, density, mod(k, 2.0), gradient);
+        bool follows = k == heldK + 1.0;
+        // The held sample: along the ray from the trailing average, or at the start of a run
+        // from this sample; across it in the other direction, its neighbours' average.
+        float along = heldTrails ? follow * (held - trail) : (follows ? density - held : 0.0);
+        float otherAcross = follows ? (heldHasBefore ? 0.5 * (beforeAcross + across) : across)
+                                    : (heldHasBefore ? beforeAcross : 0.0);
+        vec4 s = lit(classify(held), along * gradient.alongScale,
+                     heldAcross * heldAcross + otherAcross * otherAcross);
+        sum = addSample(sum, held >= 0.0 ? s : vec4(0.0), stepLength);
+        // (Before the first sample nothing is held, and the trail from the ray's start stays.)
+        trail = heldTrails ? trail + follow * (held - trail)
+                           : (held >= 0.0 ? held - along * (gradient.lag - 1.0) : trail);
+        heldTrails = follows || trailReady;
+        trailReady = false;
+        heldHasBefore = follows;
+        beforeAcross = heldAcross;
+        heldAcross = across;
+        held = density;
+        heldK = k;
+        k += 1.0;
+#ifndef NO_ACCELERATION
+        if (sum.a > OPAQUE)
+            break;
+#endif
+#else
         k += 1.0;
         float density = densityAt(p);
         if (ADDITIVE) {
-            sum = addSample(sum, lit(classify(density), p, toViewer), stepLength);
+            sum = addSample(sum, classify(density), stepLength);
 #ifndef NO_ACCELERATION
             if (sum.a > OPAQUE)
                 break;
@@ -228,7 +344,16 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
                 break;
 #endif
         }
+#endif
     }
+#if defined(SHADING) && !defined(CENTRAL_DIFFERENCES)
+    // The last sample: along the ray from its trailing average, across from the one before.
+    float lastAlong = heldTrails ? follow * (held - trail) : 0.0;
+    float lastOther = heldHasBefore ? beforeAcross : 0.0;
+    vec4 last = lit(classify(held), lastAlong * gradient.alongScale,
+                    heldAcross * heldAcross + lastOther * lastOther);
+    sum = addSample(sum, held >= 0.0 ? last : vec4(0.0), stepLength);
+#endif
     return ADDITIVE ? sum : classify(best);
 }
 

@@ -352,7 +352,9 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
 void benchmarkShading(const std::string& dataSet)
 {
     setMode(0);
-    const std::array<double, 2> t = mediansInTurns<2>({
+    // The plain way of lighting: central differences of six samples at every lit sample.
+    const ProgramSet central = buildProgramSet("#define CENTRAL_DIFFERENCES\n", false);
+    const std::array<double, 3> t = mediansInTurns<3>({
         [] {
             setShading(false);
             return passSeconds(REFINE_ONCE);
@@ -361,7 +363,12 @@ void benchmarkShading(const std::string& dataSet)
             setShading(true);
             return passSeconds(REFINE_ONCE);
         },
+        [&] {
+            setShading(true);
+            return setPassSeconds(central, REFINE_ONCE);
+        },
     });
+    deleteProgramSet(central);
     // Peak resident memory of passes of each, after the programs have run once.
     setShading(false);
     resetPeakMemory();
@@ -375,8 +382,8 @@ void benchmarkShading(const std::string& dataSet)
     const double sampleKb = 2.0 * currentVolume->getWidth() * currentVolume->getHeight() *
                             currentVolume->getDepth() / 1024.0;
     std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
-                "%.2f\n",
-                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0]);
+                "%.2f; lit by central differences %.1f ms, / unshaded %.2f\n",
+                dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0], t[2] * 1e3, t[2] / t[0]);
     std::printf("%s: peak resident memory of a pass, shaded %ld kB, unshaded %ld kB: (shaded - "
                 "unshaded) / samples = %.3f\n",
                 dataSet.c_str(), memoryShaded, memoryUnlit,

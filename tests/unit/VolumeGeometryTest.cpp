@@ -55,17 +55,3 @@ TEST(VolumeGeometry, AspectsBoxAndRanges)
     fitViewsToVolume(1, 1, 1);
     layout.viewAspect = savedAspect;
 }
-
-TEST(VolumeGeometry, GradientStepsFollowTheDataProportions)
-{
-    // 64 x 32 x 16 texels over a box of 1 x 1 x 0.5: voxels 1/32 x 1/16 x 1/16 of the box's
-    // units, the shortest along x.
-    const GradientSteps g = gradientSteps({64, 32, 16}, Vector3(1.0f, 1.0f, 0.5f));
-    const float step[3] = {1.0f / 64, 1.0f / 32, 1.0f / 16};
-    const float scale[3] = {0.5f, 0.25f, 0.25f};
-    for (int a = 0; a < 3; ++a) {
-        SCOPED_TRACE(::testing::Message() << "axis " << a);
-        EXPECT_FLOAT_EQ(g.step[a], step[a]);
-        EXPECT_FLOAT_EQ(g.scale[a], scale[a]);
-    }
-}
