@@ -16,6 +16,7 @@
 #include <cstdio>
 
 GLuint lutTexture = 0;
+GLuint passLutTexture = 0;
 GLuint patternTexture = 0;
 GLuint whiteTexture = 0;
 GLuint volumeTexture = 0;
@@ -97,6 +98,11 @@ void setUpTextures()
     glGenTextures(1, &lutTexture);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     glBindTexture(GL_TEXTURE_1D, lutTexture);
+    checkGl("Could not bind texture: ");
+
+    glGenTextures(1, &passLutTexture);
+    glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
+    glBindTexture(GL_TEXTURE_1D, passLutTexture);
     checkGl("Could not bind texture: ");
 
     glGenTextures(1, &patternTexture);

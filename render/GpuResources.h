@@ -13,8 +13,11 @@ const int PATTERN_UNIT =
 const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
 const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
+const int PASS_LUT_UNIT = 6;    // GL_TEXTURE_1D passLutTexture
 
 extern GLuint lutTexture;       // lookup table, respecified when it changes (LookupTexture.h)
+extern GLuint passLutTexture;   // the table with the opacities of the additive ray cast's
+                                //   samples, respecified when it or the pass's step changes
 extern GLuint patternTexture;   // 64 x 64 checkerboard of white and light grey
 extern GLuint whiteTexture;     // 1 x 1 opaque white: on unit 2 while the editor strip is
                                 //   drawn, so that its primitives show their own colours

@@ -8,8 +8,15 @@ class TransferFunktion;
 // empty-space grid follow the table and the volume.
 void useLookupTable(TransferFunktion& transferFunction);
 
-// Tables uploaded so far.
-int lookupTableUploads();
+// Lets the additive ray cast's table follow the transfer function's and a pass's samples,
+// `exponent` times the distance apart that the table's opacities are for: respecifies
+// passLutTexture when either changed. Leaves LUT_UNIT active.
+void usePassLookupTable(TransferFunktion& transferFunction, float exponent);
 
-// The texture was written by someone else: the next useLookupTable uploads the table again.
+// Tables uploaded so far: the transfer function's, and the ray cast's.
+int lookupTableUploads();
+int passLookupTableUploads();
+
+// The textures were written by someone else: the next useLookupTable and usePassLookupTable
+// upload their tables again.
 void forgetUploadedLookupTable();

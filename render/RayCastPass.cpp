@@ -2,8 +2,10 @@
 #include "RayCast.h"
 
 #include "Camera.h"
+#include "DrawnScene.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
+#include "LookupTexture.h"
 #include "ShaderProgram.h"
 #include "ViewLayout.h"
 #include "ViewState.h"
@@ -131,8 +133,10 @@ void castVolume(const RayCastTargets& targets, ImageSize size)
 
 void runRayCastPass()
 {
-    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
+    const float step = startRayCastPass(rayCastState.samplesPerUnit);
+    setUniform(SampleRateUniform, step);
     setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
+    usePassLookupTable(*transferFunction, step * float(REFERENCE_SAMPLES_PER_UNIT));
     const ViewRect view = viewRect(VolumeView, viewState.maximisedView == VolumeView,
                                    layout.viewportWidth, layout.viewportHeight);
     const bool coarse = coarseRayCastPass();

@@ -203,6 +203,7 @@ void activateProgramSet(const ProgramSet& set)
         if (program == 0)
             continue;
         glUniform1i(glGetUniformLocation(program, "trasferfunktion"), LUT_UNIT);
+        glUniform1i(glGetUniformLocation(program, "passTable"), PASS_LUT_UNIT);
         glUniform1i(glGetUniformLocation(program, "normal2DTex"), PATTERN_UNIT);
         glUniform1i(glGetUniformLocation(program, "normal3DTex"), VOLUME_UNIT);
         glUniform1i(glGetUniformLocation(program, "occupancy3DTex"), EMPTY_SPACE_UNIT);

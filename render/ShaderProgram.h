@@ -16,7 +16,8 @@ enum Uniform {
     RayCastUniform,        // int "rayCast": 1 in the back-face and ray-cast modes
     ModeUniform,           // int "mode": projectionMode, 0 additive, 1 maximum intensity
     SampleRateUniform,     // float "sampleRate": distance between ray samples, texture units
-    BaseSampleRateUniform, // float "baseSampleRate": the distance the table's opacity is for
+    BaseSampleRateUniform, // float "baseSampleRate": the distance the table's opacity is for,
+                           //   for the reference programs kept beside the benchmark
     ClippingUniform,       // int "clipping": 1 while the clipping plane is complete
     VecAUniform,           // vec3 "vecA": first clipping point, texture coordinates
     VecBUniform,           // vec3 "vecB": second clipping point

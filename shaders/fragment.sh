@@ -16,6 +16,7 @@
 
 // ---- Inputs: names fixed by the program --------------------------------------------------
 uniform sampler1D trasferfunktion; // unit 1: lookup table, 4096 entries over density 0..1
+uniform sampler1D passTable;       // unit 6: the same with the opacity of this pass's samples
 uniform sampler2D normal2DTex;     // unit 2: checkerboard pattern, or the 3D view's image
 uniform sampler3D normal3DTex;     // unit 3: the samples, sample / 65535
 uniform sampler3D occupancy3DTex;  // unit 4: per block: r 1 where the table makes anything
@@ -30,7 +31,6 @@ uniform int useLUT;                // 1: classify through the lookup table
 uniform int rayCast;               // 1: the volume cube's faces are drawn
 uniform int mode;                  // 0 additive, 1 maximum intensity
 uniform float sampleRate;          // distance between samples, texture units
-uniform float baseSampleRate;      // distance whose opacity the table gives, texture units
 uniform float maxDensity;          // largest density of the volume
 uniform vec3 blockCount;           // blocks of occupancy3DTex along s, t, r
 uniform int clipping;              // 1: leave out the samples on vecB's side of the plane
@@ -68,12 +68,17 @@ vec4 classify(float density)
     return texture1D(trasferfunktion, min(density, LAST_ENTRY));
 }
 
-// Front to back; the sample's opacity is corrected from the base distance to this one, so a
-// coarse pass is as bright as a fine one.
-vec4 addSample(vec4 sum, vec4 s, float stepLength)
+// A sample of the additive projection: its table's opacity is for this pass's distance
+// between samples, so a coarse pass is as bright as a fine one.
+vec4 classifySample(float density)
 {
-    float alpha = 1.0 - pow(1.0 - s.a, stepLength / baseSampleRate);
-    return sum + (1.0 - sum.a) * vec4(s.rgb * alpha, alpha);
+    return texture1D(passTable, min(density, LAST_ENTRY));
+}
+
+// Front to back.
+vec4 addSample(vec4 sum, vec4 s)
+{
+    return sum + (1.0 - sum.a) * vec4(s.rgb * s.a, s.a);
 }
 
 // The part [start, end) of the ray entry + t * dir, t in [0, len), that the clipping plane
@@ -295,8 +300,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
 #if defined(SHADING) && defined(CENTRAL_DIFFERENCES)
         k += 1.0;
         float density = densityWithin(p);
-        sum = addSample(sum, litByCentralDifferences(classify(density), p, gradient.along),
-                        stepLength);
+        sum = addSample(sum, litByCentralDifferences(classifySample(density), p, gradient.along));
 #ifndef NO_ACCELERATION
         if (sum.a > OPAQUE)
             break;
@@ -310,9 +314,9 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         float along = heldTrails ? follow * (held - trail) : (follows ? density - held : 0.0);
         float otherAcross = follows ? (heldHasBefore ? 0.5 * (beforeAcross + across) : across)
                                     : (heldHasBefore ? beforeAcross : 0.0);
-        vec4 s = lit(classify(held), along * gradient.alongScale,
+        vec4 s = lit(classifySample(held), along * gradient.alongScale,
                      heldAcross * heldAcross + otherAcross * otherAcross);
-        sum = addSample(sum, held >= 0.0 ? s : vec4(0.0), stepLength);
+        sum = addSample(sum, held >= 0.0 ? s : vec4(0.0));
         // (Before the first sample nothing is held, and the trail from the ray's start stays.)
         trail = heldTrails ? trail + follow * (held - trail)
                            : (held >= 0.0 ? held - along * (gradient.lag - 1.0) : trail);
@@ -332,7 +336,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         k += 1.0;
         float density = densityAt(p);
         if (ADDITIVE) {
-            sum = addSample(sum, classify(density), stepLength);
+            sum = addSample(sum, classifySample(density));
 #ifndef NO_ACCELERATION
             if (sum.a > OPAQUE)
                 break;
@@ -350,9 +354,9 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     // The last sample: along the ray from its trailing average, across from the one before.
     float lastAlong = heldTrails ? follow * (held - trail) : 0.0;
     float lastOther = heldHasBefore ? beforeAcross : 0.0;
-    vec4 last = lit(classify(held), lastAlong * gradient.alongScale,
+    vec4 last = lit(classifySample(held), lastAlong * gradient.alongScale,
                     heldAcross * heldAcross + lastOther * lastOther);
-    sum = addSample(sum, held >= 0.0 ? last : vec4(0.0), stepLength);
+    sum = addSample(sum, held >= 0.0 ? last : vec4(0.0));
 #endif
     return ADDITIVE ? sum : classify(best);
 }

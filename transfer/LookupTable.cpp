@@ -1,6 +1,8 @@
 // The lookup table from the points, and their order; see LookupTable.h.
 #include "LookupTable.h"
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 void sortByDichte(std::list<TransferFunktionPunkt>& punkte)
@@ -31,4 +33,16 @@ void fillLookupTable(const std::list<TransferFunktionPunkt>& punkte, float* tabl
                 entry[std::size_t(i) * 4 + k] = float(i) * step + start[k];
         }
     }
+}
+
+std::vector<float> opacityCorrected(const std::vector<float>& table, int entries, float exponent)
+{
+    const std::size_t count = std::min(table.size(), std::size_t(std::max(entries, 0)) * 4);
+    std::vector<float> corrected(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // As the table's texture holds it: 8 bits.
+        const float held = std::round(std::clamp(table[i], 0.0f, 1.0f) * 255.0f) / 255.0f;
+        corrected[i] = i % 4 == 3 ? 1.0f - std::pow(1.0f - held, exponent) : held;
+    }
+    return corrected;
 }

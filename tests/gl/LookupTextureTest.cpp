@@ -1,11 +1,12 @@
-// The lookup table's texture: uploaded once after each edit of the transfer function, and not
-// again while nothing changes.
+// The lookup table's textures: uploaded once after each edit of the transfer function (the
+// ray cast's also when its step changes), and not again while nothing changes.
 #include "../../app/Scene.h"
 #include "../../render/Display.h"
 #include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/ViewLayout.h"
+#include "../../transfer/LookupTable.h"
 #include "../../transfer/TransferFunktion.h"
 #include "GlEnvironment.h"
 
@@ -21,12 +22,13 @@ protected:
     void SetUp() override { reshape(768, 768); }
     void TearDown() override { scene.reset(); }
 
-    // The texture's first 4096 entries, as GL holds them.
-    std::vector<float> texels()
+    // The texture's first 4096 entries on its unit, as GL holds them.
+    std::vector<float> texels(int unit = LUT_UNIT)
     {
         std::vector<float> got(4096 * 4);
-        glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+        glActiveTexture(GL_TEXTURE0 + unit);
         glGetTexImage(GL_TEXTURE_1D, 0, GL_RGBA, GL_FLOAT, got.data());
+        glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
         return got;
     }
 
@@ -62,4 +64,29 @@ TEST_F(LookupTexture, UploadedOnceAfterAnEditAndNotWhileNothingChanges)
     drawFrame(false);
     drawFrame(false);
     EXPECT_EQ(lookupTableUploads(), start + 2);
+}
+
+TEST_F(LookupTexture, TheRayCastsTableFollowsTheTableAndThePassStep)
+{
+    drawFrame(false);
+    usePassLookupTable(*transferFunction, 0.5f);
+    const int start = passLookupTableUploads();
+    usePassLookupTable(*transferFunction, 0.5f);
+    EXPECT_EQ(passLookupTableUploads(), start) << "nothing changed";
+    // It holds the table's opacities for samples half the base distance apart, in 16 bits.
+    const std::vector<float> want =
+        opacityCorrected(transferFunction->buildLookupTable(), 4096, 0.5f);
+    const std::vector<float> got = texels(PASS_LUT_UNIT);
+    int differing = 0;
+    for (std::size_t i = 0; i < got.size(); ++i)
+        differing += std::fabs(got[i] - want[i]) > 1.0f / 65535.0f;
+    EXPECT_EQ(differing, 0);
+
+    usePassLookupTable(*transferFunction, 10.0f); // a coarse pass
+    EXPECT_EQ(passLookupTableUploads(), start + 1);
+    const EditorGeometry& g = transferFunction->getGeometry();
+    ASSERT_NE(transferFunction->addPunkt(g.dichteToX(1024), g.plotBottom() - 1), nullptr);
+    usePassLookupTable(*transferFunction, 10.0f);
+    usePassLookupTable(*transferFunction, 10.0f);
+    EXPECT_EQ(passLookupTableUploads(), start + 2);
 }

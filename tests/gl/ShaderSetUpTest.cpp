@@ -54,6 +54,7 @@ TEST(ShaderSetUp, TexturesOnTheirUnits)
         GLenum binding;
         GLuint texture;
     } rows[] = {{LUT_UNIT, GL_TEXTURE_BINDING_1D, lutTexture},
+                {PASS_LUT_UNIT, GL_TEXTURE_BINDING_1D, passLutTexture},
                 {PATTERN_UNIT, GL_TEXTURE_BINDING_2D, patternTexture},
                 {VOLUME_UNIT, GL_TEXTURE_BINDING_3D, volumeTexture},
                 {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, rayCastTargets.backFaceTexture}};
@@ -79,7 +80,7 @@ TEST(ShaderSetUp, ProgramsAndTexturesBelongToTheMainWindow)
     glutSetWindow(mainWindow);
     for (GLuint program : shaderPrograms.programs)
         EXPECT_TRUE(glIsProgram(program)) << "program " << program;
-    for (GLuint texture :
-         {lutTexture, patternTexture, volumeTexture, rayCastTargets.backFaceTexture})
+    for (GLuint texture : {lutTexture, passLutTexture, patternTexture, volumeTexture,
+                           rayCastTargets.backFaceTexture})
         EXPECT_TRUE(glIsTexture(texture)) << "texture " << texture;
 }

@@ -1,10 +1,12 @@
 // The transfer function's points and lookup table, in the editor strip of a 598 x 768 area:
 // the rectangle is x 0..598, y 614..767; the plot area x 10..588, y 624..757.
+#include "../../transfer/LookupTable.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../ConsoleCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -348,4 +350,33 @@ TEST(TransferFunktion, LoadingEndsTheDrag)
     EXPECT_EQ(editor.tf.getPunkte().size(), 3u);
     EXPECT_EQ(editor.tf.draggedPunkt(), nullptr);
     EXPECT_FALSE(editor.tf.dragTo(300, 700));
+}
+
+TEST(TransferFunktion, PassTableOpacitiesAreForTheSamplesDistance)
+{
+    // Colours and opacities as an 8-bit texture holds them; the opacity then made that of a
+    // sample `exponent` base distances long: two samples of 0.5 let a quarter through.
+    const std::vector<float> table = {0.2f, 0.4f, 0.6f, 0.5f, 1.0f, 0.0f, 0.3f, 1.0f,
+                                      0.0f, 0.0f, 0.0f, 0.0f, 0.9f, 0.9f, 0.9f, 0.9f};
+    const std::vector<float> twice = opacityCorrected(table, 3, 2.0f);
+    ASSERT_EQ(twice.size(), 12u) << "three entries";
+    const float held = 128.0f / 255.0f; // 0.5 in 8 bits
+    const float want[12] = {51.0f / 255.0f,
+                            102.0f / 255.0f,
+                            153.0f / 255.0f,
+                            1.0f - (1.0f - held) * (1.0f - held),
+                            1.0f,
+                            0.0f,
+                            77.0f / 255.0f,
+                            1.0f,
+                            0.0f,
+                            0.0f,
+                            0.0f,
+                            0.0f};
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(twice[std::size_t(i)], want[i], 1e-6f) << "channel " << i;
+    // A tenth of the base distance: small opacities stay distinct.
+    const std::vector<float> tenth = opacityCorrected(table, 1, 0.1f);
+    EXPECT_NEAR(tenth[3], 1.0f - std::pow(1.0f - held, 0.1f), 1e-6f);
+    EXPECT_NEAR(opacityCorrected(table, 1, 1.0f)[3], held, 1e-6f);
 }
