@@ -45,13 +45,15 @@ void usePassLookupTable(TransferFunktion& transferFunction, float exponent)
     if (version != passVersion || exponent != passExponent) {
         // 16 bits a channel: the opacities of fine steps are small.
         const std::vector<float> corrected = opacityCorrected(table, LUT_ENTRIES, exponent);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
         glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
         glBindTexture(GL_TEXTURE_1D, passLutTexture);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA16, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT,
                      corrected.data());
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+        glActiveTexture(GLenum(active));
         passVersion = version;
         passExponent = exponent;
         ++passUploads;

@@ -10,7 +10,7 @@ void useLookupTable(TransferFunktion& transferFunction);
 
 // Lets the additive ray cast's table follow the transfer function's and a pass's samples,
 // `exponent` times the distance apart that the table's opacities are for: respecifies
-// passLutTexture when either changed. Leaves LUT_UNIT active.
+// passLutTexture when either changed. The active texture unit stays.
 void usePassLookupTable(TransferFunktion& transferFunction, float exponent);
 
 // Tables uploaded so far: the transfer function's, and the ray cast's.

@@ -233,9 +233,9 @@ float firstSampleOffset()
 // per block the ray enters, and an empty block is left with the empty rings around it in one
 // step. Skipped samples are exactly those that could not change the result.
 // Lit, a sample is added one sample late, when the next one tells its gradient: along the ray
-// by an average of the run of samples before it that trails about one texel behind (from the
-// density one texel before the ray's first sample, and from the next sample at the first one
-// after a skip); across it by its own difference and its neighbours'.
+// by an average of the run of samples before it that trails about one texel behind (at the
+// ray's first sample from the density about one texel after it, at the first after a skip from
+// the next sample); across it by its own difference and its neighbours'.
 vec4 castRay(vec3 entry, vec3 exitPoint)
 {
     vec3 ray = exitPoint - entry;
@@ -258,10 +258,10 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
 #ifdef SHADING
     RayGradient gradient = rayGradient(dir, stepLength);
     float follow = 1.0 / gradient.lag; // the trailing average's weight of each new density
-    // The sample waiting to be added, its index (the ray's first is -2 away from none) and its
-    // difference across the ray; the difference of the sample before it.
-    float held = -1.0; // below 0: none waits
-    float heldK = -2.0;
+    // The sample waiting to be added, its index and its difference across the ray; the
+    // difference of the sample before it.
+    float held = -1.0;  // below 0: none waits
+    float heldK = -2.0; // no sample follows on from this
     float heldAcross = 0.0;
     float beforeAcross = 0.0;
     bool heldHasBefore = false; // the sample before the held one was taken
@@ -270,7 +270,8 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     // density a lag after it: the data, not what lies before the ray's start (outside the data
     // or cut away), gives the first sample its gradient.
     float first = densityWithin(entry + (k + offset) * stepLength * dir);
-    float trail = 2.0 * first - densityWithin(entry + (k + offset + gradient.lag) * stepLength * dir);
+    float ahead = densityWithin(entry + (k + offset + gradient.lag) * stepLength * dir);
+    float trail = 2.0 * first - ahead;
     bool heldTrails = false;
     bool trailReady = true;
 #endif
