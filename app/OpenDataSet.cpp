@@ -4,6 +4,7 @@
 #include "../core/AppState.h"
 #include "../core/Console.h"
 #include "../platform/FileDialogs.h"
+#include "../platform/SeriesChooser.h"
 #include "../platform/WindowTitle.h"
 #include "../render/GlError.h"
 #include "../render/EmptySpace.h"
@@ -12,12 +13,15 @@
 #include "../render/ViewFraming.h"
 #include "../render/VolumeGeometry.h"
 #include "../render/VolumeTexture.h"
+#include "../volume/DicomSeries.h"
 #include "../volume/Reduction.h"
 #include "Scene.h"
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -43,21 +47,39 @@ void openDataSet(int)
 {
     std::string path;
     // A folder opens as a DICOM series.
-    if (chooseFileOrFolderToOpen({{"Data", DATA_SET_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
-                                  {"DICOM", DICOM_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
-                                  {"All", "*.*"}},
-                                 path, mainWindow))
+    if (!chooseFileOrFolderToOpen({{"Data", DATA_SET_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+                                   {"DICOM", DICOM_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+                                   {"All", "*.*"}},
+                                  path, mainWindow))
+        return;
+    std::size_t preselected = 0;
+    const std::vector<DicomSeriesEntry> series =
+        recogniseFile(path) == FileKind::Dicom || std::filesystem::is_directory(path)
+            ? listDicomSeries(path, preselected)
+            : std::vector<DicomSeriesEntry>();
+    if (series.size() <= 1) {
         openDataFile(path);
+        return;
+    }
+    std::vector<SeriesChoice> choices;
+    for (const DicomSeriesEntry& entry : series)
+        choices.push_back({entry.description, entry.modality,
+                           std::to_string(entry.columns) + " × " + std::to_string(entry.rows),
+                           int(std::min<std::int64_t>(entry.images, INT32_MAX)),
+                           dicomDateText(entry.date)});
+    int chosen = int(preselected);
+    if (chooseSeries(choices, chosen, mainWindow))
+        openDataFile(path, chosen + 1);
 }
 
-void openDataFile(const std::string& path)
+void openDataFile(const std::string& path, int series)
 {
     // Only errors of this upload are to be reported.
     clearGlErrors();
     resetVolumeOrientation();
 
     Volume& volume = scene.replaceDataSet();
-    volume.load(path);
+    volume.load(path, series);
 
     const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {

@@ -3,13 +3,15 @@
 // file or a DICOM folder, uploaded, and the views, the title and the transfer function follow.
 #include <string>
 
-// The "Open..." button: asks for a data file and opens it; a cancelled dialog changes nothing.
-// The control id is not used.
+// The "Open..." button: asks for a data file and opens it; of a DICOM folder (or a DICOM file's
+// folder) holding several series, asks which one. A cancelled dialog changes nothing. The
+// control id is not used.
 void openDataSet(int id);
 
 // Everything after the file has been chosen: orientation reset, reading, upload, proportions,
-// title, histogram, render request.
-void openDataFile(const std::string& path);
+// title, histogram, render request. `series` picks one of a DICOM folder's series (1-based);
+// 0 lets the reader choose.
+void openDataFile(const std::string& path, int series = 0);
 
 // The name the title shows: the file's, or the folder's for a DICOM folder.
 std::string dataSetName(const std::string& path);

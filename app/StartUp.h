@@ -12,9 +12,16 @@ void CloseHandler();
 // The path given with "-datafile <path>" on the command line, or empty.
 std::string dataFileArgument(int argc, char** argv);
 
+// The series given with "-series <N>" (from 1), or 0 when none is given; a value that is no
+// such number is reported and counts as none.
+int seriesArgument(int argc, char** argv);
+
 // The editor's colour dialog, belonging to the main window.
 struct Farbe;
 bool chooseFarbeOverMainWindow(Farbe& farbe);
 
 // Draws "Initializing (see console for details) ..." centred in the main window and shows it.
 void drawStartUpMessage();
+
+// The window while a data set is read: the progress line centred on black, shown at once.
+void drawProgressFrame(const std::string& line);

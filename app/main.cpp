@@ -1,6 +1,7 @@
 // Entry point: the start-up sequence in its fixed order, then the GLUT main loop.
 #include "../core/AppState.h"
 #include "../core/Console.h"
+#include "../core/Progress.h"
 #include "../render/Display.h"
 #include "../render/GpuResources.h"
 #include "../render/Pointer.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     const std::string strDataFile = "datafile";
     printLine("Usage: Nimbara");
     printLine("  [-" + strDataFile + "<filename>]");
+    printLine("  [-series<number>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
@@ -79,9 +81,12 @@ int main(int argc, char** argv)
 
     scene.transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);
 
+    // While a large data set is read, the window shows how far the reading is.
+    setProgressRedrawHandler(drawProgressFrame);
     const std::string strPath = dataFileArgument(argc, argv);
+    const int series = seriesArgument(argc, argv);
     if (!strPath.empty())
-        openDataFile(strPath);
+        openDataFile(strPath, series);
 
     glutMainLoop();
 

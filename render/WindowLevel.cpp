@@ -14,8 +14,9 @@ ValueScale valueScaleOf(const Volume& volume)
     scale.hounsfield = geometry.hounsfield;
     scale.valueAtZero = fileValueOf(geometry, 0);
     const double span = fileValueOf(geometry, Volume::MAX_SAMPLE) - scale.valueAtZero;
-    // A file of one value has no span to measure steps by: one unit a step.
-    scale.valuePerDensity = span > 0.0 ? span / Volume::MAX_SAMPLE : 1.0;
+    // A file of one value has no span to measure steps by: one unit a step. Inverted data
+    // (the lowest value white) step down.
+    scale.valuePerDensity = span != 0.0 ? span / Volume::MAX_SAMPLE : 1.0;
     if (const std::optional<DensityWindow> range = occupiedRange(volume.getHistogramCounts()))
         scale.range = *range;
     return scale;

@@ -25,7 +25,7 @@ CC=afl-gcc CXX=afl-g++ cmake -S . -B build-afl -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-afl -j2 --target fuzz-VolumeLoad
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for target in Dat Tff ScanSamples DicomHeader NiftiHeader; do
+for target in Dat Tff ScanSamples DicomHeader DicomRle NiftiHeader; do
     echo "- Fuzzing $target for $seconds s"
     mkdir -p "$scratch/$target"
     status=0

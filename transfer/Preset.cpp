@@ -1,6 +1,7 @@
 // Preset files and their conversion into densities; see Preset.h.
 #include "Preset.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -135,5 +136,9 @@ std::list<TransferFunktionPunkt> presetPunkte(const Preset& preset, const ValueS
                                   : scale.range.low + p.value * scale.range.width();
         placed.push_back({dichte, p.farbe});
     }
+    // Data shown inverted put the values in the other order.
+    std::stable_sort(placed.begin(), placed.end(), [](const PlacedPunkt& a, const PlacedPunkt& b) {
+        return a.dichte < b.dichte;
+    });
     return spanDensities(placed, maxDichte);
 }

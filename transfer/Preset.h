@@ -49,7 +49,7 @@ bool parsePreset(std::istream& in, const std::string& fallbackName, Preset& pres
 struct ValueScale {
     bool hounsfield = false;      // the file's units are Hounsfield units
     double valueAtZero = 0.0;     // the file's value at density 0
-    double valuePerDensity = 1.0; // file units per density step; above 0
+    double valuePerDensity = 1.0; // file units per density step; not 0, below 0 when inverted
     DensityWindow range{0.0, 4096.0};
 };
 

@@ -17,6 +17,9 @@ const std::string DEFLATED_LE = "1.2.840.10008.1.2.1.99";
 const std::string EXPLICIT_BE = "1.2.840.10008.1.2.2";
 const std::uint32_t UNDEFINED_LENGTH = 0xFFFFFFFFu;
 const int MAX_DEPTH = 16; // sequences within sequences
+// Frames of a multi-frame file described one by one: far more than any scanner writes, few
+// enough that a header of empty items cannot take much memory.
+const std::size_t MAX_FRAME_GROUPS = 1 << 20;
 
 constexpr std::uint32_t tag(std::uint16_t group, std::uint16_t element)
 {
@@ -193,11 +196,16 @@ struct Parser {
         const bool group =
             path.size() == 2 && (path[0] == SHARED_GROUPS || path[0] == PER_FRAME_GROUPS);
         if (group) {
+            // Per-frame groups describe the frame of their item; shared ones every frame.
+            const bool perFrame = path[0] == PER_FRAME_GROUPS;
+            if (perFrame && header.frameGroups.empty())
+                return; // a value outside any item: nothing to attach it to
+            DicomFrameGroup* frame = perFrame ? &header.frameGroups.back() : nullptr;
             if (inner == PLANE_POSITION && t == tag(0x0020, 0x0032)) {
                 std::array<double, 3> p{};
                 if (finiteNumbers(numbers(v, n), p)) {
-                    if (path[0] == PER_FRAME_GROUPS)
-                        header.framePositions.push_back(p);
+                    if (frame)
+                        frame->position = p, frame->hasPosition = true;
                     else if (!header.hasPosition)
                         header.position = p, header.hasPosition = true;
                 }
@@ -212,9 +220,15 @@ struct Parser {
             } else if (inner == PIXEL_MEASURES && t == tag(0x0018, 0x0088)) {
                 header.sliceSpacing = firstNumber(numbers(v, n), header.sliceSpacing);
             } else if (inner == VALUE_TRANSFORMATION && t == tag(0x0028, 0x1053)) {
-                header.slope = firstNumber(numbers(v, n), header.slope);
+                double& slope = frame ? frame->slope : header.slope;
+                slope = firstNumber(numbers(v, n), slope);
+                if (frame)
+                    frame->hasRescale = true;
             } else if (inner == VALUE_TRANSFORMATION && t == tag(0x0028, 0x1052)) {
-                header.intercept = firstNumber(numbers(v, n), header.intercept);
+                double& intercept = frame ? frame->intercept : header.intercept;
+                intercept = firstNumber(numbers(v, n), intercept);
+                if (frame)
+                    frame->hasRescale = true;
                 header.hasIntercept = true;
             }
             return;
@@ -226,12 +240,31 @@ struct Parser {
         case tag(0x0008, 0x0016): header.sopClass = trimmed(v, n); break;
         case tag(0x0008, 0x0060): header.modality = trimmed(v, n); break;
         case tag(0x0028, 0x1054): header.rescaleType = trimmed(v, n); break;
+        case tag(0x0008, 0x103E): header.seriesDescription = trimmed(v, n); break;
+        case tag(0x0008, 0x0008): header.imageType = trimmed(v, n); break;
+        case tag(0x0008, 0x0020): // the study's date stands in for a series without one
+            if (header.seriesDate.empty())
+                header.seriesDate = trimmed(v, n);
+            break;
+        case tag(0x0008, 0x0021):
+            if (!trimmed(v, n).empty())
+                header.seriesDate = trimmed(v, n);
+            break;
+        case tag(0x0008, 0x0031): header.seriesTime = trimmed(v, n); break;
+        case tag(0x0020, 0x0011): {
+            const double number = firstNumber(numbers(v, n), std::nan(""));
+            header.hasSeriesNumber = std::isfinite(number) && std::fabs(number) < 1e9;
+            header.seriesNumber = header.hasSeriesNumber ? long(number) : 0;
+            break;
+        }
         case tag(0x0020, 0x000E): header.seriesUid = trimmed(v, n); break;
         case tag(0x0028, 0x0004): header.photometric = trimmed(v, n); break;
         case tag(0x0028, 0x0002): us(header.samplesPerPixel); break;
         case tag(0x0028, 0x0010): us(header.rows); break;
         case tag(0x0028, 0x0011): us(header.columns); break;
         case tag(0x0028, 0x0100): us(header.bitsAllocated); break;
+        case tag(0x0028, 0x0101): us(header.bitsStored); break;
+        case tag(0x0028, 0x0102): us(header.highBit); break;
         case tag(0x0028, 0x0103): us(header.pixelRepresentation); break;
         case tag(0x0028, 0x0008): {
             const double frames = firstNumber(numbers(v, n), 1.0);
@@ -344,6 +377,10 @@ struct Parser {
                 path.pop_back();
                 return broken("The header holds a sequence without items.");
             }
+            // Each item of the per-frame groups describes the next frame.
+            if (path.size() == 1 && path[0] == PER_FRAME_GROUPS &&
+                header.frameGroups.size() < MAX_FRAME_GROUPS)
+                header.frameGroups.emplace_back();
             const bool itemToMark = item.length == UNDEFINED_LENGTH;
             const std::uint64_t itemEnd = std::uint64_t(pos) + (itemToMark ? 0 : item.length);
             const DicomParse status = dataSet(pos, itemEnd, itemToMark, path);
@@ -414,7 +451,8 @@ DicomParse parseDicomHeader(const unsigned char* bytes, std::size_t size, bool w
 }
 
 std::string checkEncapsulatedData(const unsigned char* bytes, std::size_t size,
-                                  const DicomHeader& header, std::uint64_t& fragmentBytes)
+                                  const DicomHeader& header, std::uint64_t& fragmentBytes,
+                                  std::vector<std::pair<std::size_t, std::size_t>>* fragments)
 {
     fragmentBytes = 0;
     DicomHeader scratch = header;
@@ -443,8 +481,11 @@ std::string checkEncapsulatedData(const unsigned char* bytes, std::size_t size,
             return std::string(offsetTable ? "The offset table" : "A fragment") +
                    " of its pixel data announces " + std::to_string(length) + " bytes; " +
                    std::to_string(size - pos) + " follow it.";
-        if (!offsetTable)
+        if (!offsetTable) {
             fragmentBytes += length;
+            if (fragments)
+                fragments->emplace_back(pos, std::size_t(length));
+        }
         offsetTable = false;
         pos += length;
     }

@@ -7,18 +7,35 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+// What a frame of a multi-frame file says of itself (its per-frame functional groups).
+struct DicomFrameGroup {
+    bool hasPosition = false;
+    std::array<double, 3> position{}; // (0020,0032) of its plane position, LPS mm
+    bool hasRescale = false;
+    double slope = 1.0, intercept = 0.0; // (0028,1053), (0028,1052) of its value transformation
+};
+
 struct DicomHeader {
-    std::string transferSyntax;  // (0002,0010); implicit little endian when absent
-    std::string sopClass;        // (0008,0016)
-    std::string seriesUid;       // (0020,000E)
-    std::string photometric;     // (0028,0004)
-    std::string modality;        // (0008,0060): "CT", "MR", ...
-    std::string rescaleType;     // (0028,1054): "HU" for Hounsfield units; often absent
+    std::string transferSyntax;    // (0002,0010); implicit little endian when absent
+    std::string sopClass;          // (0008,0016)
+    std::string seriesUid;         // (0020,000E)
+    std::string photometric;       // (0028,0004)
+    std::string modality;          // (0008,0060): "CT", "MR", ...
+    std::string rescaleType;       // (0028,1054): "HU" for Hounsfield units; often absent
+    std::string seriesDescription; // (0008,103E)
+    std::string seriesDate;        // (0008,0021), else the study's (0008,0020): YYYYMMDD
+    std::string seriesTime;        // (0008,0031): HHMMSS.FFFFFF
+    std::string imageType;         // (0008,0008): e.g. "ORIGINAL\\PRIMARY\\LOCALIZER"
+    bool hasSeriesNumber = false;
+    long seriesNumber = 0;       // (0020,0011)
     int rows = 0, columns = 0;   // (0028,0010), (0028,0011)
     int samplesPerPixel = 1;     // (0028,0002)
     int bitsAllocated = 0;       // (0028,0100)
+    int bitsStored = 0;          // (0028,0101); 0 when absent: all allocated bits
+    int highBit = -1;            // (0028,0102); -1 when absent: bitsStored - 1
     int pixelRepresentation = 0; // (0028,0103): 1 signed
     std::int64_t frames = 1;     // (0028,0008)
     long instanceNumber = 0;     // (0020,0013)
@@ -33,9 +50,10 @@ struct DicomHeader {
     double slope = 1.0, intercept = 0.0;  // (0028,1053), (0028,1052); RT dose grid scaling
     bool hasIntercept = false;            // (0028,1052) given
     std::vector<double> frameOffsets;     // (3004,000C): RT dose frames along the normal, mm
-    std::vector<std::array<double, 3>> framePositions; // per-frame positions of a multi-frame
-    bool hasPixelData = false;                         // (7FE0,0010) reached
-    bool encapsulated = false;                         // compressed: the pixel data are fragments
+    std::vector<DicomFrameGroup>
+        frameGroups;               // one per item of a multi-frame file's per-frame groups
+    bool hasPixelData = false;     // (7FE0,0010) reached
+    bool encapsulated = false;     // compressed: the pixel data are fragments
     std::uint64_t pixelOffset = 0; // bytes from the file's start to the pixel data's value
     std::uint64_t pixelLength = 0; // their announced length (not when encapsulated)
     bool bigEndian = false;        // native values in big-endian byte order
@@ -59,8 +77,11 @@ DicomParse parseDicomHeader(const unsigned char* bytes, std::size_t size, bool w
 // Every length must lie within the file: the library that decodes the frames allocates each
 // announced length before reading it, so a file of a few hundred bytes could cost gigabytes.
 // Returns why not, or empty; `fragmentBytes` is the fragments' total length.
-std::string checkEncapsulatedData(const unsigned char* bytes, std::size_t size,
-                                  const DicomHeader& header, std::uint64_t& fragmentBytes);
+// `fragments`, when given, receives each fragment's offset in `bytes` and length, in order.
+std::string
+checkEncapsulatedData(const unsigned char* bytes, std::size_t size, const DicomHeader& header,
+                      std::uint64_t& fragmentBytes,
+                      std::vector<std::pair<std::size_t, std::size_t>>* fragments = nullptr);
 
 // Whether the first bytes of a file look like DICOM (the "DICM" signature after the 128-byte
 // preamble, or a plausible first element of a file written without it).

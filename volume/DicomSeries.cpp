@@ -1,9 +1,17 @@
-// Gathering and reading DICOM series and multi-frame files; see DicomSeries.h.
+// Gathering and reading DICOM series and multi-frame files; see DicomSeries.h. The steps:
+// gather the folder's image files, group them into series and stacks, place the stack shown,
+// then read its frames, keep their stored bits, rescale and resample them.
 #include "DicomSeries.h"
 
+#include "../core/Console.h"
+#include "../core/Progress.h"
 #include "../core/RegularFile.h"
 #include "DicomHeader.h"
+#include "DatReader.h"
+#include "DicomPlacement.h"
+#include "DicomRle.h"
 #include "Isolated.h"
+#include "StoredValues.h"
 
 #include <gdcmImageReader.h>
 
@@ -15,18 +23,15 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <map>
-#include <numeric>
+#include <new>
 
 namespace {
 
 const std::size_t FIRST_READ = 16 * 1024; // header bytes read at first; doubled as needed
 const std::string RLE_LOSSLESS = "1.2.840.10008.1.2.5";
-
-struct File {
-    std::string path;
-    DicomHeader header;
-};
+const std::string DEFLATED = "1.2.840.10008.1.2.1.99";
+const std::string DIRECTORY_CLASS = "1.2.840.10008.1.3.10";
+const int TREE_DEPTH = 8; // folders below a DICOMDIR looked into
 
 // Reads up to `count` bytes at `offset`; the number read, or -1.
 long long readAt(int fd, unsigned char* to, std::uint64_t count, std::uint64_t offset)
@@ -102,32 +107,169 @@ std::string objectKind(const DicomHeader& header)
     return "an object";
 }
 
-// The image files of the folder, screened, grouped by series.
-std::map<std::string, std::vector<File>> seriesOfFolder(const std::string& folder)
+std::string unreadSyntax(const std::string& uid)
 {
-    std::map<std::string, std::vector<File>> series;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError))
-            continue;
-        File file{it->path().string(), DicomHeader()};
-        std::string reason;
-        if (readHeader(file.path, file.header, reason) == DicomParse::Complete &&
-            isDicomImage(file.header))
-            series[file.header.seriesUid.empty() ? file.path : file.header.seriesUid].push_back(
-                file);
-    }
-    return series;
+    return "is in the transfer syntax " + transferSyntaxName(uid) +
+           ", which this program does not read.";
 }
 
-std::int64_t framesOf(const std::vector<File>& files)
+bool isDirectory(const std::string& path, const DicomHeader* header)
 {
-    std::int64_t frames = 0;
-    for (const File& file : files)
-        frames += std::max<std::int64_t>(1, file.header.frames);
-    return frames;
+    const std::string name = std::filesystem::path(path).filename().string();
+    return name == "DICOMDIR" || (header && header->sopClass == DIRECTORY_CLASS);
+}
+
+// The image files of a folder, screened; the folder tree below it when it holds a DICOMDIR.
+struct Gathered {
+    std::vector<DicomFile> images;
+    std::string unread; // the syntax of DICOM files whose data set cannot be read (deflated)
+};
+
+Gathered gatherFolder(const std::string& folder, bool tree)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> paths;
+    std::error_code error;
+    if (!tree)
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            tree = tree || isDirectory(it->path().string(), nullptr);
+    const auto add = [&](const fs::directory_entry& entry) {
+        std::error_code typeError;
+        if (entry.is_regular_file(typeError) && !isDirectory(entry.path().string(), nullptr))
+            paths.push_back(entry.path().string());
+    };
+    if (tree) {
+        for (fs::recursive_directory_iterator
+                 it(folder, fs::directory_options::skip_permission_denied, error),
+             end;
+             !error && it != end; it.increment(error)) {
+            if (it.depth() >= TREE_DEPTH)
+                it.disable_recursion_pending();
+            add(*it);
+        }
+    } else {
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error))
+            add(*it);
+    }
+    // The folder's order is the file system's: sorted, the same folder reads the same way.
+    std::sort(paths.begin(), paths.end());
+
+    Gathered gathered;
+    const std::string step = "Reading DICOM headers";
+    reportProgress(step, 0, paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        DicomFile file{paths[i], DicomHeader()};
+        std::string reason;
+        if (readHeader(file.path, file.header, reason) == DicomParse::Complete) {
+            if (isDicomImage(file.header))
+                gathered.images.push_back(std::move(file));
+            else if (file.header.transferSyntax == DEFLATED)
+                gathered.unread = DEFLATED;
+        }
+        reportProgress(step, i + 1, paths.size());
+    }
+    return gathered;
+}
+
+// The folder a path stands for, with the opened file (or none) and whether it is a tree.
+struct Source {
+    std::string folder;
+    std::string file; // the opened image file; empty for a folder or a DICOMDIR
+    bool tree = false;
+};
+
+// The files of the source and the series the opened file belongs to; a reason when there is
+// nothing to show.
+std::string gather(const std::string& path, Source& source, Gathered& gathered, DicomFile& opened)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        source.folder = path;
+    } else {
+        std::string reason;
+        const DicomParse status = readHeader(path, opened.header, reason);
+        if (status == DicomParse::Broken)
+            return reason.find('\'') == 0 ? reason : "'" + path + "': " + reason;
+        if (status != DicomParse::Complete)
+            return "'" + path + "' is not a DICOM file.";
+        const std::string parent = std::filesystem::path(path).parent_path().string();
+        source.folder = parent.empty() ? "." : parent;
+        if (isDirectory(path, &opened.header)) {
+            source.tree = true;
+        } else {
+            if (opened.header.transferSyntax == DEFLATED)
+                return "'" + path + "' " + unreadSyntax(DEFLATED);
+            if (!isDicomImage(opened.header))
+                return "The file holds no image: it is " + objectKind(opened.header) +
+                       " (SOP class " +
+                       (opened.header.sopClass.empty() ? std::string("unknown")
+                                                       : opened.header.sopClass) +
+                       ").";
+            opened.path = path;
+            source.file = path;
+        }
+    }
+    // A multi-frame file, or one of no series, is a volume of its own.
+    if (!source.file.empty() && (opened.header.frames > 1 || opened.header.seriesUid.empty())) {
+        gathered.images = {opened};
+        return std::string();
+    }
+    gathered = gatherFolder(source.folder, source.tree);
+    if (gathered.images.empty() && source.file.empty())
+        return gathered.unread.empty() ? "The folder holds no DICOM series."
+                                       : "The folder's DICOM files are in the transfer syntax " +
+                                             transferSyntaxName(gathered.unread) +
+                                             ", which this program does not read.";
+    return std::string();
+}
+
+// The index of the opened file among the gathered ones; it joins them when it is missing.
+std::size_t openedIndex(Gathered& gathered, const DicomFile& opened)
+{
+    for (std::size_t i = 0; i < gathered.images.size(); ++i) {
+        std::error_code same;
+        if (std::filesystem::equivalent(gathered.images[i].path, opened.path, same))
+            return i;
+    }
+    gathered.images.push_back(opened);
+    return gathered.images.size() - 1;
+}
+
+std::size_t seriesHolding(const std::vector<DicomSeriesEntry>& list, std::size_t file)
+{
+    for (std::size_t s = 0; s < list.size(); ++s)
+        if (std::find(list[s].files.begin(), list[s].files.end(), file) != list[s].files.end())
+            return s;
+    return 0;
+}
+
+std::size_t largestSeries(const std::vector<DicomSeriesEntry>& list)
+{
+    std::size_t largest = 0;
+    for (std::size_t s = 1; s < list.size(); ++s)
+        if (list[s].images > list[largest].images)
+            largest = s;
+    return largest;
+}
+
+void logSeriesList(const std::vector<DicomSeriesEntry>& list, std::size_t chosen)
+{
+    logProgress("The folder holds " + std::to_string(list.size()) +
+                " series; \"-series N\" opens the N-th:");
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        const DicomSeriesEntry& e = list[s];
+        std::string line =
+            (s == chosen ? "  * " : "    ") + std::to_string(s + 1) + "  " +
+            (e.description.empty() ? "(no description)" : "'" + e.description + "'") + ", " +
+            (e.modality.empty() ? "?" : e.modality) + ", " + std::to_string(e.columns) + " × " +
+            std::to_string(e.rows) + ", " + std::to_string(e.images) +
+            (e.images == 1 ? " image" : " images");
+        if (!e.date.empty())
+            line += ", " + dicomDateText(e.date);
+        printLine(line);
+    }
 }
 
 bool componentOf(const DicomHeader& h, ScanComponent& component)
@@ -141,93 +283,33 @@ bool componentOf(const DicomHeader& h, ScanComponent& component)
     }
 }
 
-// One frame to read: its file, its index in that file, its place along the normal and the
-// place of its first value (its Image Position).
-struct Frame {
-    std::size_t file;
-    std::int64_t index;
-    double position;
-    std::array<double, 3> place;
-};
-
-double dot(const double a[3], const std::array<double, 3>& b)
-{
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-// Places every frame along the normal: per-frame positions, RT dose offsets, even steps from the
-// header's spacing, or the single frames' positions.
-std::vector<Frame> placeFrames(const std::vector<File>& files, const double normal[3], double& step)
-{
-    std::vector<Frame> frames;
-    const DicomHeader& first = files[0].header;
-    step = first.sliceSpacing > 0.0     ? first.sliceSpacing
-           : first.sliceThickness > 0.0 ? first.sliceThickness
-                                        : 1.0;
-    if (files.size() == 1 && first.frames > 1) {
-        const double start = dot(normal, first.position);
-        const bool perFrame = std::int64_t(first.framePositions.size()) == first.frames;
-        bool offsets = std::int64_t(first.frameOffsets.size()) == first.frames;
-        for (double offset : first.frameOffsets)
-            offsets = offsets && std::isfinite(offset);
-        for (std::int64_t k = 0; k < first.frames; ++k) {
-            const double position = perFrame  ? dot(normal, first.framePositions[std::size_t(k)])
-                                    : offsets ? start + first.frameOffsets[std::size_t(k)]
-                                              : start + double(k) * step;
-            std::array<double, 3> place = first.position;
-            if (perFrame)
-                place = first.framePositions[std::size_t(k)];
-            else
-                for (int p = 0; p < 3; ++p)
-                    place[p] += normal[p] * (position - start);
-            frames.push_back({0, k, position, place});
-        }
-    } else {
-        for (std::size_t i = 0; i < files.size(); ++i)
-            frames.push_back(
-                {i, 0, dot(normal, files[i].header.position), files[i].header.position});
-    }
-    std::stable_sort(frames.begin(), frames.end(),
-                     [](const Frame& a, const Frame& b) { return a.position < b.position; });
-    return frames;
-}
-
-// Evenly spaced positions, or frames are missing; the step between them.
-std::string checkSpacing(const std::vector<Frame>& frames, double& step)
-{
-    if (frames.size() < 2)
-        return std::string();
-    double smallest = std::numeric_limits<double>::infinity(), largest = 0.0;
-    for (std::size_t i = 1; i < frames.size(); ++i) {
-        const double gap = frames[i].position - frames[i - 1].position;
-        smallest = std::min(smallest, gap);
-        largest = std::max(largest, gap);
-    }
-    if (!(smallest > 1e-6))
-        return "The series holds two slices at the same position.";
-    if (largest > 1.5 * smallest)
-        return "The series misses slices: its positions are not evenly spaced.";
-    step = (frames.back().position - frames.front().position) / double(frames.size() - 1);
-    return std::string();
-}
-
-// The pixel data must hold what the frames announce, before anything is allocated: uncompressed
-// ones as many bytes, compressed ones fragments that lie within the file (see
-// checkEncapsulatedData) and, in RLE, enough of them: a run of two bytes gives at most 128.
-std::string checkPixelData(const File& file, std::uint64_t frameBytes)
+// The pixel data of an uncompressed file must hold what its frames announce, before anything
+// is allocated.
+std::string checkNativeData(const DicomFile& file, std::uint64_t frameBytes)
 {
     const DicomHeader& h = file.header;
     const std::uint64_t size = regularFileSize(file.path);
     const std::uint64_t needed = frameBytes * std::uint64_t(std::max<std::int64_t>(1, h.frames));
     const std::uint64_t after = size > h.pixelOffset ? size - h.pixelOffset : 0;
-    if (!h.encapsulated) {
-        const std::uint64_t held = std::min(h.pixelLength, after);
-        if (held < needed)
-            return "'" + file.path + "' ends after " + std::to_string(held) + " of the " +
-                   std::to_string(needed) + " bytes of pixel data its header announces.";
-        return std::string();
-    }
-    std::vector<unsigned char> tail;
+    const std::uint64_t held = std::min(h.pixelLength, after);
+    if (held < needed)
+        return "'" + file.path + "' ends after " + std::to_string(held) + " of the " +
+               std::to_string(needed) + " bytes of pixel data its header announces.";
+    return std::string();
+}
+
+// The encapsulated pixel data of a file, from its pixel data's value to its end, checked: every
+// length within the file (the library that decodes them allocates each announced length before
+// reading it) and, in RLE, enough data (a run of two bytes gives at most 128). `fragments`
+// receives each fragment's place in `tail`.
+std::string readEncapsulated(const DicomFile& file, std::uint64_t frameBytes,
+                             std::vector<unsigned char>& tail,
+                             std::vector<std::pair<std::size_t, std::size_t>>& fragments)
+{
+    const DicomHeader& h = file.header;
+    const std::uint64_t size = regularFileSize(file.path);
+    const std::uint64_t needed = frameBytes * std::uint64_t(std::max<std::int64_t>(1, h.frames));
+    const std::uint64_t after = size > h.pixelOffset ? size - h.pixelOffset : 0;
     try {
         tail.resize(std::size_t(after));
     } catch (const std::bad_alloc&) {
@@ -242,7 +324,9 @@ std::string checkPixelData(const File& file, std::uint64_t frameBytes)
         return "'" + file.path +
                "' cannot be read: " + (got < 0 ? std::strerror(error) : "it ended early") + ".";
     std::uint64_t fragmentBytes = 0;
-    const std::string reason = checkEncapsulatedData(tail.data(), tail.size(), h, fragmentBytes);
+    fragments.clear();
+    const std::string reason =
+        checkEncapsulatedData(tail.data(), tail.size(), h, fragmentBytes, &fragments);
     if (!reason.empty())
         return "'" + file.path + "': " + reason;
     if (h.transferSyntax == RLE_LOSSLESS && needed / 64 > fragmentBytes)
@@ -252,19 +336,19 @@ std::string checkPixelData(const File& file, std::uint64_t frameBytes)
     return std::string();
 }
 
-// Uncompressed frames straight from the file.
-std::string readNativeFrames(const File& file,
-                             const std::vector<std::pair<std::int64_t, unsigned char*>>& frames,
-                             std::uint64_t frameBytes)
+// Where each of a file's frames goes: its index in the file and its slot in the stack.
+using Slots = std::vector<std::pair<std::int64_t, unsigned char*>>;
+
+std::string readNativeFrames(const DicomFile& file, const Slots& slots, std::uint64_t frameBytes)
 {
     const DicomHeader& h = file.header;
     const int fd = open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return "'" + file.path + "' cannot be opened: " + std::strerror(errno) + ".";
     std::string reason;
-    for (const auto& frame : frames) {
-        const long long got = readAt(fd, frame.second, frameBytes,
-                                     h.pixelOffset + std::uint64_t(frame.first) * frameBytes);
+    for (const auto& slot : slots) {
+        const long long got = readAt(fd, slot.second, frameBytes,
+                                     h.pixelOffset + std::uint64_t(slot.first) * frameBytes);
         if (got != (long long)frameBytes) {
             reason = "'" + file.path +
                      "' cannot be read: " + (got < 0 ? std::strerror(errno) : "it ended early") +
@@ -272,189 +356,310 @@ std::string readNativeFrames(const File& file,
             break;
         }
         if (h.bigEndian)
-            swapValueBytes(frame.second, frameBytes / std::size_t(h.bitsAllocated / 8),
+            swapValueBytes(slot.second, frameBytes / std::size_t(h.bitsAllocated / 8),
                            std::size_t(h.bitsAllocated / 8));
     }
     close(fd);
     return reason;
 }
 
-// Compressed frames, decoded by the toolkit's DICOM library in a child process.
-std::string decodeFrames(const File& file,
-                         const std::vector<std::pair<std::int64_t, unsigned char*>>& frames,
-                         std::uint64_t frameBytes)
+// RLE frames, one fragment each, decoded here.
+std::string readRleFrames(const DicomFile& file, const Slots& slots, std::uint64_t frameBytes)
 {
-    const std::uint64_t allBytes =
-        frameBytes * std::uint64_t(std::max<std::int64_t>(1, file.header.frames));
-    std::vector<unsigned char> decoded;
-    try {
-        decoded.resize(std::size_t(allBytes));
-    } catch (const std::bad_alloc&) {
-        return "Not enough memory to decode '" + file.path + "'.";
-    }
-    char none = 0;
-    const std::string syntax = transferSyntaxName(file.header.transferSyntax);
-    const std::string reason =
-        runIsolated(&none, sizeof none, decoded.data(), allBytes, [&](void*, unsigned char* out) {
-            gdcm::ImageReader reader;
-            reader.SetFileName(file.path.c_str());
-            if (!reader.Read())
-                return "'" + file.path + "' cannot be decoded (" + syntax + ").";
-            const gdcm::Image& image = reader.GetImage();
-            if (image.GetBufferLength() != allBytes)
-                return "'" + file.path + "' decodes to " + std::to_string(image.GetBufferLength()) +
-                       " bytes, not the " + std::to_string(allBytes) + " its header announces.";
-            if (!image.GetBuffer(reinterpret_cast<char*>(out)))
-                return "The pixel data of '" + file.path + "' in " + syntax + " cannot be decoded.";
-            return std::string();
-        });
+    std::vector<unsigned char> tail;
+    std::vector<std::pair<std::size_t, std::size_t>> fragments;
+    std::string reason = readEncapsulated(file, frameBytes, tail, fragments);
     if (!reason.empty())
         return reason;
-    for (const auto& frame : frames)
-        std::memcpy(frame.second, decoded.data() + std::uint64_t(frame.first) * frameBytes,
-                    std::size_t(frameBytes));
+    const std::int64_t frames = std::max<std::int64_t>(1, file.header.frames);
+    if (std::int64_t(fragments.size()) != frames)
+        return "'" + file.path + "' holds " + std::to_string(fragments.size()) +
+               " fragments of RLE data for its " + std::to_string(frames) + " frames.";
+    const int bytes = file.header.bitsAllocated / 8;
+    for (const auto& slot : slots) {
+        const auto& fragment = fragments[std::size_t(slot.first)];
+        reason = decodeRleFrame(tail.data() + fragment.first, fragment.second, frameBytes / bytes,
+                                bytes, slot.second);
+        if (!reason.empty())
+            return "'" + file.path + "', frame " + std::to_string(slot.first + 1) + ": " + reason;
+    }
     return std::string();
 }
 
-std::string readFiles(const std::vector<File>& files, ScanData& scan, const ScanBuffer& buffer)
+// Other compressed files, checked here and decoded by the toolkit's DICOM library, all of them
+// in one child process, their frames written to their slots in `stack`.
+std::string decodeFrames(const std::vector<const DicomFile*>& files,
+                         const std::vector<Slots>& slots, std::uint64_t frameBytes,
+                         unsigned char* stack, std::uint64_t stackBytes)
 {
-    const DicomHeader& first = files[0].header;
+    if (files.empty())
+        return std::string();
+    {
+        std::vector<unsigned char> tail;
+        std::vector<std::pair<std::size_t, std::size_t>> fragments;
+        for (const DicomFile* file : files) {
+            const std::string reason = readEncapsulated(*file, frameBytes, tail, fragments);
+            if (!reason.empty())
+                return reason;
+        }
+    }
+    const std::string step = "Decoding DICOM images";
+    reportProgress(step, 0, files.size());
+    char none = 0;
+    const std::string reason = runIsolated(
+        &none, sizeof none, stack, stackBytes,
+        [&](void*, unsigned char* out) {
+            std::vector<char> decoded;
+            for (std::size_t f = 0; f < files.size(); ++f) {
+                const DicomFile& file = *files[f];
+                const std::string syntax = transferSyntaxName(file.header.transferSyntax);
+                const std::uint64_t allBytes =
+                    frameBytes * std::uint64_t(std::max<std::int64_t>(1, file.header.frames));
+                gdcm::ImageReader reader;
+                reader.SetFileName(file.path.c_str());
+                if (!reader.Read())
+                    return "'" + file.path + "' cannot be decoded (" + syntax + ").";
+                const gdcm::Image& image = reader.GetImage();
+                if (image.GetBufferLength() != allBytes)
+                    return "'" + file.path + "' decodes to " +
+                           std::to_string(image.GetBufferLength()) + " bytes, not the " +
+                           std::to_string(allBytes) + " its header announces.";
+                decoded.resize(std::size_t(allBytes));
+                if (!image.GetBuffer(decoded.data()))
+                    return "The pixel data of '" + file.path + "' in " + syntax +
+                           " cannot be decoded.";
+                for (const auto& slot : slots[f])
+                    std::memcpy(out + (slot.second - stack),
+                                decoded.data() + std::uint64_t(slot.first) * frameBytes,
+                                std::size_t(frameBytes));
+                reportIsolatedProgress(f + 1);
+            }
+            return std::string();
+        },
+        std::chrono::minutes(5),
+        [&](std::uint64_t done) { reportProgress(step, done, files.size()); });
+    if (reason.empty())
+        return reason;
+    logEmptyLine(); // ends the progress line the failure cut short
+    return reason;
+}
+
+// Memory for `bytes` bytes beside what is held already, or why not.
+std::string holdBytes(std::vector<unsigned char>& values, std::uint64_t bytes)
+{
+    const std::uint64_t memory = physicalMemory();
+    if (memory && bytes > memory / 2)
+        return "Reading the series needs more than the " + std::to_string(memory / (1024 * 1024)) +
+               " MiB of memory this machine has.";
+    try {
+        values.resize(std::size_t(bytes));
+    } catch (const std::bad_alloc&) {
+        return "Not enough memory for the series' " + std::to_string(bytes) + " bytes.";
+    }
+    return std::string();
+}
+
+// Reads the frames of one stack (its files' indices into `all`) into the volume.
+std::string readStack(const std::vector<DicomFile>& all, const std::vector<std::size_t>& members,
+                      ScanData& scan, const ScanBuffer& buffer, std::vector<std::string>& warnings)
+{
+    std::vector<const DicomFile*> files;
+    std::vector<const DicomHeader*> headers;
+    for (std::size_t i : members) {
+        files.push_back(&all[i]);
+        headers.push_back(&all[i].header);
+    }
+    const DicomHeader& first = *headers[0];
     if (first.samplesPerPixel != 1)
         return "The file holds " + std::to_string(first.samplesPerPixel) +
                " values per voxel (a vector or colour image); only scalar images can be shown.";
-    if (!componentOf(first, scan.component))
+    ScanComponent stored = ScanComponent::UInt16;
+    if (!componentOf(first, stored))
         return "The file's values of " + std::to_string(first.bitsAllocated) +
                " bits cannot be shown.";
-    for (const File& file : files) {
-        const DicomHeader& h = file.header;
-        if (h.rows != first.rows || h.columns != first.columns ||
-            h.bitsAllocated != first.bitsAllocated ||
-            h.pixelRepresentation != first.pixelRepresentation ||
-            h.samplesPerPixel != first.samplesPerPixel)
-            return "The slices of the series differ in size or value type.";
-        if (files.size() > 1 && h.frames > 1)
-            return "The series holds several multi-frame files; open one of them.";
-        if (h.frames < 1)
-            return "'" + file.path + "' announces no frames.";
-        if (!h.encapsulated && !isNativeSyntax(h.transferSyntax))
-            return "'" + file.path + "' is in the transfer syntax " +
-                   transferSyntaxName(h.transferSyntax) + ", which this program does not read.";
+    for (const DicomFile* file : files) {
+        if (file->header.frames < 1)
+            return "'" + file->path + "' announces no frames.";
+        if (!file->header.encapsulated && !isNativeSyntax(file->header.transferSyntax))
+            return "'" + file->path + "' " + unreadSyntax(file->header.transferSyntax);
     }
+    DicomPlacement placement;
+    std::string reason = placeFrames(headers, placement);
+    if (!reason.empty())
+        return reason;
+    warnings = placement.warnings;
 
-    // The axes: rows and columns of the image, and their normal.
-    std::array<double, 6> o =
-        first.hasOrientation ? first.orientation : std::array<double, 6>{1, 0, 0, 0, 1, 0};
-    double normal[3] = {o[1] * o[5] - o[2] * o[4], o[2] * o[3] - o[0] * o[5],
-                        o[0] * o[4] - o[1] * o[3]};
-    const double length =
-        std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    if (!(length > 1e-3))
-        return "The image orientation of the file is degenerate: its rows and columns are "
-               "parallel.";
-    for (double& n : normal)
-        n /= length;
-
-    double step = 1.0;
-    const std::vector<Frame> frames = placeFrames(files, normal, step);
-    const std::string gaps = checkSpacing(frames, step);
-    if (!gaps.empty())
-        return gaps;
-
-    scan.size[0] = first.columns;
-    scan.size[1] = first.rows;
-    scan.size[2] = std::int64_t(frames.size());
+    // One rescale for every frame is kept beside the stored values; frames that differ in it
+    // are rescaled one by one into the file's units.
+    const std::vector<DicomFrame>& frames = placement.frames;
+    std::vector<Rescale> rescales;
+    bool uniform = true;
+    for (const DicomFrame& frame : frames) {
+        rescales.push_back(frame.rescale);
+        uniform = uniform && frame.rescale.slope == frames[0].rescale.slope &&
+                  frame.rescale.intercept == frames[0].rescale.intercept;
+    }
+    const ScanComponent values = uniform ? stored : rescaledComponent(stored, rescales);
+    scan.component = values;
     scan.volumes = 1;
-    const bool spaced =
-        first.hasPixelSpacing && first.pixelSpacing[0] > 0.0 && first.pixelSpacing[1] > 0.0;
-    scan.spacing[0] = spaced ? first.pixelSpacing[1] : 1.0;
-    scan.spacing[1] = spaced ? first.pixelSpacing[0] : 1.0;
-    scan.spacing[2] = std::fabs(step) > 0.0 ? std::fabs(step) : 1.0;
-    for (int p = 0; p < 3; ++p) {
-        scan.direction[p][0] = o[p];
-        scan.direction[p][1] = o[3 + p];
-        scan.direction[p][2] = normal[p];
-        scan.origin[p] = frames.front().place[p]; // the frame at k = 0
+    for (int a = 0; a < 3; ++a) {
+        scan.size[a] = placement.size[a];
+        scan.spacing[a] = placement.spacing[a];
+        scan.origin[a] = placement.origin[a];
+        for (int p = 0; p < 3; ++p)
+            scan.direction[p][a] = placement.direction[p][a];
     }
-    if (std::isfinite(first.slope) && first.slope != 0.0 && std::isfinite(first.intercept))
-        scan.rescale = Rescale{first.slope, first.intercept};
+    scan.rescale = uniform ? frames[0].rescale : Rescale();
     // A CT's rescale gives Hounsfield units unless it names other units.
     scan.hounsfield = first.modality == "CT" && first.hasIntercept &&
                       (first.rescaleType.empty() || first.rescaleType == "HU");
+    scan.inverted = first.photometric == "MONOCHROME1";
 
-    const std::size_t bytes = componentBytes(scan.component);
-    const std::uint64_t frameBytes =
-        std::uint64_t(first.rows) * std::uint64_t(first.columns) * bytes;
-    for (const File& file : files) {
-        const std::string reason = checkPixelData(file, frameBytes);
-        if (!reason.empty())
+    const std::size_t storedBytes = componentBytes(stored), valueBytes = componentBytes(values);
+    const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
+    const std::uint64_t frameBytes = area * storedBytes;
+    for (const DicomFile* file : files)
+        if (!file->header.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
             return reason;
-    }
-    unsigned char* values = nullptr;
-    std::string reason =
-        takeScanBuffer(scan, frameBytes / bytes * frames.size(), bytes, buffer, values);
+
+    // The frames as stored, in their order along the normal: straight in the volume's buffer
+    // when nothing is to be done to them but keeping their bits.
+    const bool direct = uniform && !placement.resampled;
+    const std::uint64_t stackBytes = frameBytes * frames.size();
+    std::vector<unsigned char> storedCopy;
+    unsigned char* stack = nullptr;
+    reason = direct ? takeScanBuffer(scan, area * frames.size(), storedBytes, buffer, stack)
+                    : holdBytes(storedCopy, stackBytes);
     if (!reason.empty())
         return reason;
-    // Each file's frames go to their places in the volume.
-    std::vector<std::vector<std::pair<std::int64_t, unsigned char*>>> perFile(files.size());
+    if (!direct)
+        stack = storedCopy.data();
+    std::vector<Slots> perFile(files.size());
     for (std::size_t i = 0; i < frames.size(); ++i)
-        perFile[frames[i].file].push_back({frames[i].index, values + i * frameBytes});
+        perFile[frames[i].file].push_back({frames[i].index, stack + i * frameBytes});
+    std::vector<const DicomFile*> decoded;
+    std::vector<Slots> decodedSlots;
+    for (std::size_t f = 0; f < files.size(); ++f)
+        if (files[f]->header.encapsulated && files[f]->header.transferSyntax != RLE_LOSSLESS) {
+            decoded.push_back(files[f]);
+            decodedSlots.push_back(perFile[f]);
+        }
+    // The child hands back the whole stack: it goes first, the others fill their slots after.
+    reason = decodeFrames(decoded, decodedSlots, frameBytes, stack, stackBytes);
+    if (!reason.empty())
+        return reason;
+    const std::string step = "Reading DICOM images";
+    const std::size_t toRead = files.size() - decoded.size();
+    std::size_t done = 0;
+    if (toRead > 0)
+        reportProgress(step, 0, toRead);
     for (std::size_t f = 0; f < files.size(); ++f) {
-        reason = files[f].header.encapsulated ? decodeFrames(files[f], perFile[f], frameBytes)
-                                              : readNativeFrames(files[f], perFile[f], frameBytes);
+        if (files[f]->header.encapsulated && files[f]->header.transferSyntax != RLE_LOSSLESS)
+            continue;
+        reason = files[f]->header.encapsulated
+                     ? readRleFrames(*files[f], perFile[f], frameBytes)
+                     : readNativeFrames(*files[f], perFile[f], frameBytes);
+        if (!reason.empty()) {
+            if (done > 0)
+                logEmptyLine();
+            return reason;
+        }
+        reportProgress(step, ++done, toRead);
+    }
+    keepStoredBits(stack, area * frames.size(), stored, first.bitsStored, first.highBit);
+    if (direct)
+        return std::string();
+
+    // Each frame in the file's units, where the frames' rescales differ.
+    std::vector<unsigned char> rescaled;
+    unsigned char* grid = nullptr;
+    const std::uint64_t gridCount = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
+    if (!uniform) {
+        reason = placement.resampled ? holdBytes(rescaled, area * frames.size() * valueBytes)
+                                     : takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
         if (!reason.empty())
             return reason;
+        unsigned char* into = placement.resampled ? rescaled.data() : grid;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            rescaleValues(stored, stack + i * frameBytes, area, frames[i].rescale, values,
+                          into + i * area * valueBytes);
+        if (!placement.resampled)
+            return std::string();
+        storedCopy = std::vector<unsigned char>();
     }
+    reason = takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
+    if (!reason.empty())
+        return reason;
+    resampleSlices(values, uniform ? stack : rescaled.data(), first.columns, first.rows,
+                   placement.places, placement.grid, grid);
     return std::string();
 }
 
 } // namespace
 
-std::string readDicom(const std::string& path, ScanData& scan, const ScanBuffer& buffer)
+std::vector<DicomSeriesEntry> listDicomSeries(const std::string& path, std::size_t& preselected)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        const std::map<std::string, std::vector<File>> series = seriesOfFolder(path);
-        const std::vector<File>* largest = nullptr;
-        for (const auto& entry : series)
-            if (!largest || framesOf(entry.second) > framesOf(*largest))
-                largest = &entry.second;
-        if (!largest)
-            return "The folder holds no DICOM series.";
-        return readFiles(*largest, scan, buffer);
+    preselected = 0;
+    Source source;
+    Gathered gathered;
+    DicomFile opened;
+    if (!gather(path, source, gathered, opened).empty())
+        return {};
+    const std::vector<DicomSeriesEntry> list = groupSeries(gathered.images);
+    preselected = source.file.empty() ? largestSeries(list)
+                                      : seriesHolding(list, openedIndex(gathered, opened));
+    return list;
+}
+
+std::string readDicom(const std::string& path, int series, ScanData& scan, const ScanBuffer& buffer,
+                      std::vector<std::string>& warnings)
+{
+    Source source;
+    Gathered gathered;
+    DicomFile opened;
+    std::string reason = gather(path, source, gathered, opened);
+    if (!reason.empty())
+        return reason;
+    const long openedFile = source.file.empty() ? -1 : long(openedIndex(gathered, opened));
+    const std::vector<DicomSeriesEntry> list = groupSeries(gathered.images);
+    std::size_t chosen =
+        openedFile >= 0 ? seriesHolding(list, std::size_t(openedFile)) : largestSeries(list);
+    if (series > 0) {
+        if (std::size_t(series) > list.size())
+            return "The folder holds " + std::to_string(list.size()) +
+                   (list.size() == 1 ? " series" : " series") + "; there is no series " +
+                   std::to_string(series) + ".";
+        chosen = std::size_t(series - 1);
     }
-    File file{path, DicomHeader()};
-    std::string reason;
-    const DicomParse status = readHeader(path, file.header, reason);
-    if (status == DicomParse::Broken)
-        return reason.find('\'') == 0 ? reason : "'" + path + "': " + reason;
-    if (status != DicomParse::Complete)
-        return "'" + path + "' is not a DICOM file.";
-    if (file.header.transferSyntax == "1.2.840.10008.1.2.1.99")
-        return "'" + path + "' is in the transfer syntax " +
-               transferSyntaxName(file.header.transferSyntax) +
-               ", which this program does not read.";
-    if (!isDicomImage(file.header))
-        return "The file holds no image: it is " + objectKind(file.header) + " (SOP class " +
-               (file.header.sopClass.empty() ? std::string("unknown") : file.header.sopClass) +
-               ").";
-    if (file.header.frames > 1 || file.header.seriesUid.empty())
-        return readFiles({file}, scan, buffer);
-    // The other slices of its series, from its folder.
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    std::map<std::string, std::vector<File>> series = seriesOfFolder(folder.empty() ? "." : folder);
-    const auto found = series.find(file.header.seriesUid);
-    if (found == series.end() || found->second.empty())
-        return readFiles({file}, scan, buffer);
-    // The opened file and the single slices of its series at other places; files at its own
-    // place are copies or variants of it (another encoding, say).
-    std::vector<File> slices{file};
-    for (const File& other : found->second) {
-        std::error_code same;
-        if (other.header.frames > 1 || std::filesystem::equivalent(other.path, path, same) ||
-            (other.header.hasPosition == file.header.hasPosition &&
-             other.header.position == file.header.position))
-            continue;
-        slices.push_back(other);
+    if (list.size() > 1) {
+        logSeriesList(list, chosen);
+        for (std::size_t s = 0; s < list.size(); ++s)
+            if (s != chosen)
+                logProgress("Left out: " + seriesName(list[s]) + " (" +
+                            std::to_string(list[s].images) +
+                            (list[s].images == 1 ? " image)" : " images)"));
     }
-    return readFiles(slices, scan, buffer);
+    // The opened file's stack when it is in the series shown, else the series' largest.
+    const std::vector<std::size_t>& members = list[chosen].files;
+    const bool holdsOpened = openedFile >= 0 && std::find(members.begin(), members.end(),
+                                                          std::size_t(openedFile)) != members.end();
+    std::vector<DicomStack> stacks =
+        splitStacks(gathered.images, members, holdsOpened ? openedFile : -1);
+    for (std::size_t s = 1; s < stacks.size(); ++s)
+        logProgress("Left out: " + leftOutText(stacks[s], gathered.images));
+    std::vector<std::size_t> shown = stacks[0].files;
+    if (holdsOpened) {
+        // Files at the opened file's own place are copies or variants of it (another encoding,
+        // say): the opened one stands for them.
+        const DicomHeader& h = gathered.images[std::size_t(openedFile)].header;
+        shown.erase(std::remove_if(shown.begin(), shown.end(),
+                                   [&](std::size_t i) {
+                                       const DicomHeader& other = gathered.images[i].header;
+                                       return long(i) != openedFile &&
+                                              other.hasPosition == h.hasPosition &&
+                                              other.position == h.position;
+                                   }),
+                    shown.end());
+    }
+    return readStack(gathered.images, shown, scan, buffer, warnings);
 }

@@ -1,13 +1,23 @@
 #pragma once
-// DICOM data sets: the image files of a series gathered from their folder after each file's
-// header has been screened (objects without an image stay out), or one multi-frame file (an
-// enhanced MR or CT volume, an RT dose grid), placed by their positions along the slices'
-// normal. Uncompressed pixel data are read by the program itself; compressed ones are decoded
-// by the toolkit's DICOM library in a child process.
+// DICOM data sets: the image files of a folder (or of the folder tree a DICOMDIR indexes),
+// screened by their headers, grouped into series and each series into stacks of one geometry
+// (DicomStacks.h); the stack shown is placed along its normal (DicomPlacement.h), its values
+// kept to their stored bits and rescaled frame by frame. Uncompressed and RLE pixel data are
+// read by the program itself; other compressed ones are decoded by the toolkit's DICOM library
+// in one child process for the whole series.
+#include "DicomStacks.h"
 #include "ScanFile.h"
 
 #include <string>
+#include <vector>
 
-// Reads the series of a folder (its largest) or the series holding `path`, or the multi-frame
-// volume of `path`. Empty on success, else a one-line reason.
-std::string readDicom(const std::string& path, ScanData& scan, const ScanBuffer& buffer);
+// The series of the folder at `path`, or of the folder of the file at `path`, in the order
+// "-series N" counts them; `preselected` is the index of the opened file's series, else of the
+// largest. Empty when `path` is neither a DICOM file nor a folder holding DICOM images.
+std::vector<DicomSeriesEntry> listDicomSeries(const std::string& path, std::size_t& preselected);
+
+// Reads the series `series` (1-based in the list above; 0: the opened file's, else the largest)
+// of the folder at `path` or of the file's folder, or the multi-frame volume of the file at
+// `path`. Empty on success, else a one-line reason; `warnings` names what was resampled.
+std::string readDicom(const std::string& path, int series, ScanData& scan, const ScanBuffer& buffer,
+                      std::vector<std::string>& warnings);

@@ -1,46 +1,82 @@
 // Running a library's read in a child process; see Isolated.h.
 #include "Isolated.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
-#include <thread>
 
 namespace {
 
 const std::size_t REASON_BYTES = 4096; // the child's reason, ending with a zero byte
-// Waits for the child, killing it when it runs past the limit; its status.
-int waitForChild(pid_t child, std::chrono::milliseconds timeLimit, bool& timedOut)
+int progressPipe = -1;                 // in the child: where its progress goes
+
+// Reads the child's progress reports until it closes its end of the pipe (it has ended), and
+// kills it when it goes `timeLimit` without one; whether it was killed.
+bool followChild(pid_t child, int pipe, std::chrono::milliseconds timeLimit,
+                 const std::function<void(std::uint64_t)>& progress)
 {
-    const auto start = std::chrono::steady_clock::now();
-    auto pause = std::chrono::microseconds(200);
-    int status = 0;
-    timedOut = false;
+    auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    std::uint64_t report = 0;
+    std::size_t got = 0; // bytes of the report read so far
     for (;;) {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child || (done < 0 && errno != EINTR))
-            return status;
-        if (!timedOut && std::chrono::steady_clock::now() - start > timeLimit) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
             kill(child, SIGKILL);
-            timedOut = true;
+            return true;
         }
-        std::this_thread::sleep_for(pause);
-        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+        pollfd wait = {pipe, POLLIN, 0};
+        const int ready = poll(&wait, 1, int(std::min<long long>(left.count(), 1 << 30)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            continue; // the deadline is checked above
+        const ssize_t n = read(pipe, reinterpret_cast<char*>(&report) + got, sizeof report - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false; // the end of the pipe: the child has ended
+        got += std::size_t(n);
+        if (got == sizeof report) {
+            got = 0;
+            deadline = std::chrono::steady_clock::now() + timeLimit;
+            if (progress)
+                progress(report);
+        }
     }
 }
 
 } // namespace
 
+void reportIsolatedProgress(std::uint64_t done)
+{
+    if (progressPipe < 0)
+        return;
+    for (std::size_t sent = 0; sent < sizeof done;) {
+        const ssize_t n =
+            write(progressPipe, reinterpret_cast<const char*>(&done) + sent, sizeof done - sent);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        sent += std::size_t(n);
+    }
+}
+
 std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
                         std::uint64_t outBytes,
                         const std::function<std::string(void* info, unsigned char* out)>& work,
-                        std::chrono::milliseconds timeLimit)
+                        std::chrono::milliseconds timeLimit,
+                        const std::function<void(std::uint64_t done)>& progress)
 {
     const std::size_t total = REASON_BYTES + infoBytes + std::size_t(outBytes);
     void* shared = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
@@ -51,9 +87,23 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
     unsigned char* sharedOut = sharedInfo + infoBytes;
     std::memcpy(sharedInfo, info, infoBytes);
     std::strcpy(reason, "The file's reader ended without a result.");
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        const std::string why =
+            std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
+        munmap(shared, total);
+        return why;
+    }
 
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child == 0) {
+        // Ends with the viewer, should the viewer end first.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(1);
+        close(ends[0]);
+        progressPipe = ends[1];
         // Only what the work needs runs here; _exit skips the parent's exit handlers.
         std::string text;
         try {
@@ -66,14 +116,19 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
         reason[n] = '\0';
         _exit(0);
     }
+    close(ends[1]);
     if (child < 0) {
         const std::string why =
             std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".";
+        close(ends[0]);
         munmap(shared, total);
         return why;
     }
-    bool timedOut = false;
-    const int status = waitForChild(child, timeLimit, timedOut);
+    const bool timedOut = followChild(child, ends[0], timeLimit, progress);
+    close(ends[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
     std::string result;
     if (timedOut) {
         result = "The file's reader did not finish within " +

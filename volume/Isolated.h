@@ -11,9 +11,14 @@
 // Runs work(info, out) in a child process. The child sees memory shared with this process:
 // `infoBytes` bytes starting as a copy of `info` and `outBytes` bytes for the values; both are
 // copied back into `info` and `out` when the child is done. Returns the work's reason (empty
-// on success), or why the child failed: it stopped on a signal, or ran past `timeLimit` (a
-// decoder caught in a loop) and was ended.
+// on success), or why the child failed: it stopped on a signal, or went `timeLimit` without
+// finishing or reporting progress (a decoder caught in a loop) and was ended. What the work
+// reports with reportIsolatedProgress reaches `progress` here while the child runs.
 std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
                         std::uint64_t outBytes,
                         const std::function<std::string(void* info, unsigned char* out)>& work,
-                        std::chrono::milliseconds timeLimit = std::chrono::minutes(5));
+                        std::chrono::milliseconds timeLimit = std::chrono::minutes(5),
+                        const std::function<void(std::uint64_t done)>& progress = nullptr);
+
+// Called by the work in the child: `done` units of it are finished.
+void reportIsolatedProgress(std::uint64_t done);

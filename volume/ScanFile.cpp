@@ -272,14 +272,20 @@ std::string takeScanBuffer(const ScanData& scan, std::uint64_t count, std::size_
                   : "Not enough memory for the " + std::to_string(count) + " values it holds.";
 }
 
-std::string readScan(const std::string& path, FileKind kind, ScanData& scan,
-                     const ScanBuffer& buffer, std::string& warning)
+std::string readScan(const std::string& path, FileKind kind, int series, ScanData& scan,
+                     const ScanBuffer& buffer, std::vector<std::string>& warnings)
 {
     registerScanFormats();
-    warning.clear();
+    warnings.clear();
     switch (kind) {
-    case FileKind::Nifti: return readNifti(path, scan, buffer, warning);
-    case FileKind::Dicom: return readDicom(path, scan, buffer);
+    case FileKind::Nifti: {
+        std::string warning;
+        const std::string reason = readNifti(path, scan, buffer, warning);
+        if (!warning.empty())
+            warnings.push_back(warning);
+        return reason;
+    }
+    case FileKind::Dicom: return readDicom(path, series, scan, buffer, warnings);
     case FileKind::Nrrd:
     case FileKind::MetaImage: return readWithToolkit(path, kind, scan, buffer);
     default: return "The file is not in a format this program reads.";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct ScanData {
     ScanComponent component = ScanComponent::UInt16;
@@ -19,6 +20,7 @@ struct ScanData {
     std::int64_t volumes = 1;           // volumes in the file (4D); only the first is read
     Rescale rescale;                    // stored values to the file's units
     bool hounsfield = false;            // the file's units are Hounsfield units (a CT)
+    bool inverted = false;              // the lowest value is shown white (DICOM's MONOCHROME1)
 };
 
 // Where the values of a scan's first volume go: called once its sizes are known, with the bytes
@@ -36,11 +38,12 @@ void registerScanFormats();
 // else matches. Folders are DICOM series; a path that is neither is refused by the readers.
 FileKind recogniseFile(const std::string& path);
 
-// Reads the scan at `path` into the buffer it asks for. Empty on success, else a one-line
-// reason for refusing it; `warning` is set when something of the file could not be used and
-// the reading went on without it.
-std::string readScan(const std::string& path, FileKind kind, ScanData& scan,
-                     const ScanBuffer& buffer, std::string& warning);
+// Reads the scan at `path` into the buffer it asks for; of a DICOM folder the series `series`
+// (1-based, as listDicomSeries orders them; 0 for the one it opens by itself). Empty on success,
+// else a one-line reason for refusing it; `warnings` name what of the file could not be used as
+// it stands and how the reading went on, one line each.
+std::string readScan(const std::string& path, FileKind kind, int series, ScanData& scan,
+                     const ScanBuffer& buffer, std::vector<std::string>& warnings);
 
 // The buffer for `count` values of `bytes` each, or the reason they cannot be held: more than
 // this machine's memory, or an allocation that failed.

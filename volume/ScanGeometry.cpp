@@ -3,6 +3,7 @@
 
 #include "Volume.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::array<std::int64_t, 3> fileIndexOf(const ScanGeometry& geometry, const SampleIndex& sample)
@@ -28,6 +29,8 @@ std::array<double, 3> patientPositionOf(const ScanGeometry& geometry, const Samp
 double fileValueOf(const ScanGeometry& geometry, std::uint16_t sample)
 {
     const SampleMapping& m = geometry.mapping;
+    if (m.inverted)
+        sample = std::uint16_t(Volume::MAX_SAMPLE - std::min<unsigned>(sample, Volume::MAX_SAMPLE));
     if (!m.mapped)
         return sample;
     const double value = m.lo + sample * (m.hi - m.lo) / Volume::MAX_SAMPLE;

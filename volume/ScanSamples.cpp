@@ -10,23 +10,6 @@
 
 namespace {
 
-// Calls f with a null pointer of the component's C++ type.
-template <typename F> void withType(ScanComponent component, F f)
-{
-    switch (component) {
-    case ScanComponent::UInt8: return f(static_cast<const std::uint8_t*>(nullptr));
-    case ScanComponent::Int8: return f(static_cast<const std::int8_t*>(nullptr));
-    case ScanComponent::UInt16: return f(static_cast<const std::uint16_t*>(nullptr));
-    case ScanComponent::Int16: return f(static_cast<const std::int16_t*>(nullptr));
-    case ScanComponent::UInt32: return f(static_cast<const std::uint32_t*>(nullptr));
-    case ScanComponent::Int32: return f(static_cast<const std::int32_t*>(nullptr));
-    case ScanComponent::UInt64: return f(static_cast<const std::uint64_t*>(nullptr));
-    case ScanComponent::Int64: return f(static_cast<const std::int64_t*>(nullptr));
-    case ScanComponent::Float32: return f(static_cast<const float*>(nullptr));
-    case ScanComponent::Float64: return f(static_cast<const double*>(nullptr));
-    }
-}
-
 // Smallest and largest value. Integers in their own type, so that the loop takes many at a
 // time; floating-point values over the finite ones (NaN and -infinity map to 0 like the
 // smallest, +infinity to 4095).
@@ -111,16 +94,20 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
                          : range > 0.0   ? double(Volume::MAX_SAMPLE) / range
                                          : 0.0;
     const double slope = mapping.rescale.slope, intercept = mapping.rescale.intercept;
+    // Inverted data (lowest value shown white) count down from the largest sample.
+    const std::uint16_t top = mapping.inverted ? std::uint16_t(Volume::MAX_SAMPLE) : 0;
+    const int sign = mapping.inverted ? -1 : 1;
     std::uint16_t* o = out;
     for (std::int64_t z = 0; z < count[2]; ++z)
         for (std::int64_t y = 0; y < count[1]; ++y) {
             const T* v = values + start + z * step[2] + y * step[1];
-            if (copy)
+            if (copy && !mapping.inverted)
                 for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
                     *o++ = std::uint16_t(*v);
             else
                 for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
-                    *o++ = mapValue(double(*v) * slope + intercept, lo, scale);
+                    *o++ = std::uint16_t(
+                        top + sign * mapValue(double(*v) * slope + intercept, lo, scale));
         }
 }
 

@@ -3,6 +3,7 @@
 // axes brought to the standard orientation. No file access here: the reader hands over a buffer.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 // Scalar types a scan file may hold.
 enum class ScanComponent {
@@ -17,6 +18,26 @@ enum class ScanComponent {
     Float32,
     Float64
 };
+
+// Calls f with a null pointer of the component's C++ type: one template serves every type.
+template <typename F> void withType(ScanComponent component, F f)
+{
+    switch (component) {
+    case ScanComponent::UInt8: return f(static_cast<const std::uint8_t*>(nullptr));
+    case ScanComponent::Int8: return f(static_cast<const std::int8_t*>(nullptr));
+    case ScanComponent::UInt16: return f(static_cast<const std::uint16_t*>(nullptr));
+    case ScanComponent::Int16: return f(static_cast<const std::int16_t*>(nullptr));
+    case ScanComponent::UInt32: return f(static_cast<const std::uint32_t*>(nullptr));
+    case ScanComponent::Int32: return f(static_cast<const std::int32_t*>(nullptr));
+    case ScanComponent::UInt64: return f(static_cast<const std::uint64_t*>(nullptr));
+    case ScanComponent::Int64: return f(static_cast<const std::int64_t*>(nullptr));
+    case ScanComponent::Float32: return f(static_cast<const float*>(nullptr));
+    case ScanComponent::Float64: return f(static_cast<const double*>(nullptr));
+    }
+}
+
+// The type withType's pointer points to: ValueType<decltype(typed)>.
+template <typename P> using ValueType = std::remove_const_t<std::remove_pointer_t<P>>;
 
 std::size_t componentBytes(ScanComponent component);
 
@@ -37,6 +58,7 @@ struct SampleMapping {
     bool mapped = false;
     double lo = 0.0, hi = 0.0; // smallest and largest value in the file's units (NaN: smallest)
     Rescale rescale;           // applied to each stored value first
+    bool inverted = false;     // samples count down from 4095: the lowest value is shown white
 };
 
 // Integer data whose values, in the file's units, are all whole numbers in 0..4095 stays as it

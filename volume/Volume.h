@@ -33,8 +33,10 @@ public:
     // Reads the data set at path, reporting progress and errors on the console: a scan file
     // or DICOM folder, whose values become 12-bit samples and whose axes are brought to the
     // standard orientation, or else a ".dat" file (with the spacing of its companion ".ini").
-    // On any error the volume keeps its 1 x 1 x 1 start state.
-    void load(const std::string& path);
+    // On any error the volume keeps its 1 x 1 x 1 start state. Of a DICOM folder holding several
+    // series, `series` picks one (1-based, as listDicomSeries orders them); 0 lets the reader
+    // choose (the opened file's, else the largest).
+    void load(const std::string& path, int series = 0);
     // The ".dat" bytes of a stream, read and prepared as load() does, with the spacing left at
     // 1.0. False, with the volume left as it was, when they are refused.
     bool loadDat(std::istream& in);
@@ -57,7 +59,7 @@ private:
     static bool allocateSamples(std::uint64_t count, std::vector<Voxel>& vecVoxels);
     // The two kinds of file.
     void loadDatFile(const std::string& path);
-    void loadScan(const std::string& path, FileKind kind);
+    void loadScan(const std::string& path, FileKind kind, int series);
     // Brings the raw samples read into voxels to 0..4095 and counts them, reporting each z slice.
     void prepare();
 

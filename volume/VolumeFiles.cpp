@@ -76,7 +76,7 @@ ScanGeometry scanGeometryOf(const ScanData& scan, const AxisOrder& order,
 
 } // namespace
 
-void Volume::load(const std::string& path)
+void Volume::load(const std::string& path, int series)
 {
     logProgress("Loading file '" + path + "' ... ");
     std::error_code error;
@@ -84,7 +84,7 @@ void Volume::load(const std::string& path)
         if (isDatName(path))
             logFileError("Error loading file.", "'" + path + "' is a folder, not a file.");
         else
-            loadScan(path, FileKind::Dicom);
+            loadScan(path, FileKind::Dicom, series);
         return;
     }
     const FileKind kind = recogniseFile(path);
@@ -93,7 +93,7 @@ void Volume::load(const std::string& path)
         return;
     }
     if (kind != FileKind::Unknown) {
-        loadScan(path, kind);
+        loadScan(path, kind, series);
         return;
     }
     // ".dat" has no signature: a file of another name opens as one only when its size is
@@ -125,7 +125,7 @@ void Volume::loadDatFile(const std::string& path)
     std::copy(spacing.begin(), spacing.end(), geometry.spacing);
 }
 
-void Volume::loadScan(const std::string& path, FileKind kind)
+void Volume::loadScan(const std::string& path, FileKind kind, int series)
 {
     // 16-bit values of one volume in the standard orientation are read straight into the
     // voxels; anything else into a buffer of the file's values, reordered into them after.
@@ -148,22 +148,25 @@ void Volume::loadScan(const std::string& path, FileKind kind)
         }
         return vecValues.data();
     };
-    std::string warning;
-    const std::string reason = readScan(path, kind, scan, buffer, warning);
+    std::vector<std::string> warnings;
+    const std::string reason = readScan(path, kind, series, scan, buffer, warnings);
     if (!reason.empty()) {
         logFileError("Error loading file.", reason);
         return;
     }
     logProgress("File loaded.");
-    if (!warning.empty())
+    for (const std::string& warning : warnings)
         logWarning(warning);
+    if (scan.inverted)
+        logProgress("The image is MONOCHROME1 (its lowest value white): shown inverted.");
     if (scan.volumes > 1)
         logProgress("The file holds " + std::to_string(scan.volumes) +
                     " volumes; the first is shown.");
 
     const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
     const void* values = direct ? static_cast<const void*>(vecVoxels.data()) : vecValues.data();
-    const SampleMapping mapping = chooseMapping(scan.component, values, count, scan.rescale);
+    SampleMapping mapping = chooseMapping(scan.component, values, count, scan.rescale);
+    mapping.inverted = scan.inverted;
     if (mapping.mapped)
         logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
                     " to 0 .. 4095");
@@ -174,7 +177,7 @@ void Volume::loadScan(const std::string& path, FileKind kind)
         return;
     }
     // In place for values read straight into the voxels: each is read before it is written.
-    if (!direct || mapping.mapped || !mapping.rescale.identity())
+    if (!direct || mapping.mapped || mapping.inverted || !mapping.rescale.identity())
         reorderSamples(scan.component, values, scan.size, order, mapping,
                        reinterpret_cast<std::uint16_t*>(vecVoxels.data()));
     vecValues = std::vector<unsigned char>(); // before the histogram: one copy at a time

@@ -20,6 +20,7 @@ namespace {
 
 const char* const TRANSCRIPT = "Usage: Nimbara\n"
                                "  [-datafile<filename>]\n"
+                               "  [-series<number>]\n"
                                "\n"
                                "- Initializing GLUT ...\n"
                                "- GLUT initialized.\n"

@@ -128,9 +128,10 @@ TEST(DicomFile, MultiFrameVolumesArePlacedByTheirFrames)
               (std::vector<std::uint16_t>{100, 101, 102, 103, 200, 201, 202, 203, 0, 1, 2, 3}));
     EXPECT_EQ(mr.spacing, (std::array<double, 3>{0.25, 0.5, 2.0}));
 
-    // Frames with a gap, or two at one place, are refused as a series with gaps is.
-    EXPECT_THAT(load(writeTempFile("gap.dcm", enhancedMr({0.0, 2.0, 8.0}))).err,
-                HasSubstr("The series misses slices"));
+    // Frames with a gap are resampled as a series with gaps is; two at one place are refused.
+    const Loaded gap = load(writeTempFile("gap.dcm", enhancedMr({0.0, 2.0, 8.0})));
+    EXPECT_THAT(gap.err, HasSubstr("they are resampled every 2 mm"));
+    EXPECT_EQ(gap.depth, 5);
     EXPECT_THAT(load(writeTempFile("same.dcm", enhancedMr({0.0, 0.0, 2.0}))).err,
                 HasSubstr("two slices at the same position"));
 }
@@ -220,4 +221,228 @@ TEST(DicomFile, HounsfieldUnitsOnlyForACtWhoseRescaleGivesThem)
     ct.load(series);
     EXPECT_EQ(fileValueOf(ct.getScanGeometry(), 0), -1000.0);
     EXPECT_EQ(fileValueOf(ct.getScanGeometry(), Volume::MAX_SAMPLE), 1000.0);
+}
+
+namespace {
+
+// A fresh folder holding the images, one file each.
+std::string imageFolder(const std::string& name, const std::vector<DicomImage>& images)
+{
+    const std::string dir = ::testing::TempDir() + "exports/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (std::size_t i = 0; i < images.size(); ++i)
+        std::ofstream(dir + "/" + std::to_string(i) + ".dcm", std::ios::binary)
+            << dicomImage(images[i]);
+    return dir;
+}
+
+// Axial slices of 2 x 2 words at the given z: slice k holds 10 k + i, or the words given.
+std::vector<DicomImage> axial(const std::vector<double>& zs, DicomImage base = DicomImage(),
+                              const std::vector<std::uint32_t>& words = {})
+{
+    std::vector<DicomImage> slices;
+    for (std::size_t k = 0; k < zs.size(); ++k) {
+        DicomImage slice = base;
+        slice.position = {0, 0, zs[k]};
+        slice.instance = int(k + 1);
+        slice.words = words;
+        for (unsigned i = 0; words.empty() && i < slice.rows * slice.columns; ++i)
+            slice.words.push_back(unsigned(10 * k + i));
+        slices.push_back(slice);
+    }
+    return slices;
+}
+
+// The value of slice words 10 k + i at an LPS place, linear between the slices at `zs`.
+double interpolated(const std::vector<double>& zs, const std::array<double, 3>& p)
+{
+    const double i = p[0] + 2 * p[1];
+    for (std::size_t k = 0; k + 1 < zs.size(); ++k)
+        if (p[2] >= zs[k] - 1e-6 && p[2] <= zs[k + 1] + 1e-6) {
+            const double t = (p[2] - zs[k]) / (zs[k + 1] - zs[k]);
+            return std::floor(10.0 * (double(k) + t) + i + 0.5);
+        }
+    return std::nan("");
+}
+
+// Every sample's file value against `expected` at its LPS place, within `tolerance`.
+::testing::AssertionResult valuesAt(const Volume& volume,
+                                    const std::function<double(std::array<double, 3>)>& expected,
+                                    double tolerance)
+{
+    const ScanGeometry& g = volume.getScanGeometry();
+    for (int z = 0; z < volume.getDepth(); ++z)
+        for (int y = 0; y < volume.getHeight(); ++y)
+            for (int x = 0; x < volume.getWidth(); ++x) {
+                const std::array<double, 3> p = patientPositionOf(g, {x, y, z});
+                const std::size_t i =
+                    std::size_t(x + volume.getWidth() * (y + volume.getHeight() * z));
+                const double got = fileValueOf(g, volume.getVoxels()[i].sample);
+                const double want = expected(p);
+                if (!(std::fabs(got - want) <= tolerance))
+                    return ::testing::AssertionFailure()
+                           << "at LPS " << p[0] << ' ' << p[1] << ' ' << p[2] << " want " << want
+                           << " got " << got;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(DicomFile, ScannerExportsOpenWithTheValuesAndPlacesTheyMean)
+{
+    DicomImage pet;
+    pet.modality = "PT";
+    pet.sopClass = "1.2.840.10008.5.1.4.1.1.128";
+    std::vector<DicomImage> perSlice = axial({0, 2, 4}, pet);
+    const double slopes[3] = {1, 2, 0.5}, intercepts[3] = {0, 5, -1};
+    for (std::size_t k = 0; k < 3; ++k) {
+        perSlice[k].slope = std::to_string(slopes[k]);
+        perSlice[k].intercept = std::to_string(intercepts[k]);
+    }
+    DicomImage twelve;
+    twelve.bitsStored = 12;
+    twelve.highBit = 11;
+    DicomImage signedTwelve = twelve;
+    signedTwelve.pixelRepresentation = 1;
+    DicomImage monochrome1;
+    monochrome1.photometric = "MONOCHROME1";
+    std::vector<DicomImage> localizer = axial({0, 2, 4, 6});
+    DicomImage scout = localizer[0];
+    scout.orientation = {1, 0, 0, 0, 0, -1};
+    scout.position = {0, 1, 21.5};
+    scout.imageType = "ORIGINAL\\PRIMARY\\LOCALIZER";
+    std::vector<DicomImage> oddLocalizer = localizer;
+    localizer.push_back(scout);
+    scout.rows = 3;
+    scout.words = {1, 2, 3, 4, 5, 6};
+    oddLocalizer.push_back(scout);
+    std::vector<DicomImage> spacings = axial({0, 2, 4, 6, 8});
+    spacings[4].pixelSpacing = {0.8, 0.8};
+    DicomImage dose;
+    dose.sopClass = "1.2.840.10008.5.1.4.1.1.481.2";
+    dose.modality = "RTDOSE";
+    dose.frames = 3;
+    dose.position = {0, 0, -20};
+    dose.doseScaling = "0.5";
+    dose.slope = dose.intercept = "";
+    for (unsigned k = 0; k < 3; ++k)
+        for (unsigned i = 0; i < 4; ++i)
+            dose.words.push_back(10 * k + i);
+    DicomImage relativeDose = dose, absoluteDose = dose;
+    relativeDose.frameOffsets = "0\\5\\10";
+    absoluteDose.frameOffsets = "-20\\-15\\-10";
+    std::vector<DicomImage> twoSeries = axial({0, 2, 4});
+    for (DicomImage& slice : twoSeries)
+        slice.description = "Thorax";
+    for (DicomImage slice : axial({0, 10})) {
+        slice.seriesUid = "1.2.3.4.6";
+        slice.seriesNumber = 3;
+        slice.description = "Scout";
+        slice.words = {7, 7, 7, 7};
+        twoSeries.push_back(slice);
+    }
+
+    const auto layer = [](const std::array<double, 3>& p) { return p[0] + 2 * p[1]; };
+    const auto tenPerSlice = [&](double step) {
+        return
+            [=](const std::array<double, 3>& p) { return 10 * std::round(p[2] / step) + layer(p); };
+    };
+    const std::vector<double> uneven = {0, 2, 4.6, 6.6}, missing = {0, 2, 4, 8, 10},
+                              regions = {0, 1, 2, 3, 5.5, 8};
+    struct Row {
+        const char* name;
+        std::vector<DicomImage> images;
+        int series;
+        int depth;
+        std::function<double(std::array<double, 3>)> value;
+        double tolerance;
+        const char* out; // a line the console shows, or ""
+        const char* err;
+    };
+    const Row rows[] = {
+        {"per-slice rescale", perSlice, 0, 3,
+         [&](const std::array<double, 3>& p) {
+             const std::size_t k = std::size_t(std::round(p[2] / 2));
+             return (10 * double(k) + layer(p)) * slopes[k] + intercepts[k];
+         },
+         0.02, "", ""},
+        {"12 bits with overlay bits above", axial({0, 1}, twelve, {0xF005, 0x1FFF, 0x8000, 0x24D2}),
+         0, 2,
+         [](const std::array<double, 3>& p) {
+             return std::vector<double>{5, 4095, 0, 1234}[std::size_t(p[0] + 2 * p[1])];
+         },
+         0.0, "", ""},
+        {"signed 12 bits", axial({0, 1}, signedTwelve, {0x0FFB, 0x0800, 0x07FF, 0x0001}), 0, 2,
+         [](const std::array<double, 3>& p) {
+             return std::vector<double>{-5, -2048, 2047, 1}[std::size_t(p[0] + 2 * p[1])];
+         },
+         0.0, "", ""},
+        {"MONOCHROME1", axial({0, 1}, monochrome1, {0, 100, 4000, 4095}), 0, 2,
+         [](const std::array<double, 3>& p) {
+             return std::vector<double>{0, 100, 4000, 4095}[std::size_t(p[0] + 2 * p[1])];
+         },
+         0.0, "- The image is MONOCHROME1 (its lowest value white): shown inverted.", ""},
+        {"localizer of the same size", localizer, 0, 4, tenPerSlice(2), 0.0,
+         "- Left out: 1 image of another orientation (localizer)\n", ""},
+        {"localizer of another size", oddLocalizer, 0, 4, tenPerSlice(2), 0.0,
+         "- Left out: 1 image of another orientation (localizer)\n", ""},
+        {"a slice of another pixel spacing", spacings, 0, 4, tenPerSlice(2), 0.0,
+         "- Left out: 1 image of another pixel spacing (0.8 × 0.8 mm)\n", ""},
+        {"steps of 2 and 2.6 mm", axial(uneven), 0, 4,
+         [&](const std::array<double, 3>& p) { return interpolated(uneven, p); }, 0.0, "",
+         "+ The slices are unevenly spaced (steps of 2 mm to 2.6 mm, the largest gap 2.6 mm): "
+         "they are resampled every 2 mm.\n"},
+        {"a missing slice", axial(missing), 0, 6,
+         [&](const std::array<double, 3>& p) { return interpolated(missing, p); }, 0.0, "",
+         "the largest gap 4 mm): they are resampled every 2 mm.\n"},
+        {"steps of 1 mm, then 2.5 mm", axial(regions), 0, 9,
+         [&](const std::array<double, 3>& p) { return interpolated(regions, p); }, 0.0, "",
+         "(steps of 1 mm to 2.5 mm, the largest gap 2.5 mm): they are resampled every 1 mm.\n"},
+        {"dose offsets from the first frame",
+         {relativeDose},
+         0,
+         3,
+         [&](const std::array<double, 3>& p) {
+             return 0.5 * tenPerSlice(5)({p[0], p[1], p[2] + 20});
+         },
+         0.01,
+         "",
+         ""},
+        {"dose offsets as z",
+         {absoluteDose},
+         0,
+         3,
+         [&](const std::array<double, 3>& p) {
+             return 0.5 * tenPerSlice(5)({p[0], p[1], p[2] + 20});
+         },
+         0.01,
+         "",
+         ""},
+        {"two series: the larger", twoSeries, 0, 3, tenPerSlice(2), 0.0,
+         "- The folder holds 2 series; \"-series N\" opens the N-th:\n"
+         "  * 1  'Thorax', CT, 2 × 2, 3 images, 2024-05-01\n"
+         "    2  'Scout', CT, 2 × 2, 2 images, 2024-05-01\n"
+         "- Left out: series 3 'Scout' (2 images)\n",
+         ""},
+        {"two series: the second", twoSeries, 2, 2,
+         [](const std::array<double, 3>&) { return 7.0; }, 0.0,
+         "- Left out: series 1 'Thorax' (3 images)\n", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = imageFolder(row.name, row.images);
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(folder, row.series);
+        ASSERT_TRUE(volume.hasData()) << console.err();
+        EXPECT_EQ(volume.getDepth(), row.depth);
+        EXPECT_TRUE(valuesAt(volume, row.value, row.tolerance));
+        EXPECT_THAT(console.out(), HasSubstr(row.out));
+        if (*row.err)
+            EXPECT_THAT(console.err(), HasSubstr(row.err));
+        else
+            EXPECT_EQ(console.err(), "");
+    }
 }

@@ -100,17 +100,18 @@ TEST(ScanFile, DicomSeriesOpensFromItsFolderOrAnyFileInPositionOrder)
         EXPECT_NEAR(volume.getSpacing()[2], 2.5, 1e-6);
     }
 
-    // Slice 2 of five missing: refused, the volume stays 1 x 1 x 1.
+    // Slice 2 of five missing: the four others placed on the series' even grid, the missing
+    // one between its neighbours, with a warning.
     const std::string gap = folder("gap");
     std::vector<std::int16_t> five(3 * 2 * 5, 7);
     ASSERT_TRUE(writeDicomSeries(gap, 3, 2, 5, spacing, five.data(), {0, 1, -1, 3, 4}));
     Volume volume;
     ConsoleCapture console;
     volume.load(gap);
-    EXPECT_EQ(console.err(), "+ Error loading file.\nThe series misses slices: its positions are "
-                             "not evenly spaced.\n\n");
-    EXPECT_EQ(volume.getDepth(), 1);
-    EXPECT_EQ(volume.getWidth(), 1);
+    EXPECT_EQ(console.err(), "+ The slices are unevenly spaced (steps of 2.5 mm to 5 mm, the "
+                             "largest gap 5 mm): they are resampled every 2.5 mm.\n");
+    EXPECT_EQ(volume.getDepth(), 5);
+    EXPECT_EQ(sampleValues(volume), std::vector<std::uint16_t>(3 * 2 * 5, 7));
 }
 
 TEST(ScanFile, ValuesBecomeTwelveBitSamples)

@@ -1,0 +1,51 @@
+// Progress lines of long steps; see Progress.h.
+#include "Progress.h"
+
+#include "Console.h"
+#include "FrameTimer.h"
+
+#include <unistd.h>
+
+#include <chrono>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const double REDRAW_INTERVAL = 0.1; // seconds between redraws of the window
+
+void (*redrawHandler)(const std::string&) = nullptr; // set by the application at start-up
+Clock::time_point lastLine;   // when the progress line was last written; reportProgress
+Clock::time_point lastRedraw; // when the window was last drawn; reportProgress
+
+double secondsSince(Clock::time_point then)
+{
+    return std::chrono::duration<double>(Clock::now() - then).count();
+}
+
+} // namespace
+
+void setProgressRedrawHandler(void (*handler)(const std::string& line))
+{
+    redrawHandler = handler;
+}
+
+void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total)
+{
+    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    if (total == 0)
+        return; // nothing to wait for
+    const std::string text =
+        what + " (" + std::to_string(done) + " of " + std::to_string(total) + ") ...";
+    const bool last = done >= total;
+    // The first report of a step is always written, so that the step is named at once.
+    if (last || done == 0 || frameRateLineDue(secondsSince(lastLine), toTerminal)) {
+        printInPlace("\r- " + text);
+        lastLine = Clock::now();
+        if (last)
+            logEmptyLine();
+    }
+    if (redrawHandler && (last || secondsSince(lastRedraw) >= REDRAW_INTERVAL)) {
+        lastRedraw = Clock::now();
+        redrawHandler(text);
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The progress of a long step of reading, "- Reading DICOM headers (120 of 2000) ...": one
+// console line rewritten in place, and the window drawn again now and then so that it does not
+// stand frozen while a large series is read.
+
+#include <cstdint>
+#include <string>
+
+// Reports `done` of `total` units of the step `what`. The line is written on a terminal at every
+// call, elsewhere (a log file, a pipe) at most once a second (frameRateLineDue); the last call
+// (done == total) always writes it and ends it. The redraw handler, when one is set, is called
+// at most ten times a second with the line's text.
+void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total);
+
+// The window's redraw during long steps; none at first (tests, the benchmark).
+void setProgressRedrawHandler(void (*handler)(const std::string& line));
