@@ -103,6 +103,8 @@ std::string dicomImage(const DicomImage& image)
     bytes += dicomElement(0x0008, 0x0060, "CS", image.modality);
     if (!image.description.empty())
         bytes += dicomElement(0x0008, 0x103E, "LO", image.description);
+    if (!image.gantryTilt.empty())
+        bytes += dicomElement(0x0018, 0x1120, "DS", image.gantryTilt);
     bytes += dicomElement(0x0020, 0x000E, "UI", image.seriesUid);
     bytes += dicomElement(0x0020, 0x0011, "IS", std::to_string(image.seriesNumber));
     bytes += dicomElement(0x0020, 0x0013, "IS", std::to_string(image.instance));

@@ -33,6 +33,7 @@ struct DicomImage {
     std::string date = "20240501";
     std::string modality = "CT";
     std::string description; // the series'; none when empty
+    std::string gantryTilt;  // degrees; none when empty
     std::string seriesUid = "1.2.3.4.5";
     int seriesNumber = 1;
     int instance = 1;

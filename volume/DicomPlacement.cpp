@@ -181,11 +181,14 @@ std::string placeFrames(const std::vector<const DicomHeader*>& headers, DicomPla
     placement.size[1] = first.rows + std::int64_t(extraRows);
     placement.size[2] = std::int64_t(slices);
     placement.spacing[2] = step;
+    // The grid's columns and rows run through those of the slice shifted furthest along them
+    // (any slice would do; this is the field's converter's choice, so that their grids agree).
+    const double left = *rightmost - extraColumns * dx, top = *lowest - extraRows * dy;
     for (int p = 0; p < 3; ++p)
-        placement.origin[p] += row[p] * *leftmost + column[p] * *topmost;
+        placement.origin[p] += row[p] * left + column[p] * top;
     placement.grid = {placement.size[0], placement.size[1], placement.size[2], step};
     for (std::size_t i = 0; i < n; ++i)
-        placement.places.push_back({(across[i] - *leftmost) / dx, (down[i] - *topmost) / dy,
+        placement.places.push_back({(across[i] - left) / dx, (down[i] - top) / dy,
                                     frames[i].position - frames[0].position});
     if (tilted)
         placement.warnings.push_back("The slices are tilted by " + degrees.str() +

@@ -635,7 +635,7 @@ std::string readDicom(const std::string& path, int series, ScanData& scan, const
         logSeriesList(list, chosen);
         for (std::size_t s = 0; s < list.size(); ++s)
             if (s != chosen)
-                logProgress("Left out: " + seriesName(list[s]) + " (" +
+                logProgress("Left out: " + seriesName(list[s], s + 1) + " (" +
                             std::to_string(list[s].images) +
                             (list[s].images == 1 ? " image)" : " images)"));
     }

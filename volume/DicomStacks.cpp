@@ -126,16 +126,10 @@ std::string dicomDateText(const std::string& date)
     return date;
 }
 
-std::string seriesName(const DicomSeriesEntry& series)
+std::string seriesName(const DicomSeriesEntry& series, std::size_t position)
 {
-    std::string name = "series";
-    if (series.hasNumber)
-        name += " " + std::to_string(series.number);
-    if (!series.description.empty())
-        name += " '" + series.description + "'";
-    else if (!series.hasNumber)
-        name += " " + series.uid;
-    return name;
+    return "series " + std::to_string(position) + " '" +
+           (series.description.empty() ? series.uid : series.description) + "'";
 }
 
 std::vector<DicomStack> splitStacks(const std::vector<DicomFile>& files,

@@ -33,8 +33,9 @@ std::vector<DicomSeriesEntry> groupSeries(const std::vector<DicomFile>& files);
 // "2024-05-01" from DICOM's "20240501"; other text as it is.
 std::string dicomDateText(const std::string& date);
 
-// The series as the console and the list name it: "series 3 'Scout'".
-std::string seriesName(const DicomSeriesEntry& series);
+// The series at `position` (1-based) of the list as the console names it: "series 3 'Scout'",
+// its number in the list (what "-series N" takes) and its description, else its UID.
+std::string seriesName(const DicomSeriesEntry& series, std::size_t position);
 
 // Files of one series that share one geometry; a multi-frame file is a stack of its own.
 struct DicomStack {

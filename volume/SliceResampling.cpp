@@ -29,6 +29,18 @@ Shift shiftOf(double gridIndexOfFirst)
     return {std::int64_t(whole), fraction};
 }
 
+// Brings a pair of neighbouring indices within 0..count - 1 where one of them lies there: the
+// other takes its place. False when neither does.
+bool nearest(std::int64_t& first, std::int64_t& second, std::int64_t count)
+{
+    const bool firstIn = first >= 0 && first < count, secondIn = second >= 0 && second < count;
+    if (firstIn && !secondIn)
+        second = first;
+    else if (secondIn && !firstIn)
+        first = second;
+    return firstIn || secondIn;
+}
+
 template <typename T>
 void resample(const T* slices, std::int64_t columns, std::int64_t rows,
               const std::vector<SlicePlace>& places, const SliceGrid& grid, T* out)
@@ -57,22 +69,25 @@ void resample(const T* slices, std::int64_t columns, std::int64_t rows,
                 const std::size_t s = side == 0 ? below : above;
                 const T* slice = slices + s * area;
                 const Shift across = shiftOf(places[s].column), down = shiftOf(places[s].row);
-                // The slice's value at (a, b), or the fill outside it.
-                const auto at = [&](std::int64_t a, std::int64_t b) {
-                    return a >= 0 && a < columns && b >= 0 && b < rows
-                               ? double(slice[std::size_t(b * columns + a)])
-                               : fill;
-                };
-                const std::int64_t b = j + down.whole;
+                // The two rows read: a grid point half off the slice's edge takes the edge's
+                // values, one wholly off it the fill.
+                std::int64_t b0 = j + down.whole, b1 = b0 + (down.fraction > 0.0 ? 1 : 0);
+                if (!nearest(b0, b1, rows)) {
+                    for (double& v : sum)
+                        v += weight * fill;
+                    continue;
+                }
+                const T* upper = slice + b0 * columns;
+                const T* lower = slice + b1 * columns;
                 const double fb = down.fraction;
                 for (std::int64_t i = 0; i < grid.columns; ++i) {
-                    const std::int64_t a = i + across.whole;
-                    const double fa = across.fraction;
-                    double v =
-                        (1.0 - fb) * ((1.0 - fa) * at(a, b) + (fa > 0.0 ? fa * at(a + 1, b) : 0.0));
-                    if (fb > 0.0)
-                        v += fb *
-                             ((1.0 - fa) * at(a, b + 1) + (fa > 0.0 ? fa * at(a + 1, b + 1) : 0.0));
+                    std::int64_t a0 = i + across.whole, a1 = a0 + (across.fraction > 0.0 ? 1 : 0);
+                    double v = fill;
+                    if (nearest(a0, a1, columns)) {
+                        const double fa = across.fraction;
+                        v = (1.0 - fb) * ((1.0 - fa) * double(upper[a0]) + fa * double(upper[a1])) +
+                            fb * ((1.0 - fa) * double(lower[a0]) + fa * double(lower[a1]));
+                    }
                     sum[std::size_t(i)] += weight * v;
                 }
             }

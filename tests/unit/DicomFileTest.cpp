@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -107,6 +108,10 @@ TEST(DicomFile, CompressedAndBigEndianFilesLoadLikeTheirPlainTwins)
     }
     const Loaded dose = load(SAMPLES + "rtdose.dcm");
     EXPECT_EQ(load(SAMPLES + "rtdose_rle.dcm").samples, dose.samples);
+    // A one-frame RLE dose grid the toolkit's decoder aborts on.
+    const Loaded rle = load(SAMPLES + "rtdose_rle_1frame.dcm");
+    EXPECT_EQ(rle.err, "");
+    EXPECT_EQ(rle.samples, load(SAMPLES + "rtdose_1frame.dcm").samples);
 }
 
 TEST(DicomFile, MultiFrameVolumesArePlacedByTheirFrames)
@@ -424,7 +429,7 @@ TEST(DicomFile, ScannerExportsOpenWithTheValuesAndPlacesTheyMean)
          "- The folder holds 2 series; \"-series N\" opens the N-th:\n"
          "  * 1  'Thorax', CT, 2 × 2, 3 images, 2024-05-01\n"
          "    2  'Scout', CT, 2 × 2, 2 images, 2024-05-01\n"
-         "- Left out: series 3 'Scout' (2 images)\n",
+         "- Left out: series 2 'Scout' (2 images)\n",
          ""},
         {"two series: the second", twoSeries, 2, 2,
          [](const std::array<double, 3>&) { return 7.0; }, 0.0,
@@ -445,4 +450,196 @@ TEST(DicomFile, ScannerExportsOpenWithTheValuesAndPlacesTheyMean)
         else
             EXPECT_EQ(console.err(), "");
     }
+}
+
+namespace {
+
+// The sample of `volume` at an LPS place, when one lies there (within a hundredth of a step).
+bool sampleAt(const Volume& volume, const std::array<double, 3>& p, SampleIndex& sample)
+{
+    const ScanGeometry& g = volume.getScanGeometry();
+    const int counts[3] = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    for (int a = 0; a < 3; ++a) {
+        const int s = g.order.source[a];
+        double index = 0.0;
+        for (int q = 0; q < 3; ++q)
+            index += (p[std::size_t(q)] - g.origin[q]) * g.direction[q][s];
+        index /= g.spacing[s];
+        const double whole = std::round(index);
+        if (std::fabs(index - whole) > 0.01)
+            return false;
+        const double k = g.order.flip[a] ? double(g.fileSize[s]) - 1 - whole : whole;
+        if (k < 0 || k >= counts[a])
+            return false;
+        sample[std::size_t(a)] = int(k);
+    }
+    return true;
+}
+
+double valueOf(const Volume& volume, const SampleIndex& s)
+{
+    const std::size_t i =
+        std::size_t(s[0] + volume.getWidth() * (s[1] + volume.getHeight() * s[2]));
+    return fileValueOf(volume.getScanGeometry(), volume.getVoxels()[i].sample);
+}
+
+} // namespace
+
+TEST(DicomFile, TiltedAndUnevenSeriesMatchAnIndependentConverter)
+{
+    // 16 x 16 slices whose values rise across and from slice to slice, the smallest 0, which
+    // both fill the grid's points outside every slice with.
+    const auto slices = [](const std::vector<double>& zs, const std::vector<double>& orientation,
+                           const std::string& tilt) {
+        std::vector<DicomImage> images;
+        for (std::size_t k = 0; k < zs.size(); ++k) {
+            DicomImage image;
+            image.rows = image.columns = 16;
+            image.pixelRepresentation = 1;
+            image.orientation = orientation;
+            image.position = {0, 0, zs[k]};
+            image.gantryTilt = tilt;
+            image.instance = int(k + 1);
+            for (unsigned i = 0; i < 256; ++i)
+                image.words.push_back(unsigned(3 * i + 100 * k));
+            images.push_back(image);
+        }
+        return images;
+    };
+    const double c = std::cos(15.0 * M_PI / 180.0), s = std::sin(15.0 * M_PI / 180.0);
+    struct Row {
+        const char* name;
+        std::vector<DicomImage> images;
+        const char* converted; // the converter's corrected file
+        const char* warning;
+        bool byIndex; // compared by the grids' indices, not by place
+    };
+    const Row rows[] = {
+        {"tilt", slices({0, 2, 4, 6, 8, 10, 12, 14}, {1, 0, 0, 0, c, s}, "15"), "x_Tilt_1.nii",
+         "+ The slices are tilted by 15.0° (a gantry tilt): they are resampled onto a grid "
+         "square to them.\n",
+         true},
+        {"uneven", slices({0, 2, 4.6, 6.6, 9.2, 11.2}, {1, 0, 0, 0, 1, 0}, ""), "x_Eq_1.nii",
+         "+ The slices are unevenly spaced (steps of 2 mm to 2.6 mm, the largest gap 2.6 mm): "
+         "they are resampled every 2 mm.\n",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = imageFolder(std::string("converter-") + row.name, row.images);
+        const std::string out = folder + "-nii";
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const std::string command =
+            "dcm2niix -b n -z n -f x -o '" + out + "' '" + folder + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Volume ours, theirs;
+        ConsoleCapture console;
+        ours.load(folder);
+        theirs.load(out + "/" + row.converted);
+        ASSERT_TRUE(ours.hasData() && theirs.hasData()) << console.err();
+        EXPECT_THAT(console.err(), HasSubstr(row.warning));
+        // Every sample of ours lies on a sample of theirs, with its value. The converter places
+        // its tilted grid 2.9 mm off the slices along their normal (its values are where ours
+        // are, its positions are not): there samples are matched by index, and ours are checked
+        // against the slices' own positions instead.
+        int matched = 0, differing = 0, misplaced = 0;
+        const int n = ours.getWidth() * ours.getHeight() * ours.getDepth();
+        const ScanGeometry& g = ours.getScanGeometry();
+        for (int z = 0; z < ours.getDepth(); ++z)
+            for (int y = 0; y < ours.getHeight(); ++y)
+                for (int x = 0; x < ours.getWidth(); ++x) {
+                    const SampleIndex here = {x, y, z};
+                    const std::array<double, 3> p = patientPositionOf(g, here);
+                    SampleIndex there = here; // both in the standard orientation
+                    if (row.byIndex) {
+                        // Pixel (i, j) of slice k lies at (i, j c, 2 k + j s) and holds
+                        // 3 i + 48 j + 100 k.
+                        const double j = p[1] / c, k = (p[2] - j * s) / 2;
+                        if (j >= 0 && j <= 15 && k >= 0 && k <= 7 &&
+                            std::fabs(valueOf(ours, here) - (3 * p[0] + 48 * j + 100 * k)) > 0.51)
+                            ++misplaced;
+                    } else if (!sampleAt(theirs, p, there)) {
+                        continue;
+                    }
+                    ++matched;
+                    // Both round to the nearest: a half may go either way. Within a pixel of a
+                    // tilted slice's edge the converter fills one side with 0 where ours takes
+                    // the edge's value.
+                    const double theirValue = valueOf(theirs, there);
+                    if (std::fabs(valueOf(ours, here) - theirValue) > 1.0 &&
+                        !(row.byIndex && theirValue == 0.0))
+                        ++differing;
+                }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_GE(matched, n * 9 / 10) << "of " << n;
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+TEST(DicomFile, EveryWayOfStoringGivesTheSameValues)
+{
+    // Signed 12-bit values in 16-bit words, plain and compressed by the toolkit's converter
+    // (JPEG lossless, RLE): the decoder's output goes through the same masking.
+    DicomImage image;
+    image.bitsStored = 12;
+    image.highBit = 11;
+    image.pixelRepresentation = 1;
+    const std::vector<DicomImage> plain = axial({0, 1}, image, {0x0FFB, 0x0800, 0x07FF, 0x0001});
+    const std::string folder = imageFolder("stored-plain", plain);
+    Volume reference;
+    {
+        ConsoleCapture console;
+        reference.load(folder);
+        ASSERT_TRUE(reference.hasData()) << console.err();
+    }
+    for (const char* option : {"--jpeg", "--rle"}) {
+        SCOPED_TRACE(option);
+        const std::string compressed = folder + option;
+        std::filesystem::remove_all(compressed);
+        std::filesystem::create_directories(compressed);
+        for (const char* file : {"/0.dcm", "/1.dcm"}) {
+            const std::string command = std::string("gdcmconv ") + option + " '" + folder + file +
+                                        "' '" + compressed + file + "'";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(compressed);
+        EXPECT_EQ(console.err(), "");
+        EXPECT_EQ(sampleValues(volume), sampleValues(reference));
+        EXPECT_EQ(fileValueOf(volume.getScanGeometry(), sampleValues(volume)[0]), -5.0);
+    }
+    // Deflated files, read neither from their folder nor one by one.
+    const std::string deflated = folder + "-deflated";
+    std::filesystem::remove_all(deflated);
+    std::filesystem::create_directories(deflated);
+    // pydicom writes them (the toolkit's converter fails to).
+    const std::string command =
+        "/usr/bin/python3 -c \"import pydicom, sys; d = pydicom.dcmread(sys.argv[1]); "
+        "d.file_meta.TransferSyntaxUID = pydicom.uid.DeflatedExplicitVRLittleEndian; "
+        "d.save_as(sys.argv[2])\" '" +
+        folder + "/0.dcm' '" + deflated + "/0.dcm'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    for (const std::string& path : {deflated, deflated + "/0.dcm"}) {
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(path);
+        EXPECT_THAT(console.err(), HasSubstr("in the transfer syntax Deflated Explicit VR Little "
+                                             "Endian (1.2.840.10008.1.2.1.99)"));
+    }
+}
+
+TEST(DicomFile, ADicomdirOpensTheTreeItIndexes)
+{
+    // The pydicom package's tree of three patients' studies, their files two folders below it.
+    const std::string dicomdir = SAMPLES + "dicomdirtests/DICOMDIR";
+    Volume volume;
+    ConsoleCapture console;
+    volume.load(dicomdir, 12);
+    EXPECT_EQ(console.err(), "");
+    EXPECT_THAT(console.out(), HasSubstr("- The folder holds 13 series;"));
+    EXPECT_THAT(console.out(),
+                HasSubstr("  * 12  'SmartScore - Gated 0.5 sec', CT, 16 × 16, 5 images"));
+    EXPECT_EQ(volume.getDepth(), 5);
 }
