@@ -74,7 +74,7 @@ void readAndConvert(const std::string& path, std::size_t count)
 // A folder of DICOM files written by the toolkit, gone with this object.
 struct DicomFolder {
     std::string path;
-    DicomFolder(int nx, int ny, int slices, const std::int16_t* values)
+    DicomFolder(int nx, int ny, int slices, const std::int16_t* values, bool jpegLossless = false)
     {
         char vcFolder[] = "/tmp/nimbara-bench-dicom-XXXXXX";
         path = mkdtemp(vcFolder) ? vcFolder : "";
@@ -82,7 +82,8 @@ struct DicomFolder {
         for (int k = 0; k < slices; ++k)
             order[std::size_t(k)] = k;
         const double spacing[3] = {1.0, 1.0, 1.0};
-        if (path.empty() || !writeDicomSeries(path, nx, ny, slices, spacing, values, order))
+        if (path.empty() ||
+            !writeDicomSeries(path, nx, ny, slices, spacing, values, order, jpegLossless))
             std::fprintf(stderr, "cannot write a DICOM series\n");
     }
     ~DicomFolder() { std::system(("rm -rf '" + path + "'").c_str()); }
@@ -108,6 +109,31 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
     const double load = medianSeconds([&] { loadVolume(many.path); });
     std::printf("Volume::load of a DICOM folder of %d files of 16 x 16, median of %d: %.1f ms\n",
                 FILES, RUNS, load * 1e3);
+    std::fflush(stdout);
+
+    // The same folder compressed, as many scanners export it, against an independent converter
+    // of the field reading and writing it side by side (when it is installed).
+    const DicomFolder jpeg(16, 16, FILES, small.data(), true);
+    loadVolume(jpeg.path);
+    const double decode = medianSeconds([&] { loadVolume(jpeg.path); });
+    std::printf("Volume::load of the folder in JPEG lossless, median of %d: %.1f ms\n", RUNS,
+                decode * 1e3);
+    std::fflush(stdout);
+    const std::string converted = jpeg.path + "-nii";
+    const std::string convert = "mkdir -p '" + converted + "' && dcm2niix -b n -z n -o '" +
+                                converted + "' '" + jpeg.path + "' > /dev/null 2>&1";
+    if (std::system("command -v dcm2niix > /dev/null") == 0) {
+        const double converter = medianSeconds([&] {
+            if (std::system(convert.c_str()) != 0)
+                std::fprintf(stderr, "dcm2niix failed\n");
+            std::system(("rm -f '" + converted + "'/*").c_str());
+        });
+        std::printf("dcm2niix converting it, median of %d: %.1f ms; load / dcm2niix = %.2f\n",
+                    RUNS, converter * 1e3, decode / converter);
+        std::system(("rm -rf '" + converted + "'").c_str());
+    } else {
+        std::printf("dcm2niix not installed: the folder's conversion not measured\n");
+    }
     std::fflush(stdout);
 }
 

@@ -86,7 +86,7 @@ bool writeScanFile(const std::string& path, const ScanImage& image)
 
 bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
                       const double spacing[3], const std::int16_t* values,
-                      const std::vector<int>& order)
+                      const std::vector<int>& order, bool jpegLossless)
 {
     registerScanFormats();
     const std::string series = "1.2.826.0.1.3680043.2.1125.1.42";
@@ -102,8 +102,18 @@ bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
             describe(*io, image);
             io->SetOrigin(2, -k * spacing[2]);
             io->KeepOriginalUIDOn();
+            if (jpegLossless) {
+                io->SetUseCompression(true);
+                io->SetCompressionType(itk::GDCMImageIO::JPEG);
+            }
             itk::MetaDataDictionary& tags = io->GetMetaDataDictionary();
             setTag(tags, "0008|0060", "MR");
+            // One study and series time for every file, as a scanner writes them (the toolkit
+            // would stamp each file with the moment it is written).
+            for (const char* tag : {"0008|0020", "0008|0021", "0008|0022", "0008|0023"})
+                setTag(tags, tag, "20240501");
+            for (const char* tag : {"0008|0030", "0008|0031", "0008|0032", "0008|0033"})
+                setTag(tags, tag, "120000");
             setTag(tags, "0028|0004", "MONOCHROME2");
             setTag(tags, "0020|000d", "1.2.826.0.1.3680043.2.1125.1.41");
             setTag(tags, "0020|000e", series);

@@ -25,6 +25,7 @@ bool writeScanFile(const std::string& path, const ScanImage& image);
 // One DICOM file per slice of a nx x ny x slices volume of 16-bit signed values, all of one
 // axial series stacked from the head down: slice k lies at z = -k * spacing[2] and goes to the
 // file "slice<order[k]>.dcm" in `folder`; slices whose order is negative are left out.
+// `jpegLossless` compresses each file (JPEG lossless, as many scanners store their slices).
 bool writeDicomSeries(const std::string& folder, int nx, int ny, int slices,
                       const double spacing[3], const std::int16_t* values,
-                      const std::vector<int>& order);
+                      const std::vector<int>& order, bool jpegLossless = false);

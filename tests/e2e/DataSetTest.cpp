@@ -5,6 +5,7 @@
 #include "../../tools/Phantom.h"
 #include "../../tools/ScanWriter.h"
 #include "NimbaraProcess.h"
+#include "Viewer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -149,4 +150,23 @@ TEST(DataSet, RealScanFilesBesideAnRtDoseOpen)
         EXPECT_EQ(nimbara.waitForExit(), 0);
         EXPECT_EQ(nimbara.err(), "");
     }
+}
+
+TEST(DataSet, TheSeriesOfAFolderChosenOnTheCommandLine)
+{
+    NimbaraProcess nimbara;
+    ASSERT_TRUE(writeTwoSeries(nimbara.workDir() + "/exam"));
+    nimbara.start({"-datafile", "exam", "-series", "2"});
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("- Data prepared.\n"));
+    EXPECT_THAT(nimbara.out(), HasSubstr("- The folder holds 2 series; \"-series N\" opens the "
+                                         "N-th:\n"
+                                         "    1  'Dark', CT, 4 × 4, 4 images, 2024-05-01\n"
+                                         "  * 2  'Bright', CT, 4 × 4, 3 images, 2024-05-01\n"
+                                         "- Left out: series 1 'Dark' (4 images)\n"));
+    EXPECT_TRUE(eventually([&] { return topIsWhite(nimbara, window); }));
+    ASSERT_TRUE(nimbara.pressKey(window, "Escape"));
+    EXPECT_EQ(nimbara.waitForExit(), 0);
+    EXPECT_EQ(nimbara.err(), "");
 }

@@ -210,3 +210,23 @@ TEST(Panel, KeysReachTheProgramUnlessAFieldIsTypedInto)
     ASSERT_TRUE(run.nimbara.key("Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
+
+TEST(Panel, AFolderOfSeveralSeriesAsksWhichToOpen)
+{
+    Viewer run(0);
+    ASSERT_TRUE(writeTwoSeries(run.nimbara.workDir() + "/exam"));
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
+    run.chooseInDialog("Open", "exam", true, "alt+f");
+    // The list offers both, the larger chosen at first; the one below it is opened.
+    ASSERT_NE(run.nimbara.waitForTitled("Choose a Series"), 0u);
+    waitMilliseconds(300);
+    EXPECT_TRUE(run.nimbara.key("Down"));
+    EXPECT_TRUE(run.nimbara.key("Return"));
+    EXPECT_TRUE(run.nimbara.waitForOut("  * 2  'Bright', CT, 4 × 4, 3 images, 2024-05-01\n"));
+    EXPECT_TRUE(run.nimbara.waitForOut("- Data prepared.\n"));
+    EXPECT_TRUE(eventually(
+        [&] { return run.nimbara.windowTitle(run.window) == "Volume Visualisation - exam"; }));
+    EXPECT_TRUE(eventually([&] { return topIsWhite(run.nimbara, run.window); }));
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}

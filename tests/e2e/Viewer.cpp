@@ -1,10 +1,13 @@
 #include "Viewer.h"
 
+#include "../../tools/DicomBytes.h"
 #include "../../tools/Phantom.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 bool eventually(const std::function<bool()>& condition, double seconds)
@@ -114,4 +117,28 @@ void Viewer::chooseInDialog(const std::string& title, const std::string& name, b
     EXPECT_TRUE(nimbara.type(name));
     waitMilliseconds(500);
     EXPECT_TRUE(nimbara.key(confirm));
+}
+
+bool writeTwoSeries(const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (int k = 0; k < 7; ++k) {
+        DicomImage slice;
+        const bool bright = k >= 4;
+        slice.rows = slice.columns = 4;
+        slice.seriesUid = bright ? "1.2.3.2" : "1.2.3.1";
+        slice.seriesNumber = bright ? 2 : 1;
+        slice.description = bright ? "Bright" : "Dark";
+        slice.position = {0, 0, double(k)};
+        slice.words.assign(16, bright ? 4095 : 0);
+        std::ofstream(folder + "/" + std::to_string(k) + ".dcm", std::ios::binary)
+            << dicomImage(slice);
+    }
+    return true;
+}
+
+bool topIsWhite(NimbaraProcess& nimbara, Window window)
+{
+    const unsigned long pixel = nimbara.pixel(window, DRAWING_WIDTH / 4, 768 * 4 / 5 / 4);
+    return (pixel >> 16 & 0xFF) > 0xE0 && (pixel >> 8 & 0xFF) > 0xE0 && (pixel & 0xFF) > 0xE0;
 }

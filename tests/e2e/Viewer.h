@@ -53,3 +53,9 @@ private:
     // Waits for the started program's window, its first frames and its panel.
     void awaitWindow();
 };
+
+// A folder "exam" of two DICOM series of 4 x 4 slices: series 1 "Dark" of four slices of 0,
+// the larger, and series 2 "Bright" of three of 4095.
+bool writeTwoSeries(const std::string& folder);
+// Whether the middle of TOP shows white (4095 under the start-up ramp) rather than black.
+bool topIsWhite(NimbaraProcess& nimbara, Window window);
