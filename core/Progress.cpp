@@ -34,17 +34,21 @@ void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t t
     static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
     if (total == 0)
         return; // nothing to wait for
-    const std::string text =
-        what + " (" + std::to_string(done) + " of " + std::to_string(total) + ") ...";
     const bool last = done >= total;
     // The first report of a step is always written, so that the step is named at once.
-    if (last || done == 0 || frameRateLineDue(secondsSince(lastLine), toTerminal)) {
+    const bool write = last || done == 0 || frameRateLineDue(secondsSince(lastLine), toTerminal);
+    const bool redraw = redrawHandler && (last || secondsSince(lastRedraw) >= REDRAW_INTERVAL);
+    if (!write && !redraw)
+        return;
+    const std::string text = what + " (" + std::to_string(done) + " of " + std::to_string(total) +
+                             ") ...";
+    if (write) {
         printInPlace("\r- " + text);
         lastLine = Clock::now();
         if (last)
             logEmptyLine();
     }
-    if (redrawHandler && (last || secondsSince(lastRedraw) >= REDRAW_INTERVAL)) {
+    if (redraw) {
         lastRedraw = Clock::now();
         redrawHandler(text);
     }
