@@ -11,7 +11,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-const double REDRAW_INTERVAL = 0.1; // seconds between redraws of the window
+const double REDRAW_INTERVAL = 0.1;    // seconds between redraws of the window
+const double TERMINAL_INTERVAL = 0.05; // seconds between lines on a terminal: as fast as one reads
 
 void (*redrawHandler)(const std::string&) = nullptr; // set by the application at start-up
 Clock::time_point lastLine;   // when the progress line was last written; reportProgress
@@ -36,12 +37,13 @@ void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t t
         return; // nothing to wait for
     const bool last = done >= total;
     // The first report of a step is always written, so that the step is named at once.
-    const bool write = last || done == 0 || frameRateLineDue(secondsSince(lastLine), toTerminal);
+    const double interval = toTerminal ? TERMINAL_INTERVAL : FRAME_RATE_LINE_INTERVAL;
+    const bool write = last || done == 0 || secondsSince(lastLine) >= interval;
     const bool redraw = redrawHandler && (last || secondsSince(lastRedraw) >= REDRAW_INTERVAL);
     if (!write && !redraw)
         return;
-    const std::string text = what + " (" + std::to_string(done) + " of " + std::to_string(total) +
-                             ") ...";
+    const std::string text =
+        what + " (" + std::to_string(done) + " of " + std::to_string(total) + ") ...";
     if (write) {
         printInPlace("\r- " + text);
         lastLine = Clock::now();

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-// Reports `done` of `total` units of the step `what`. The line is written on a terminal at every
-// call, elsewhere (a log file, a pipe) at most once a second (frameRateLineDue); the last call
-// (done == total) always writes it and ends it. The redraw handler, when one is set, is called
-// at most ten times a second with the line's text.
+// Reports `done` of `total` units of the step `what`. The line is written on a terminal at most
+// twenty times a second, elsewhere (a log file, a pipe) at most once a second, as the frame-rate
+// line; the first and the last call (done == total) always write it, the last one ends it. The
+// redraw handler, when one is set, is called at most ten times a second with the line's text.
 void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total);
 
 // The window's redraw during long steps; none at first (tests, the benchmark).

@@ -49,6 +49,73 @@ Loaded load(const std::string& path)
 
 } // namespace
 
+namespace {
+
+// A fresh folder holding the images, one file each.
+std::string imageFolder(const std::string& name, const std::vector<DicomImage>& images)
+{
+    const std::string dir = ::testing::TempDir() + "exports/" + name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (std::size_t i = 0; i < images.size(); ++i)
+        std::ofstream(dir + "/" + std::to_string(i) + ".dcm", std::ios::binary)
+            << dicomImage(images[i]);
+    return dir;
+}
+
+// Axial slices of 2 x 2 words at the given z: slice k holds 10 k + i, or the words given.
+std::vector<DicomImage> axial(const std::vector<double>& zs, DicomImage base = DicomImage(),
+                              const std::vector<std::uint32_t>& words = {})
+{
+    std::vector<DicomImage> slices;
+    for (std::size_t k = 0; k < zs.size(); ++k) {
+        DicomImage slice = base;
+        slice.position = {0, 0, zs[k]};
+        slice.instance = int(k + 1);
+        slice.words = words;
+        for (unsigned i = 0; words.empty() && i < slice.rows * slice.columns; ++i)
+            slice.words.push_back(unsigned(10 * k + i));
+        slices.push_back(slice);
+    }
+    return slices;
+}
+
+// The value of slice words 10 k + i at an LPS place, linear between the slices at `zs`.
+double interpolated(const std::vector<double>& zs, const std::array<double, 3>& p)
+{
+    const double i = p[0] + 2 * p[1];
+    for (std::size_t k = 0; k + 1 < zs.size(); ++k)
+        if (p[2] >= zs[k] - 1e-6 && p[2] <= zs[k + 1] + 1e-6) {
+            const double t = (p[2] - zs[k]) / (zs[k + 1] - zs[k]);
+            return std::floor(10.0 * (double(k) + t) + i + 0.5);
+        }
+    return std::nan("");
+}
+
+// Every sample's file value against `expected` at its LPS place, within `tolerance`.
+::testing::AssertionResult valuesAt(const Volume& volume,
+                                    const std::function<double(std::array<double, 3>)>& expected,
+                                    double tolerance)
+{
+    const ScanGeometry& g = volume.getScanGeometry();
+    for (int z = 0; z < volume.getDepth(); ++z)
+        for (int y = 0; y < volume.getHeight(); ++y)
+            for (int x = 0; x < volume.getWidth(); ++x) {
+                const std::array<double, 3> p = patientPositionOf(g, {x, y, z});
+                const std::size_t i =
+                    std::size_t(x + volume.getWidth() * (y + volume.getHeight() * z));
+                const double got = fileValueOf(g, volume.getVoxels()[i].sample);
+                const double want = expected(p);
+                if (!(std::fabs(got - want) <= tolerance))
+                    return ::testing::AssertionFailure()
+                           << "at LPS " << p[0] << ' ' << p[1] << ' ' << p[2] << " want " << want
+                           << " got " << got;
+            }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 TEST(DicomFile, ObjectsWithoutAnImageStayOutOfTheSeries)
 {
     // An RT dose beside an MR slice: each opens as itself, from its file or its folder.
@@ -132,6 +199,25 @@ TEST(DicomFile, MultiFrameVolumesArePlacedByTheirFrames)
     EXPECT_EQ(mr.samples,
               (std::vector<std::uint16_t>{100, 101, 102, 103, 200, 201, 202, 203, 0, 1, 2, 3}));
     EXPECT_EQ(mr.spacing, (std::array<double, 3>{0.25, 0.5, 2.0}));
+
+    // Frames of their own rescale each: their values in the file's units, frame by frame.
+    Volume rescaled;
+    {
+        ConsoleCapture console;
+        rescaled.load(writeTempFile("frame-rescale.dcm",
+                                    enhancedMr({0.0, 2.0, 4.0}, 2, 2, "1.2.840.10008.1.2.1",
+                                               {{1.0, 0.0}, {2.0, 5.0}, {0.5, -1.0}})));
+        ASSERT_TRUE(rescaled.hasData()) << console.err();
+    }
+    const double slopes[3] = {1, 2, 0.5}, intercepts[3] = {0, 5, -1};
+    EXPECT_TRUE(valuesAt(
+        rescaled,
+        [&](const std::array<double, 3>& p) {
+            const std::size_t k = std::size_t(std::round(p[2] / 2));
+            const double i = std::round(p[0] / 0.25) + 2 * std::round(p[1] / 0.5);
+            return (100.0 * double(k) + i) * slopes[k] + intercepts[k];
+        },
+        211.0 / 4095));
 
     // Frames with a gap are resampled as a series with gaps is; two at one place are refused.
     const Loaded gap = load(writeTempFile("gap.dcm", enhancedMr({0.0, 2.0, 8.0})));
@@ -227,73 +313,6 @@ TEST(DicomFile, HounsfieldUnitsOnlyForACtWhoseRescaleGivesThem)
     EXPECT_EQ(fileValueOf(ct.getScanGeometry(), 0), -1000.0);
     EXPECT_EQ(fileValueOf(ct.getScanGeometry(), Volume::MAX_SAMPLE), 1000.0);
 }
-
-namespace {
-
-// A fresh folder holding the images, one file each.
-std::string imageFolder(const std::string& name, const std::vector<DicomImage>& images)
-{
-    const std::string dir = ::testing::TempDir() + "exports/" + name;
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    for (std::size_t i = 0; i < images.size(); ++i)
-        std::ofstream(dir + "/" + std::to_string(i) + ".dcm", std::ios::binary)
-            << dicomImage(images[i]);
-    return dir;
-}
-
-// Axial slices of 2 x 2 words at the given z: slice k holds 10 k + i, or the words given.
-std::vector<DicomImage> axial(const std::vector<double>& zs, DicomImage base = DicomImage(),
-                              const std::vector<std::uint32_t>& words = {})
-{
-    std::vector<DicomImage> slices;
-    for (std::size_t k = 0; k < zs.size(); ++k) {
-        DicomImage slice = base;
-        slice.position = {0, 0, zs[k]};
-        slice.instance = int(k + 1);
-        slice.words = words;
-        for (unsigned i = 0; words.empty() && i < slice.rows * slice.columns; ++i)
-            slice.words.push_back(unsigned(10 * k + i));
-        slices.push_back(slice);
-    }
-    return slices;
-}
-
-// The value of slice words 10 k + i at an LPS place, linear between the slices at `zs`.
-double interpolated(const std::vector<double>& zs, const std::array<double, 3>& p)
-{
-    const double i = p[0] + 2 * p[1];
-    for (std::size_t k = 0; k + 1 < zs.size(); ++k)
-        if (p[2] >= zs[k] - 1e-6 && p[2] <= zs[k + 1] + 1e-6) {
-            const double t = (p[2] - zs[k]) / (zs[k + 1] - zs[k]);
-            return std::floor(10.0 * (double(k) + t) + i + 0.5);
-        }
-    return std::nan("");
-}
-
-// Every sample's file value against `expected` at its LPS place, within `tolerance`.
-::testing::AssertionResult valuesAt(const Volume& volume,
-                                    const std::function<double(std::array<double, 3>)>& expected,
-                                    double tolerance)
-{
-    const ScanGeometry& g = volume.getScanGeometry();
-    for (int z = 0; z < volume.getDepth(); ++z)
-        for (int y = 0; y < volume.getHeight(); ++y)
-            for (int x = 0; x < volume.getWidth(); ++x) {
-                const std::array<double, 3> p = patientPositionOf(g, {x, y, z});
-                const std::size_t i =
-                    std::size_t(x + volume.getWidth() * (y + volume.getHeight() * z));
-                const double got = fileValueOf(g, volume.getVoxels()[i].sample);
-                const double want = expected(p);
-                if (!(std::fabs(got - want) <= tolerance))
-                    return ::testing::AssertionFailure()
-                           << "at LPS " << p[0] << ' ' << p[1] << ' ' << p[2] << " want " << want
-                           << " got " << got;
-            }
-    return ::testing::AssertionSuccess();
-}
-
-} // namespace
 
 TEST(DicomFile, ScannerExportsOpenWithTheValuesAndPlacesTheyMean)
 {
