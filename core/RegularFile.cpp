@@ -2,8 +2,10 @@
 #include "RegularFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 std::string refuseUnlessRegularFile(const std::string& path)
@@ -31,4 +33,22 @@ std::uint64_t regularFileSize(const std::string& path)
     if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return 0;
     return std::uint64_t(info.st_size);
+}
+
+long long readFileAt(int fd, unsigned char* to, std::uint64_t count, std::uint64_t offset)
+{
+    std::uint64_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            pread(fd, to + done, std::size_t(std::min<std::uint64_t>(count - done, 1 << 30)),
+                  off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += std::uint64_t(n);
+    }
+    return (long long)done;
 }

@@ -10,3 +10,7 @@ std::string refuseUnlessRegularFile(const std::string& path);
 
 // Size in bytes of the regular file at `path`; 0 when it cannot be told.
 std::uint64_t regularFileSize(const std::string& path);
+
+// Reads up to `count` bytes at `offset` of the open file `fd` into `to`, as many as there are;
+// the number read, or -1 (errno says why).
+long long readFileAt(int fd, unsigned char* to, std::uint64_t count, std::uint64_t offset);

@@ -128,8 +128,8 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
                 std::fprintf(stderr, "dcm2niix failed\n");
             std::system(("rm -f '" + converted + "'/*").c_str());
         });
-        std::printf("dcm2niix converting it, median of %d: %.1f ms; load / dcm2niix = %.2f\n",
-                    RUNS, converter * 1e3, decode / converter);
+        std::printf("dcm2niix converting it, median of %d: %.1f ms; load / dcm2niix = %.2f\n", RUNS,
+                    converter * 1e3, decode / converter);
         std::system(("rm -rf '" + converted + "'").c_str());
     } else {
         std::printf("dcm2niix not installed: the folder's conversion not measured\n");

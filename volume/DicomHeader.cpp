@@ -548,3 +548,9 @@ std::string transferSyntaxName(const std::string& uid)
             return std::string(entry.name) + " (" + uid + ")";
     return uid.empty() ? std::string("unknown") : uid;
 }
+
+std::string unreadSyntax(const std::string& uid)
+{
+    return "is in the transfer syntax " + transferSyntaxName(uid) +
+           ", which this program does not read.";
+}

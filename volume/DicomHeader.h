@@ -95,5 +95,8 @@ bool isDicomImage(const DicomHeader& header);
 // The name of a transfer syntax for messages, with its UID.
 std::string transferSyntaxName(const std::string& uid);
 
+// "is in the transfer syntax <name>, which this program does not read."
+std::string unreadSyntax(const std::string& uid);
+
 // Whether the program reads the syntax's pixel data itself (uncompressed).
 bool isNativeSyntax(const std::string& uid);

@@ -1,10 +1,7 @@
 #pragma once
-// DICOM data sets: the image files of a folder (or of the folder tree a DICOMDIR indexes),
-// screened by their headers, grouped into series and each series into stacks of one geometry
-// (DicomStacks.h); the stack shown is placed along its normal (DicomPlacement.h), its values
-// kept to their stored bits and rescaled frame by frame. Uncompressed and RLE pixel data are
-// read by the program itself; other compressed ones are decoded by the toolkit's DICOM library
-// in one child process for the whole series.
+// DICOM data sets: the image files a path stands for (DicomFolder.h) grouped into series and a
+// series into stacks of one geometry (DicomStacks.h); the series chosen, or the opened file's,
+// or the largest, is listed among the others, and its stack read (DicomFrames.h).
 #include "DicomStacks.h"
 #include "ScanFile.h"
 
