@@ -191,9 +191,8 @@ std::string decodeFrames(const std::vector<const DicomFile*>& files,
         },
         std::chrono::minutes(5),
         [&](std::uint64_t done) { reportProgress(step, done, files.size()); });
-    if (reason.empty())
-        return reason;
-    logEmptyLine(); // ends the progress line the failure cut short
+    if (!reason.empty())
+        logEmptyLine(); // ends the progress line the failure cut short
     return reason;
 }
 
@@ -212,23 +211,18 @@ std::string holdBytes(std::vector<unsigned char>& values, std::uint64_t bytes)
     return std::string();
 }
 
-} // namespace
-
-std::string readDicomStack(const std::vector<DicomFile>& all,
-                           const std::vector<std::size_t>& members, ScanData& scan,
-                           const ScanBuffer& buffer, std::vector<std::string>& warnings)
+// Where the stack's frames lie and what their values are: the volume's sizes, axes, units and
+// value type; the reason when they cannot be shown. `uniform` when every frame has one rescale.
+std::string describeStack(const std::vector<const DicomFile*>& files, DicomPlacement& placement,
+                          ScanComponent& stored, bool& uniform, ScanData& scan)
 {
-    std::vector<const DicomFile*> files;
     std::vector<const DicomHeader*> headers;
-    for (std::size_t i : members) {
-        files.push_back(&all[i]);
-        headers.push_back(&all[i].header);
-    }
+    for (const DicomFile* file : files)
+        headers.push_back(&file->header);
     const DicomHeader& first = *headers[0];
     if (first.samplesPerPixel != 1)
         return "The file holds " + std::to_string(first.samplesPerPixel) +
                " values per voxel (a vector or colour image); only scalar images can be shown.";
-    ScanComponent stored = ScanComponent::UInt16;
     if (!componentOf(first, stored))
         return "The file's values of " + std::to_string(first.bitsAllocated) +
                " bits cannot be shown.";
@@ -238,24 +232,21 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
         if (!file->header.encapsulated && !isNativeSyntax(file->header.transferSyntax))
             return "'" + file->path + "' " + unreadSyntax(file->header.transferSyntax);
     }
-    DicomPlacement placement;
-    std::string reason = placeFrames(headers, placement);
+    const std::string reason = placeFrames(headers, placement);
     if (!reason.empty())
         return reason;
-    warnings = placement.warnings;
 
     // One rescale for every frame is kept beside the stored values; frames that differ in it
-    // are rescaled one by one into the file's units.
+    // are brought to the file's units one by one.
     const std::vector<DicomFrame>& frames = placement.frames;
     std::vector<Rescale> rescales;
-    bool uniform = true;
+    uniform = true;
     for (const DicomFrame& frame : frames) {
         rescales.push_back(frame.rescale);
         uniform = uniform && frame.rescale.slope == frames[0].rescale.slope &&
                   frame.rescale.intercept == frames[0].rescale.intercept;
     }
-    const ScanComponent values = uniform ? stored : rescaledComponent(stored, rescales);
-    scan.component = values;
+    scan.component = uniform ? stored : rescaledComponent(stored, rescales);
     scan.volumes = 1;
     for (int a = 0; a < 3; ++a) {
         scan.size[a] = placement.size[a];
@@ -269,10 +260,77 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
     scan.hounsfield = first.modality == "CT" && first.hasIntercept &&
                       (first.rescaleType.empty() || first.rescaleType == "HU");
     scan.inverted = first.photometric == "MONOCHROME1";
+    return std::string();
+}
 
-    const std::size_t storedBytes = componentBytes(stored), valueBytes = componentBytes(values);
+bool decodedByToolkit(const DicomFile& file)
+{
+    return file.header.encapsulated && file.header.transferSyntax != RLE_LOSSLESS;
+}
+
+// Every frame of the stack as stored, into its slot of `stack` (frameBytes each, in the order
+// of `frames`), its bits kept.
+std::string readFrames(const std::vector<const DicomFile*>& files,
+                       const std::vector<DicomFrame>& frames, std::uint64_t frameBytes,
+                       ScanComponent stored, unsigned char* stack)
+{
+    std::vector<Slots> perFile(files.size());
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        perFile[frames[i].file].push_back({frames[i].index, stack + i * frameBytes});
+    std::vector<const DicomFile*> decoded;
+    std::vector<Slots> decodedSlots;
+    for (std::size_t f = 0; f < files.size(); ++f)
+        if (decodedByToolkit(*files[f])) {
+            decoded.push_back(files[f]);
+            decodedSlots.push_back(perFile[f]);
+        }
+    // The child hands back the whole stack: it goes first, the others fill their slots after.
+    std::string reason =
+        decodeFrames(decoded, decodedSlots, frameBytes, stack, frameBytes * frames.size());
+    if (!reason.empty())
+        return reason;
+    const std::string step = "Reading DICOM images";
+    const std::size_t toRead = files.size() - decoded.size();
+    std::size_t done = 0;
+    reportProgress(step, 0, toRead);
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        if (decodedByToolkit(*files[f]))
+            continue;
+        reason = files[f]->header.encapsulated
+                     ? readRleFrames(*files[f], perFile[f], frameBytes)
+                     : readNativeFrames(*files[f], perFile[f], frameBytes);
+        if (!reason.empty()) {
+            logEmptyLine(); // ends the progress line the failure cut short
+            return reason;
+        }
+        reportProgress(step, ++done, toRead);
+    }
+    const DicomHeader& first = files[0]->header;
+    keepStoredBits(stack, frameBytes / componentBytes(stored) * frames.size(), stored,
+                   first.bitsStored, first.highBit);
+    return std::string();
+}
+
+} // namespace
+
+std::string readDicomStack(const std::vector<DicomFile>& all,
+                           const std::vector<std::size_t>& members, ScanData& scan,
+                           const ScanBuffer& buffer, std::vector<std::string>& warnings)
+{
+    std::vector<const DicomFile*> files;
+    for (std::size_t i : members)
+        files.push_back(&all[i]);
+    DicomPlacement placement;
+    ScanComponent stored = ScanComponent::UInt16;
+    bool uniform = true;
+    std::string reason = describeStack(files, placement, stored, uniform, scan);
+    if (!reason.empty())
+        return reason;
+    warnings = placement.warnings;
+    const std::vector<DicomFrame>& frames = placement.frames;
+    const DicomHeader& first = files[0]->header;
     const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
-    const std::uint64_t frameBytes = area * storedBytes;
+    const std::uint64_t frameBytes = area * componentBytes(stored);
     for (const DicomFile* file : files)
         if (!file->header.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
             return reason;
@@ -280,55 +338,24 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
     // The frames as stored, in their order along the normal: straight in the volume's buffer
     // when nothing is to be done to them but keeping their bits.
     const bool direct = uniform && !placement.resampled;
-    const std::uint64_t stackBytes = frameBytes * frames.size();
     std::vector<unsigned char> storedCopy;
     unsigned char* stack = nullptr;
-    reason = direct ? takeScanBuffer(scan, area * frames.size(), storedBytes, buffer, stack)
-                    : holdBytes(storedCopy, stackBytes);
+    reason = direct
+                 ? takeScanBuffer(scan, area * frames.size(), componentBytes(stored), buffer, stack)
+                 : holdBytes(storedCopy, frameBytes * frames.size());
     if (!reason.empty())
         return reason;
     if (!direct)
         stack = storedCopy.data();
-    std::vector<Slots> perFile(files.size());
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        perFile[frames[i].file].push_back({frames[i].index, stack + i * frameBytes});
-    std::vector<const DicomFile*> decoded;
-    std::vector<Slots> decodedSlots;
-    for (std::size_t f = 0; f < files.size(); ++f)
-        if (files[f]->header.encapsulated && files[f]->header.transferSyntax != RLE_LOSSLESS) {
-            decoded.push_back(files[f]);
-            decodedSlots.push_back(perFile[f]);
-        }
-    // The child hands back the whole stack: it goes first, the others fill their slots after.
-    reason = decodeFrames(decoded, decodedSlots, frameBytes, stack, stackBytes);
-    if (!reason.empty())
+    reason = readFrames(files, frames, frameBytes, stored, stack);
+    if (!reason.empty() || direct)
         return reason;
-    const std::string step = "Reading DICOM images";
-    const std::size_t toRead = files.size() - decoded.size();
-    std::size_t done = 0;
-    if (toRead > 0)
-        reportProgress(step, 0, toRead);
-    for (std::size_t f = 0; f < files.size(); ++f) {
-        if (files[f]->header.encapsulated && files[f]->header.transferSyntax != RLE_LOSSLESS)
-            continue;
-        reason = files[f]->header.encapsulated
-                     ? readRleFrames(*files[f], perFile[f], frameBytes)
-                     : readNativeFrames(*files[f], perFile[f], frameBytes);
-        if (!reason.empty()) {
-            if (done > 0)
-                logEmptyLine();
-            return reason;
-        }
-        reportProgress(step, ++done, toRead);
-    }
-    keepStoredBits(stack, area * frames.size(), stored, first.bitsStored, first.highBit);
-    if (direct)
-        return std::string();
 
-    // Each frame in the file's units, where the frames' rescales differ.
+    // Each frame in the file's units, where the frames' rescales differ; then resampled.
+    const std::size_t valueBytes = componentBytes(scan.component);
+    const std::uint64_t gridCount = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
     std::vector<unsigned char> rescaled;
     unsigned char* grid = nullptr;
-    const std::uint64_t gridCount = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
     if (!uniform) {
         reason = placement.resampled ? holdBytes(rescaled, area * frames.size() * valueBytes)
                                      : takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
@@ -336,16 +363,16 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
             return reason;
         unsigned char* into = placement.resampled ? rescaled.data() : grid;
         for (std::size_t i = 0; i < frames.size(); ++i)
-            rescaleValues(stored, stack + i * frameBytes, area, frames[i].rescale, values,
+            rescaleValues(stored, stack + i * frameBytes, area, frames[i].rescale, scan.component,
                           into + i * area * valueBytes);
         if (!placement.resampled)
             return std::string();
-        storedCopy = std::vector<unsigned char>();
+        storedCopy = std::vector<unsigned char>(); // one copy at a time
     }
     reason = takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
     if (!reason.empty())
         return reason;
-    resampleSlices(values, uniform ? stack : rescaled.data(), first.columns, first.rows,
+    resampleSlices(scan.component, uniform ? stack : rescaled.data(), first.columns, first.rows,
                    placement.places, placement.grid, grid);
     return std::string();
 }
