@@ -226,13 +226,26 @@ std::string describeStack(const std::vector<const DicomFile*>& files, DicomPlace
     if (!componentOf(first, stored))
         return "The file's values of " + std::to_string(first.bitsAllocated) +
                " bits cannot be shown.";
+    // The files must hold the frames they announce before any is placed: a header of a few
+    // bytes may announce a billion.
+    const std::uint64_t frameBytes =
+        std::uint64_t(first.rows) * std::uint64_t(first.columns) * componentBytes(stored);
+    std::string reason;
     for (const DicomFile* file : files) {
-        if (file->header.frames < 1)
+        const DicomHeader& h = file->header;
+        if (h.frames < 1)
             return "'" + file->path + "' announces no frames.";
-        if (!file->header.encapsulated && !isNativeSyntax(file->header.transferSyntax))
-            return "'" + file->path + "' " + unreadSyntax(file->header.transferSyntax);
+        if (!h.encapsulated && !isNativeSyntax(h.transferSyntax))
+            return "'" + file->path + "' " + unreadSyntax(h.transferSyntax);
+        if (!h.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
+            return reason;
+        // A compressed frame takes a fragment at least, and a fragment its 8 bytes of item.
+        if (h.encapsulated && std::uint64_t(h.frames) > regularFileSize(file->path) / 8)
+            return "'" + file->path + "' announces " + std::to_string(h.frames) +
+                   " frames, more than its " + std::to_string(regularFileSize(file->path)) +
+                   " bytes can hold.";
     }
-    const std::string reason = placeFrames(headers, placement);
+    reason = placeFrames(headers, placement);
     if (!reason.empty())
         return reason;
 
@@ -331,9 +344,6 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
     const DicomHeader& first = files[0]->header;
     const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
     const std::uint64_t frameBytes = area * componentBytes(stored);
-    for (const DicomFile* file : files)
-        if (!file->header.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
-            return reason;
 
     // The frames as stored, in their order along the normal: straight in the volume's buffer
     // when nothing is to be done to them but keeping their bits.

@@ -241,6 +241,17 @@ TEST(DicomFile, HostileHeadersAreRefusedBeforeAnythingIsAllocated)
         nested = dicomElement(0x0040, 0x0100, "SQ", dicomItem(nested));
     const std::string deep = huge.substr(0, 128 + 4 + 12 + 28) + nested;
     EXPECT_THAT(load(writeTempFile("deep.dcm", deep)).err, HasSubstr("nests sequences too deeply"));
+    // A billion frames announced, plain and compressed: refused before any is placed.
+    DicomImage frames;
+    frames.frames = 999999999;
+    frames.words = {1, 2, 3, 4};
+    EXPECT_THAT(load(writeTempFile("frames.dcm", dicomImage(frames))).err,
+                HasSubstr("frames.dcm' ends after 8 of the 7999999992 bytes"));
+    std::string rle = enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.5");
+    const std::string two = dicomElement(0x0028, 0x0008, "IS", "2");
+    rle.replace(rle.find(two), two.size(), dicomElement(0x0028, 0x0008, "IS", "999999999"));
+    EXPECT_THAT(load(writeTempFile("fragments.dcm", rle)).err,
+                HasSubstr("announces 999999999 frames, more than its"));
 }
 
 TEST(DicomFile, CompressedDataClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
