@@ -78,6 +78,33 @@ Files nifti2(const std::filesystem::path& scratch)
 }
 
 // DICOM slices of 2 x 2 values, 1 mm apart, written by the toolkit.
+// Slices as scanners export them, at the given z: 12 bits stored with bits set above them,
+// a rescale of their own each, tilted or with a localizer and a slice of another series beside.
+Files exportedSlices(const std::vector<double>& zs, bool tilted)
+{
+    Files files;
+    for (std::size_t k = 0; k < zs.size(); ++k) {
+        DicomImage slice;
+        slice.bitsStored = 12;
+        slice.highBit = 11;
+        slice.position = {0, tilted ? 0.5 * double(k) : 0.0, zs[k]};
+        slice.slope = std::to_string(1.0 + double(k));
+        slice.words = {0xF001, 2, 0x1003, 4095};
+        files.push_back({".dcm", dicomImage(slice)});
+    }
+    if (!tilted) {
+        DicomImage localizer;
+        localizer.orientation = {1, 0, 0, 0, 0, -1};
+        localizer.imageType = "ORIGINAL\\PRIMARY\\LOCALIZER";
+        localizer.words = {1, 2, 3, 4};
+        files.push_back({".dcm", dicomImage(localizer)});
+        localizer.seriesUid = "1.2.3.9";
+        localizer.orientation = {1, 0, 0, 0, 1, 0};
+        files.push_back({".dcm", dicomImage(localizer)});
+    }
+    return files;
+}
+
 Files dicomSlices(const std::filesystem::path& scratch, int slices)
 {
     static const std::int16_t values[8] = {-1000, 0, 40, 1000, -500, 10, 20, 3000};
@@ -132,6 +159,11 @@ int main(int argc, char** argv)
         {"dicom-series", dicomSlices(scratch, 2), true},
         {"dicom-multiframe", {{".dcm", enhancedMr({0.0, 1.0})}}, false},
         {"dicom-rle", {{".dcm", enhancedMr({0.0, 1.0}, 2, 2, "1.2.840.10008.1.2.5")}}, false},
+        {"dicom-frame-rescale",
+         {{".dcm", enhancedMr({0.0, 2.0}, 2, 2, "1.2.840.10008.1.2.1", {{1.0, 0.0}, {0.5, 3.0}})}},
+         false},
+        {"dicom-stacks", exportedSlices({0.0, 2.0, 4.6}, false), true},
+        {"dicom-tilted", exportedSlices({0.0, 2.0, 4.0}, true), true},
         {"dat", {{".dat", dat}}, false},
         {"dat-spacing",
          {{".dat", dat},
