@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -76,8 +77,12 @@ std::string objectKind(const DicomHeader& header)
 
 bool isDirectory(const std::string& path, const DicomHeader* header)
 {
-    const std::string name = std::filesystem::path(path).filename().string();
-    return name == "DICOMDIR" || (header && header->sopClass == DIRECTORY_CLASS);
+    // By its name (its file name is "DICOMDIR"), or by its class.
+    const std::string NAME = "DICOMDIR";
+    const bool named = path.size() >= NAME.size() &&
+                       path.compare(path.size() - NAME.size(), NAME.size(), NAME) == 0 &&
+                       (path.size() == NAME.size() || path[path.size() - NAME.size() - 1] == '/');
+    return named || (header && header->sopClass == DIRECTORY_CLASS);
 }
 
 // The image files of a folder, screened; the folder tree below it when it holds a DICOMDIR.
@@ -86,37 +91,37 @@ DicomGathered gatherFolder(const std::string& folder, bool tree)
     namespace fs = std::filesystem;
     std::vector<std::string> paths;
     std::error_code error;
-    if (!tree)
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error))
-            tree = tree || isDirectory(it->path().string(), nullptr);
-    const auto add = [&](const fs::directory_entry& entry) {
+    // The folder's own files; the whole tree below it instead when one of them is a DICOMDIR.
+    for (fs::directory_iterator it(folder, error), end; !tree && !error && it != end;
+         it.increment(error)) {
         std::error_code typeError;
-        if (entry.is_regular_file(typeError) && !isDirectory(entry.path().string(), nullptr))
-            paths.push_back(entry.path().string());
-    };
+        if (isDirectory(it->path().string(), nullptr))
+            tree = true;
+        else if (it->is_regular_file(typeError))
+            paths.push_back(it->path().string());
+    }
     if (tree) {
+        paths.clear();
         for (fs::recursive_directory_iterator
                  it(folder, fs::directory_options::skip_permission_denied, error),
              end;
              !error && it != end; it.increment(error)) {
+            std::error_code typeError;
             if (it.depth() >= TREE_DEPTH)
                 it.disable_recursion_pending();
-            add(*it);
+            if (it->is_regular_file(typeError) && !isDirectory(it->path().string(), nullptr))
+                paths.push_back(it->path().string());
         }
-    } else {
-        for (fs::directory_iterator it(folder, error), end; !error && it != end;
-             it.increment(error))
-            add(*it);
     }
     // The folder's order is the file system's: sorted, the same folder reads the same way.
     std::sort(paths.begin(), paths.end());
 
     DicomGathered gathered;
+    gathered.images.reserve(paths.size());
     const std::string step = "Reading DICOM headers";
     reportProgress(step, 0, paths.size());
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        DicomFile file{paths[i], DicomHeader()};
+        DicomFile file{std::move(paths[i]), DicomHeader()};
         std::string reason;
         if (readHeader(file.path, file.header, reason) == DicomParse::Complete) {
             if (isDicomImage(file.header))

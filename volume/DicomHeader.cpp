@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -246,10 +247,12 @@ struct Parser {
             if (header.seriesDate.empty())
                 header.seriesDate = trimmed(v, n);
             break;
-        case tag(0x0008, 0x0021):
-            if (!trimmed(v, n).empty())
-                header.seriesDate = trimmed(v, n);
+        case tag(0x0008, 0x0021): {
+            std::string date = trimmed(v, n);
+            if (!date.empty())
+                header.seriesDate = std::move(date);
             break;
+        }
         case tag(0x0008, 0x0031): header.seriesTime = trimmed(v, n); break;
         case tag(0x0020, 0x0011): {
             const double number = firstNumber(numbers(v, n), std::nan(""));
