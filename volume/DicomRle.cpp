@@ -142,6 +142,8 @@ std::string decodeRleFrame(const unsigned char* fragment, std::size_t size, std:
         bounds[s] = start;
     }
     bounds[bytesPerValue] = size;
+    if (pixels == 0)
+        return std::string(); // an empty frame: nothing to write, `out` may be null
     switch (bytesPerValue) {
     case 1: return unpackSegments<1>(fragment, bounds, pixels, out);
     case 2: return unpackSegments<2>(fragment, bounds, pixels, out);

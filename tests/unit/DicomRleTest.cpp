@@ -128,6 +128,9 @@ TEST(DicomRle, PutsLiteralsRunsAndNoOpsIntoTheirByteOfEachValue)
                   "");
         EXPECT_THAT(values, ::testing::ElementsAreArray(row.values));
     }
+    // A frame of no values writes nothing, into no buffer.
+    const std::vector<unsigned char> empty = fragmentOf({{0x00, 0x07}});
+    EXPECT_EQ(decodeRleFrame(empty.data(), empty.size(), 0, 1, nullptr), "");
 }
 
 TEST(DicomRle, RandomFramesSurviveARoundTrip)
