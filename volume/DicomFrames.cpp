@@ -240,10 +240,10 @@ std::string describeStack(const std::vector<const DicomFile*>& files, DicomPlace
         if (!h.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
             return reason;
         // A compressed frame takes a fragment at least, and a fragment its 8 bytes of item.
-        if (h.encapsulated && std::uint64_t(h.frames) > regularFileSize(file->path) / 8)
+        const std::uint64_t size = h.encapsulated ? regularFileSize(file->path) : 0;
+        if (h.encapsulated && std::uint64_t(h.frames) > size / 8)
             return "'" + file->path + "' announces " + std::to_string(h.frames) +
-                   " frames, more than its " + std::to_string(regularFileSize(file->path)) +
-                   " bytes can hold.";
+                   " frames, more than its " + std::to_string(size) + " bytes can hold.";
     }
     reason = placeFrames(headers, placement);
     if (!reason.empty())

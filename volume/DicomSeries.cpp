@@ -72,8 +72,7 @@ std::string readDicom(const std::string& path, int series, ScanData& scan, const
     if (series > 0) {
         if (std::size_t(series) > list.size())
             return "The folder holds " + std::to_string(list.size()) +
-                   (list.size() == 1 ? " series" : " series") + "; there is no series " +
-                   std::to_string(series) + ".";
+                   " series; there is no series " + std::to_string(series) + ".";
         chosen = std::size_t(series - 1);
     }
     if (list.size() > 1) {

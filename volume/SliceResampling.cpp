@@ -60,6 +60,9 @@ void resample(const T* slices, std::int64_t columns, std::int64_t rows,
         const std::size_t above = std::min(below + 1, places.size() - 1);
         const double gap = places[above].position - places[below].position;
         const double t = gap > 0.0 ? std::clamp((z - places[below].position) / gap, 0.0, 1.0) : 0.0;
+        // Each of the two slices' shift within its plane, the same for every row.
+        const Shift across[2] = {shiftOf(places[below].column), shiftOf(places[above].column)};
+        const Shift down[2] = {shiftOf(places[below].row), shiftOf(places[above].row)};
         for (std::int64_t j = 0; j < grid.rows; ++j) {
             std::fill(sum.begin(), sum.end(), 0.0);
             for (int side = 0; side < 2; ++side) {
@@ -68,10 +71,10 @@ void resample(const T* slices, std::int64_t columns, std::int64_t rows,
                     continue;
                 const std::size_t s = side == 0 ? below : above;
                 const T* slice = slices + s * area;
-                const Shift across = shiftOf(places[s].column), down = shiftOf(places[s].row);
                 // The two rows read: a grid point half off the slice's edge takes the edge's
                 // values, one wholly off it the fill.
-                std::int64_t b0 = j + down.whole, b1 = b0 + (down.fraction > 0.0 ? 1 : 0);
+                std::int64_t b0 = j + down[side].whole,
+                             b1 = b0 + (down[side].fraction > 0.0 ? 1 : 0);
                 if (!nearest(b0, b1, rows)) {
                     for (double& v : sum)
                         v += weight * fill;
@@ -79,12 +82,13 @@ void resample(const T* slices, std::int64_t columns, std::int64_t rows,
                 }
                 const T* upper = slice + b0 * columns;
                 const T* lower = slice + b1 * columns;
-                const double fb = down.fraction;
+                const double fb = down[side].fraction;
                 for (std::int64_t i = 0; i < grid.columns; ++i) {
-                    std::int64_t a0 = i + across.whole, a1 = a0 + (across.fraction > 0.0 ? 1 : 0);
+                    std::int64_t a0 = i + across[side].whole,
+                                 a1 = a0 + (across[side].fraction > 0.0 ? 1 : 0);
                     double v = fill;
                     if (nearest(a0, a1, columns)) {
-                        const double fa = across.fraction;
+                        const double fa = across[side].fraction;
                         v = (1.0 - fb) * ((1.0 - fa) * double(upper[a0]) + fa * double(upper[a1])) +
                             fb * ((1.0 - fa) * double(lower[a0]) + fa * double(lower[a1]));
                     }
