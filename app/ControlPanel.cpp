@@ -34,6 +34,7 @@ const int SPINNERS = 4;
 const int FRAMES_PER_REQUEST = 2; // ImGui settles hover and focus in a second frame
 
 int panelFramesDue = 0;
+bool popupsToClose = false; // Escape asked to close the open drop-down; closePanelPopup()
 
 // The one callback a control asked for in this panel frame; it runs after the frame, with
 // the main window current (a dialog may open, or the window may close).
@@ -195,6 +196,10 @@ void buildPanelControls()
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
     ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
     ImGui::Begin("Control Panel", nullptr, flags);
+    if (popupsToClose) {
+        ImGui::ClosePopupsExceptModals();
+        popupsToClose = false;
+    }
 
     panelFrame("Top Slice", TopSlicePanel, TopSliceSpinner);
     ViewState& view = viewState;
@@ -320,6 +325,19 @@ void panelWheel(int wheel, int direction, int x, int y)
     ImGui_ImplGLUT_MouseWheelFunc(wheel, direction, x, y);
     afterInput();
 }
+
+} // namespace
+
+bool closePanelPopup()
+{
+    if (!ImGui::GetCurrentContext() || !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup))
+        return false;
+    popupsToClose = true;
+    redrawPanel();
+    return true;
+}
+
+namespace {
 
 // Keys go to the panel while one of its fields is being typed into, otherwise to the main
 // window's keyboard handler.

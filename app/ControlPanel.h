@@ -51,6 +51,9 @@ inline int panelRowCentre(PanelRow row)
 
 extern int controlPanel; // GLUT window id of the panel's sub-window
 
+// Closes the panel's open drop-down (the preset list) in its next frame; whether one was open.
+bool closePanelPopup();
+
 // Creates the sub-window on the right of mainWindow with all its controls, its live variables
 // being fields of viewState and rayCastState, and registers it to answer requestPanelRedraw();
 // mainWindow is current again afterwards.

@@ -39,6 +39,8 @@ void KeyboardHandler(unsigned char key, int, int)
     const int k = std::tolower(key);
     if (k == KEY_ESCAPE && viewState.helpShown) {
         viewState.helpShown = false; // Escape closes the help, not the program
+    } else if (k == KEY_ESCAPE && closePanelPopup()) {
+        // and an open drop-down of the panel, not the program
     } else if (k == KEY_ESCAPE) {
         glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
     } else if (k == 'h') {

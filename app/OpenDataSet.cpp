@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,12 +75,16 @@ void openDataSet(int)
 
 void openDataFile(const std::string& path, int series)
 {
+    // The data set shown stays until the new one has been read: a file that is refused
+    // (its reason on the console and over the views) changes nothing.
+    auto loaded = std::make_unique<Volume>();
+    loaded->load(path, series);
+    if (!loaded->hasData())
+        return;
     // Only errors of this upload are to be reported.
     clearGlErrors();
     resetVolumeOrientation();
-
-    Volume& volume = scene.replaceDataSet();
-    volume.load(path, series);
+    Volume& volume = scene.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {

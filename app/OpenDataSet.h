@@ -8,9 +8,9 @@
 // control id is not used.
 void openDataSet(int id);
 
-// Everything after the file has been chosen: orientation reset, reading, upload, proportions,
-// title, histogram, render request. `series` picks one of a DICOM folder's series (1-based);
-// 0 lets the reader choose.
+// Everything after the file has been chosen: reading, then orientation reset, upload,
+// proportions, title, histogram, render request. A file that is refused changes nothing. `series`
+// picks one of a DICOM folder's series (1-based); 0 lets the reader choose.
 void openDataFile(const std::string& path, int series = 0);
 
 // The name the title shows: the file's, or the folder's for a DICOM folder.

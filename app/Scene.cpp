@@ -14,8 +14,13 @@ void Scene::reset()
 
 Volume& Scene::replaceDataSet()
 {
+    return replaceDataSet(std::make_unique<Volume>());
+}
+
+Volume& Scene::replaceDataSet(std::unique_ptr<Volume> volume)
+{
     releaseDataSet();
-    currentVolume = std::make_unique<Volume>();
+    currentVolume = std::move(volume);
     ::currentVolume = currentVolume.get();
     return *currentVolume;
 }

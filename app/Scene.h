@@ -11,9 +11,10 @@ struct Scene {
     // An empty 1 x 1 x 1 data set and the default transfer function, without its colour
     // dialog.
     void reset();
-    // Releases the data set and puts an empty one in its place, for the caller to load: two
-    // are never held at once.
+    // Releases the data set and puts an empty one in its place.
     Volume& replaceDataSet();
+    // Shows `volume`, read while the one it replaces was still shown, in its place.
+    Volume& replaceDataSet(std::unique_ptr<Volume> volume);
     // Releases the data set for good (the window closes).
     void releaseDataSet();
 

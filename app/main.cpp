@@ -6,6 +6,7 @@
 #include "../render/GpuResources.h"
 #include "../render/Pointer.h"
 #include "../render/ViewLayout.h"
+#include "../render/ViewState.h"
 #include "../transfer/TransferFunktion.h"
 #include "ControlPanel.h"
 #include "Keyboard.h"
@@ -83,6 +84,9 @@ int main(int argc, char** argv)
 
     // While a large data set is read, the window shows how far the reading is.
     setProgressRedrawHandler(drawProgressFrame);
+    // A refused file's reason shows over the views too, not only on standard error.
+    setFileErrorHandler(
+        [](const std::string& line) { showNotice(viewState, line, noticeClock()); });
     const std::string strPath = dataFileArgument(argc, argv);
     const int series = seriesArgument(argc, argv);
     if (!strPath.empty())

@@ -33,7 +33,18 @@ void logWarning(const std::string& text)
     printErrorLine("+ " + text);
 }
 
+namespace {
+void (*fileErrorHandler)(const std::string& line) = nullptr; // set once by the program
+} // namespace
+
 void logFileError(const std::string& text, const std::string& reason)
 {
     printErrorLine("+ " + text + (reason.empty() ? "" : "\n" + reason) + "\n");
+    if (fileErrorHandler)
+        fileErrorHandler(reason.empty() ? text : text + " " + reason);
+}
+
+void setFileErrorHandler(void (*handler)(const std::string& line))
+{
+    fileErrorHandler = handler;
 }

@@ -23,5 +23,9 @@ void logEmptyLine();
 void logWarning(const std::string& text);
 
 // "+ " + text, then an empty line, on standard error. A reason, when given, goes on its own
-// line between the two.
+// line between the two. The file-error handler, when one is set, gets text and reason on one
+// line, so that the window can show it too.
 void logFileError(const std::string& text, const std::string& reason = std::string());
+
+// Where file errors are shown besides standard error; none at first (tests, the benchmark).
+void setFileErrorHandler(void (*handler)(const std::string& line));

@@ -32,7 +32,7 @@ void setProgressRedrawHandler(void (*handler)(const std::string& line))
 
 void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total)
 {
-    static const bool toTerminal = isatty(STDOUT_FILENO) == 1;
+    const bool toTerminal = stdoutIsTerminal();
     if (total == 0)
         return; // nothing to wait for
     const bool last = done >= total;
@@ -54,4 +54,15 @@ void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t t
         lastRedraw = Clock::now();
         redrawHandler(text);
     }
+}
+
+bool percentReportDue(int percent, int lastPercent, bool toTerminal)
+{
+    return toTerminal || lastPercent < 0 || percent >= 100 || percent / 10 > lastPercent / 10;
+}
+
+bool stdoutIsTerminal()
+{
+    static const bool terminal = isatty(STDOUT_FILENO) == 1;
+    return terminal;
 }

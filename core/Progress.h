@@ -14,3 +14,11 @@ void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t t
 
 // The window's redraw during long steps; none at first (tests, the benchmark).
 void setProgressRedrawHandler(void (*handler)(const std::string& line));
+
+// Whether a step's report of `percent` is written after `lastPercent` was (-1 for none yet): on a
+// terminal every report, as the line rewrites itself in place; elsewhere (a log file) the first,
+// the last and one each time a new tenth is reached.
+bool percentReportDue(int percent, int lastPercent, bool toTerminal);
+
+// Whether standard output is a terminal, asked once.
+bool stdoutIsTerminal();

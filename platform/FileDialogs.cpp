@@ -5,8 +5,14 @@
 
 #include <gtk/gtk.h>
 
+#include "../core/RegularFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
+#include <cstdint>
 #include <sstream>
 
 namespace {
@@ -52,6 +58,8 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
     if (folders)
         gtk_dialog_add_button(GTK_DIALOG(dialog), "Open _Folder", FOLDER_RESPONSE);
     gtk_dialog_add_button(GTK_DIALOG(dialog), accept, GTK_RESPONSE_ACCEPT);
+    // Return in the name field accepts, as the button does.
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     for (const FileFilter& f : filters) {
         GtkFileFilter* filter = newGtkFileFilter(f);
@@ -116,10 +124,22 @@ std::vector<std::string> filterGlobs(const char* pattern)
 
 bool holdsSignature(const std::string& path, const std::string& signature, long offset)
 {
-    std::ifstream file(path, std::ios::binary);
+    // Opened without waiting for a writer, and read only when it is a regular file: a FIFO or
+    // a device in the folder shown must not stop the dialog.
+    if (offset < 0 || signature.size() > SIGNATURE_BYTES_READ ||
+        std::uint64_t(offset) > SIGNATURE_BYTES_READ - signature.size())
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    struct stat info;
     std::string found(signature.size(), '\0');
-    return file.seekg(offset) && file.read(&found[0], std::streamsize(found.size())) &&
-           found == signature;
+    const bool held = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      readFileAt(fd, reinterpret_cast<unsigned char*>(&found[0]), found.size(),
+                                 std::uint64_t(offset)) == (long long)found.size() &&
+                      found == signature;
+    close(fd);
+    return held;
 }
 
 GtkFileFilter* newGtkFileFilter(const FileFilter& f)

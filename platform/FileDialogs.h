@@ -2,6 +2,7 @@
 // Modal file dialogs (GTK 3), starting in the working directory and belonging to the GLUT
 // window `owner`, so that they open above it. When GTK cannot start, the dialog counts as
 // cancelled.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,12 @@ struct FileFilter {
 // "*.*" gives "*".
 std::vector<std::string> filterGlobs(const char* pattern);
 
-// Whether the file at path holds `signature` at byte `offset` (false when it cannot be read
-// that far).
+// The most a filter reads of a file: DICOM's "DICM" ends at byte 132.
+const std::size_t SIGNATURE_BYTES_READ = 132;
+
+// Whether the file at path is a regular file holding `signature` at byte `offset`, within its
+// first SIGNATURE_BYTES_READ bytes (false when it cannot be read that far, and for FIFOs,
+// devices and folders, which are never read).
 bool holdsSignature(const std::string& path, const std::string& signature, long offset);
 
 // The dialog's filter for a FileFilter: its patterns, and its signature where it has one.

@@ -24,6 +24,19 @@ bool sessionBusReachable()
     return found;
 }
 
+// The file dialog's location field completes a typed name inline from a list of the folder's
+// files that it loads in the background; typed faster than the list arrives, GTK's completion
+// asks the missing list for its first row and reports a critical error of its own making, once
+// a key. That one message is dropped; every other goes to GLib's own handler.
+void quietCompletionOfMissingList(const gchar* domain, GLogLevelFlags level, const gchar* message,
+                                  gpointer data)
+{
+    if (message &&
+        g_str_has_prefix(message, "gtk_tree_model_get_iter_first: assertion 'GTK_IS_TREE_MODEL"))
+        return;
+    g_log_default_handler(domain, level, message, data);
+}
+
 } // namespace
 
 bool startGtk()
@@ -34,6 +47,8 @@ bool startGtk()
         if (!sessionBusReachable())
             g_setenv("GSETTINGS_BACKEND", "memory", FALSE);
         const bool ok = gtk_init_check(nullptr, nullptr);
+        g_log_set_handler("Gtk", GLogLevelFlags(G_LOG_LEVEL_CRITICAL), quietCompletionOfMissingList,
+                          nullptr);
         if (!ok)
             printErrorLine("Could not start GTK: file and colour dialogs are not available.");
         return ok;

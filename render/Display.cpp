@@ -178,6 +178,7 @@ void display()
     // The help covers the views, the readout among them.
     if (viewsDrawable() && !viewState.helpShown)
         drawPointerReadout(layout.viewportWidth, layout.viewportHeight);
+    drawNotice(layout.viewportWidth);
     glutSwapBuffers();
     // The update step for the next frame.
     advanceClipPlane(viewsDrawable() && viewState.maximisedView == NoView);

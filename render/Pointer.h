@@ -13,7 +13,8 @@ struct PointerState {
     bool rightDragActive = false; // a right drag that started in the 3D view, turns; mouseButton()
     // The slice view a left press linked the slices in, while the button is held; mouseButton().
     ViewId linkingView = NoView;
-    // Whether the pointer is over the window: pointerEntry(), and pointerMotion() sets it.
+    // Whether the pointer is over the window at (pointerX, pointerY): pointerMotion() sets it,
+    // pointerEntry() clears it when the pointer leaves.
     bool pointerInWindow = false;
     // A right drag in a slice view that sets the density window, until any release or an undo:
     // its view (NoView for none), where it was pressed, the window then and the densities a

@@ -115,7 +115,10 @@ void pointerMotion(int x, int y)
 
 void pointerEntry(int state)
 {
-    pointerState.pointerInWindow = state == GLUT_ENTERED;
+    // Entering tells no position: the last one may be from before a dialog covered the window.
+    // The readout waits for the next motion.
+    if (state == GLUT_LEFT)
+        pointerState.pointerInWindow = false;
 }
 
 void mouseButton(int button, int state, int x, int y)

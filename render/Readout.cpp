@@ -33,15 +33,38 @@ std::string fixed(double value, int decimals)
                                                                                 : text;
 }
 
-// Decimals that tell apart values one 4095th of the mapped range apart (none when exact).
+const int MAX_DECIMALS = 9;
+
+// Decimals that tell apart values one 4095th of the mapped range apart (none when exact). A
+// range of one value (a constant volume) gets the fewest that show that value to seven
+// significant digits, as a float holds it.
 int valueDecimals(const ScanGeometry& geometry)
 {
     if (exactFileValues(geometry))
         return 0;
-    const double step = (geometry.mapping.hi - geometry.mapping.lo) / Volume::MAX_SAMPLE;
+    const SampleMapping& m = geometry.mapping;
+    const double step = (m.hi - m.lo) / Volume::MAX_SAMPLE;
+    if (step == 0.0 && std::isfinite(m.lo)) {
+        int decimals = 0;
+        for (double p = 1.0; decimals < MAX_DECIMALS; ++decimals, p *= 10.0)
+            if (std::fabs(std::round(m.lo * p) / p - m.lo) <= std::fabs(m.lo) * 1e-7)
+                break;
+        return decimals;
+    }
     if (!(step > 0.0) || !std::isfinite(step))
         return 0;
-    return std::clamp(int(std::ceil(-std::log10(step))), 0, 9);
+    return std::clamp(int(std::ceil(-std::log10(step))), 0, MAX_DECIMALS);
+}
+
+std::string valueText(const SampleReadout& r)
+{
+    switch (r.special) {
+    case SpecialValue::NaN: return "NaN";
+    case SpecialValue::PlusInfinity: return "Inf";
+    case SpecialValue::MinusInfinity: return "-Inf";
+    case SpecialValue::Finite: break;
+    }
+    return fixed(r.value, r.valueDecimals);
 }
 
 std::string densityText(float density)
@@ -69,10 +92,11 @@ std::optional<PointedSample> sampleUnderPointer(int x, int y, const ViewState& v
 }
 
 SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample,
-                         std::uint16_t stored)
+                         std::uint16_t stored, SpecialValue special)
 {
     return {fileIndexOf(geometry, sample), patientPositionOf(geometry, sample),
-            fileValueOf(geometry, stored), valueDecimals(geometry), Volume::densityOf(stored)};
+            fileValueOf(geometry, stored), valueDecimals(geometry),
+            Volume::densityOf(stored),     special};
 }
 
 std::string sampleLine(const SampleReadout& r)
@@ -81,7 +105,7 @@ std::string sampleLine(const SampleReadout& r)
     const auto& p = r.position;
     return "[" + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]) +
            "]  (" + fixed(p[0], 1) + ", " + fixed(p[1], 1) + ", " + fixed(p[2], 1) + ") mm  " +
-           fixed(r.value, r.valueDecimals) + "  " + densityText(r.density);
+           valueText(r) + "  " + densityText(r.density);
 }
 
 std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity)

@@ -32,12 +32,14 @@ struct SampleReadout {
     double value;                          // in the file's units, after its rescale
     int valueDecimals;                     // decimals that tell the value, 0 when exact
     float density;                         // 0..1
+    SpecialValue special;                  // the file's value is NaN or infinite: shown so
 };
 SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample,
-                         std::uint16_t stored);
+                         std::uint16_t stored, SpecialValue special = SpecialValue::Finite);
 
 // The line for a sample in a slice view: "[i j k]  (x, y, z) mm  value  d density", e.g.
-// "[12 34 5]  (-12.3, 45.6, 78.9) mm  -1000  d 0.250".
+// "[12 34 5]  (-12.3, 45.6, 78.9) mm  -1000  d 0.250"; the value "NaN", "Inf" or "-Inf" where
+// the file holds one.
 std::string sampleLine(const SampleReadout& readout);
 
 // The line for the editor strip at density `dichte` (0..4096) of a data set of `geometry`,

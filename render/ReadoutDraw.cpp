@@ -9,6 +9,7 @@
 #include "GpuResources.h"
 #include "Pointer.h"
 #include "Readout.h"
+#include "ViewState.h"
 
 #include <GL/freeglut.h>
 
@@ -114,11 +115,10 @@ std::string sampleLineAt(const PointedSample& pointed)
 {
     const SampleIndex& s = pointed.sample;
     const SampleIndex count = sampleCount();
-    const std::uint16_t stored =
-        currentVolume
-            ->getVoxels()[s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2])]
-            .sample;
-    return sampleLine(readSample(currentVolume->getScanGeometry(), s, stored));
+    const std::size_t index = s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2]);
+    return sampleLine(readSample(currentVolume->getScanGeometry(), s,
+                                 currentVolume->getVoxels()[index].sample,
+                                 currentVolume->specialValueAt(index)));
 }
 
 ViewRect shownRect(ViewId view, int W, int H)
@@ -182,4 +182,15 @@ void drawPointerReadout(int W, int H)
     drawReadoutLine(placeReadout(stripLine(currentVolume->getScanGeometry(), dichte, opacity), left,
                                  right, bottom),
                     left, right, bottom);
+}
+
+void drawNotice(int W)
+{
+    const std::string text = noticeAt(viewState, noticeClock());
+    if (text.empty())
+        return;
+    const PlainColours plain;
+    // A band whose top is the window's: placed at the bottom of a rectangle as high as the band.
+    const float bandHeight = -placeReadout(text, 0.0f, float(W), 0.0f).bandTop;
+    drawReadoutLine(placeReadout(text, 0.0f, float(W), bandHeight), 0.0f, float(W), bandHeight);
 }

@@ -11,3 +11,7 @@ void drawOrientationLetters(int W, int H);
 // of that view; over the editor strip, the density and opacity under it at the strip's bottom.
 // The window's frames show it, screenshots do not.
 void drawPointerReadout(int W, int H);
+
+// The notice of a refused file (ViewState's noticeText) in a band across the top of the four-view
+// area while it is due; the window's frames show it, screenshots do not.
+void drawNotice(int W);

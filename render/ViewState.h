@@ -5,6 +5,8 @@
 #include "Vector3.h"
 #include "ViewLayout.h"
 
+#include <string>
+
 // Stages of the clipping plane: two picks for each of its points A and B, then clipping.
 enum ClipState {
     NoClipPlane = 0, // no clipping plane
@@ -29,6 +31,10 @@ struct ViewState {
 
     bool crosshairShown = true; // lines where the other two slices cut each slice view; keyboard
     bool helpShown = false;     // the keys and mouse actions over the four-view area; keyboard
+    // A file error's line over the views until noticeEnd, seconds on the steady clock;
+    // showNotice().
+    std::string noticeText;
+    double noticeEnd = 0.0;
 
     // Whether TopView, SideView or FrontView fills the four-view area.
     bool sliceViewMaximised() const
@@ -42,3 +48,14 @@ struct ViewState {
 };
 
 extern ViewState viewState;
+
+const double NOTICE_SECONDS = 6.0; // how long a notice stays over the views
+
+// Seconds on the steady clock, the notices' time.
+double noticeClock();
+
+// Shows `line` over the views for NOTICE_SECONDS from `now`.
+void showNotice(ViewState& view, const std::string& line, double now);
+
+// The notice to draw at `now`; empty when none is due.
+std::string noticeAt(const ViewState& view, double now);

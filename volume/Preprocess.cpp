@@ -1,8 +1,10 @@
 // The second phase of Volume::load(): raw samples brought to 12 bits and counted in the
-// histogram, in one pass in memory order, with one progress report per z slice.
+// histogram, in one pass in memory order, with a progress report per z slice (per tenth in a
+// log).
 #include "Volume.h"
 
 #include "../core/Console.h"
+#include "../core/Progress.h"
 
 #include <algorithm>
 
@@ -20,6 +22,8 @@ void Volume::prepare()
 {
     const std::size_t sliceSize = std::size_t(width) * std::size_t(height);
     int64_t* counts = histogram.data();
+    const bool toTerminal = stdoutIsTerminal();
+    int reported = -1; // the last percentage written
 
     for (int z = 0; z < depth; ++z) {
         Voxel* slice = voxels.data() + z * sliceSize;
@@ -29,7 +33,11 @@ void Volume::prepare()
             slice[i].sample = v;
             ++counts[v];
         }
-        printInPlace("\r- Preparing data (" + std::to_string(progressPercent(z, depth)) + "%) ...");
+        const int percent = progressPercent(z, depth);
+        if (percentReportDue(percent, reported, toTerminal)) {
+            printInPlace("\r- Preparing data (" + std::to_string(percent) + "%) ...");
+            reported = percent;
+        }
     }
     logEmptyLine();
     logProgress("Data prepared.");

@@ -13,8 +13,10 @@ namespace {
 // Smallest and largest value. Integers in their own type, so that the loop takes many at a
 // time; floating-point values over the finite ones (NaN and -infinity map to 0 like the
 // smallest, +infinity to 4095).
-template <typename T> void rangeOf(const T* values, std::size_t count, double& lo, double& hi)
+template <typename T>
+void rangeOf(const T* values, std::size_t count, double& lo, double& hi, bool& nonFinite)
 {
+    nonFinite = false;
     if constexpr (std::is_integral<T>::value) {
         T low = values[0], high = values[0];
         for (std::size_t i = 0; i < count; ++i) {
@@ -31,6 +33,8 @@ template <typename T> void rangeOf(const T* values, std::size_t count, double& l
             if (std::isfinite(v)) {
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
+            } else {
+                nonFinite = true;
             }
         }
         if (lo > hi) // no finite value at all
@@ -46,7 +50,7 @@ SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& resca
     if (count == 0)
         return mapping;
     double lo = 0.0, hi = 0.0;
-    rangeOf(values, count, lo, hi);
+    rangeOf(values, count, lo, hi, mapping.nonFinite);
     mapping.lo =
         std::min(lo * rescale.slope + rescale.intercept, hi * rescale.slope + rescale.intercept);
     mapping.hi =
@@ -70,21 +74,32 @@ inline std::uint16_t mapValue(double v, double lo, double scale)
                                            : std::uint16_t(s + 0.5);
 }
 
+// The file's buffer walked in the standard order: the samples along each standard axis, the
+// offset of one step along it, and the offset of the first sample.
+struct StandardWalk {
+    std::int64_t count[3], step[3], start = 0;
+};
+
+StandardWalk standardWalk(const std::int64_t size[3], const AxisOrder& order)
+{
+    const std::int64_t fileStep[3] = {1, size[0], size[0] * size[1]};
+    StandardWalk w;
+    for (int a = 0; a < 3; ++a) {
+        const int s = order.source[a];
+        w.count[a] = size[s];
+        w.step[a] = order.flip[a] ? -fileStep[s] : fileStep[s];
+        if (order.flip[a])
+            w.start += (size[s] - 1) * fileStep[s];
+    }
+    return w;
+}
+
 template <typename T>
 void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order,
              const SampleMapping& mapping, std::uint16_t* out)
 {
-    // Offset of one step along each of the file's axes, and of each standard axis with its
-    // start, so that the loops walk the file's buffer by adding steps.
-    const std::int64_t fileStep[3] = {1, size[0], size[0] * size[1]};
-    std::int64_t count[3], step[3], start = 0;
-    for (int a = 0; a < 3; ++a) {
-        const int s = order.source[a];
-        count[a] = size[s];
-        step[a] = order.flip[a] ? -fileStep[s] : fileStep[s];
-        if (order.flip[a])
-            start += (size[s] - 1) * fileStep[s];
-    }
+    const StandardWalk w = standardWalk(size, order);
+    const std::int64_t *count = w.count, *step = w.step, start = w.start;
     // Kept values whose units differ from the stored ones go through the same arithmetic with
     // lo 0 and scale 1: whole numbers come out exact.
     const bool copy = !mapping.mapped && mapping.rescale.identity();
@@ -178,4 +193,29 @@ void reorderSamples(ScanComponent component, const void* values, const std::int6
     withType(component, [&](auto typed) {
         reorder(static_cast<decltype(typed)>(values), size, order, mapping, out);
     });
+}
+
+std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* values,
+                                          const std::int64_t size[3], const AxisOrder& order)
+{
+    std::vector<SpecialValue> special;
+    withType(component, [&](auto typed) {
+        using T = ValueType<decltype(typed)>;
+        if constexpr (std::is_floating_point<T>::value) {
+            const T* v = static_cast<const T*>(values);
+            const StandardWalk w = standardWalk(size, order);
+            special.resize(std::size_t(w.count[0] * w.count[1] * w.count[2]));
+            SpecialValue* o = special.data();
+            for (std::int64_t z = 0; z < w.count[2]; ++z)
+                for (std::int64_t y = 0; y < w.count[1]; ++y) {
+                    const T* row = v + w.start + z * w.step[2] + y * w.step[1];
+                    for (std::int64_t x = 0; x < w.count[0]; ++x, row += w.step[0], ++o)
+                        if (!std::isfinite(*row))
+                            *o = std::isnan(*row) ? SpecialValue::NaN
+                                 : *row > 0       ? SpecialValue::PlusInfinity
+                                                  : SpecialValue::MinusInfinity;
+                }
+        }
+    });
+    return special;
 }

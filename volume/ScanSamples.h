@@ -3,6 +3,7 @@
 // axes brought to the standard orientation. No file access here: the reader hands over a buffer.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <type_traits>
 
 // Scalar types a scan file may hold.
@@ -59,6 +60,7 @@ struct SampleMapping {
     double lo = 0.0, hi = 0.0; // smallest and largest value in the file's units (NaN: smallest)
     Rescale rescale;           // applied to each stored value first
     bool inverted = false;     // samples count down from 4095: the lowest value is shown white
+    bool nonFinite = false;    // some values are NaN or infinite (floating-point data only)
 };
 
 // Integer data whose values, in the file's units, are all whole numbers in 0..4095 stays as it
@@ -88,3 +90,11 @@ AxisOrder nearestStandardOrder(const double direction[3][3]);
 // out may be the values themselves when they are 16 bits wide.
 void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
                     const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out);
+
+// What a sample stands for where the file's value is not a number, which no sample can tell.
+enum class SpecialValue : std::uint8_t { Finite, NaN, PlusInfinity, MinusInfinity };
+
+// The special values of floating-point data in the standard order, as reorderSamples writes the
+// samples: one entry a sample. Empty for integer data.
+std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* values,
+                                          const std::int64_t size[3], const AxisOrder& order);

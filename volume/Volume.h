@@ -53,6 +53,12 @@ public:
     const std::array<double, 3>& getSpacing() const { return spacing; }
     // Where the samples lie in the file and the patient, and the file's values they stand for.
     const ScanGeometry& getScanGeometry() const { return geometry; }
+    // Whether the file's value of sample `index` (x fastest) is NaN or infinite, which its
+    // sample cannot tell.
+    SpecialValue specialValueAt(std::size_t index) const
+    {
+        return index < specialValues.size() ? specialValues[index] : SpecialValue::Finite;
+    }
 
 private:
     // Sizes the buffer for `count` samples, all 0; false when the memory cannot be had.
@@ -71,4 +77,6 @@ private:
     std::array<double, 3> spacing;  // distance between samples along x, y, z; 1.0 unless known
     bool loaded;                    // set by a load that succeeded
     ScanGeometry geometry;          // of the file the samples came from; set with them
+    // One entry a sample for files holding NaN or infinite values, else empty; loadScan().
+    std::vector<SpecialValue> specialValues;
 };

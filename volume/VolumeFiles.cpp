@@ -176,6 +176,16 @@ void Volume::loadScan(const std::string& path, FileKind kind, int series)
                      "Not enough memory for the " + std::to_string(count) + " samples it holds.");
         return;
     }
+    // NaN and infinities, which every sample would misstate, are kept apart for the readout; a
+    // file whose list cannot be had is shown without it.
+    std::vector<SpecialValue> special;
+    if (mapping.nonFinite) {
+        try {
+            special = specialValuesOf(scan.component, values, scan.size, order);
+        } catch (const std::bad_alloc&) {
+            logWarning("Not enough memory to tell NaN and infinite values apart in the readout.");
+        }
+    }
     // In place for values read straight into the voxels: each is read before it is written.
     if (!direct || mapping.mapped || mapping.inverted || !mapping.rescale.identity())
         reorderSamples(scan.component, values, scan.size, order, mapping,
@@ -183,6 +193,7 @@ void Volume::loadScan(const std::string& path, FileKind kind, int series)
     vecValues = std::vector<unsigned char>(); // before the histogram: one copy at a time
 
     voxels.swap(vecVoxels);
+    specialValues.swap(special);
     width = static_cast<int32_t>(scan.size[order.source[0]]);
     height = static_cast<int32_t>(scan.size[order.source[1]]);
     depth = static_cast<int32_t>(scan.size[order.source[2]]);

@@ -230,3 +230,45 @@ TEST(Panel, AFolderOfSeveralSeriesAsksWhichToOpen)
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
+
+TEST(Panel, ARefusedFileLeavesTheDataSetShownAndSaysWhyOverTheViews)
+{
+    Viewer run(16);
+    const std::string title = run.nimbara.windowTitle(run.window);
+    const auto views = [&] {
+        return run.nimbara.region(run.window, 1, 30, DRAWING_WIDTH - 2, 500);
+    };
+    const auto band = [&] { return run.nimbara.region(run.window, 60, 1, 300, 12); };
+    const auto viewsBefore = views(), bandBefore = band();
+    std::ofstream(run.nimbara.workDir() + "/junk.nii") << "not a scan";
+
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(OpenButton)));
+    run.chooseInDialog("Open", "junk.nii");
+    ASSERT_TRUE(run.nimbara.waitForErr(
+        "+ Error loading file.\nThe file is not in a format this program reads.\n\n"));
+    run.leavePanel();
+    // The reason over the views for a few seconds; the data set, its views and the title as
+    // they were.
+    EXPECT_TRUE(eventually([&] { return band() != bandBefore; }, 3.0));
+    EXPECT_EQ(run.nimbara.windowTitle(run.window), title);
+    EXPECT_TRUE(eventually([&] { return band() == bandBefore; }, 10.0));
+    EXPECT_EQ(views(), viewsBefore);
+
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}
+
+TEST(Panel, EscapeClosesThePresetListBeforeItEndsTheProgram)
+{
+    Viewer run(8);
+    const auto below = [&] { return run.panelRows(FitResetButtons, 4); };
+    const auto closed = below();
+    ASSERT_TRUE(run.nimbara.click(run.panel, PANEL_CENTRE + 60, panelRowCentre(PresetList)));
+    ASSERT_TRUE(eventually([&] { return below() != closed; }, 3.0)); // the list drops down
+    ASSERT_TRUE(run.nimbara.key("Escape"));
+    EXPECT_TRUE(eventually([&] { return below() == closed; }, 3.0));
+    EXPECT_EQ(run.nimbara.waitForExit(1.0), -1); // still running
+
+    ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
+    EXPECT_EQ(run.nimbara.waitForExit(), 0);
+}

@@ -154,7 +154,8 @@ TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
     ASSERT_GT(bright, 0);
     ASSERT_TRUE(pointAt(int(1 + sx / bright), int(1 + sy / bright)));
 
-    const std::string line = sampleLine({{20, 9, 4}, {20.0, 9.0, -4.0}, 3000.0, 0, 1.0f});
+    const std::string line =
+        sampleLine({{20, 9, 4}, {20.0, 9.0, -4.0}, 3000.0, 0, 1.0f, SpecialValue::Finite});
     ASSERT_EQ(line, "[20 9 4]  (20.0, 9.0, -4.0) mm  3000  d 1.000");
     const TextMask large = textMask(GLUT_BITMAP_HELVETICA_12, line);
     const TextMask small = textMask(GLUT_BITMAP_HELVETICA_10, line);

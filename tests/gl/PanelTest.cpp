@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -68,6 +69,8 @@ TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCaseOrTheirSignature)
     write("IM0003", 128, "DIC");
     write("scan.DCM", 0, "");
     std::filesystem::create_directory(dir / "IM0004");
+    // A FIFO nobody writes to: reading it would stop the dialog for good.
+    ASSERT_EQ(mkfifo((dir / "IM0005").c_str(), 0600), 0);
 
     ASSERT_TRUE(startGtk());
     const FileFilter dicom = {"DICOM", "*.DCM;*.IMA", "DICM", 128};
@@ -91,6 +94,7 @@ TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCaseOrTheirSignature)
                         {dicom, "IM0002", false},
                         {dicom, "IM0003", false},
                         {dicom, "IM0004", false},
+                        {dicom, "IM0005", false},
                         {dicom, "scan.DCM", true},
                         {dicom, "missing", false},
                         {{"Data", "*.DAT"}, "IM0001", false}};

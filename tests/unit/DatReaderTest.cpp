@@ -1,4 +1,5 @@
 // Reading ".dat" files: header, samples, densities, histogram, console lines and refusals.
+#include "../../core/Progress.h"
 #include "../../volume/DatReader.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
@@ -140,6 +141,24 @@ TEST(VolumeLoad, ProgressFiguresPerSlice)
         EXPECT_EQ(progressFigures(console.out()), row.figures);
         EXPECT_EQ((*volume.getHistogram())[7], int64_t(4 * row.depth));
     }
+}
+
+// On a terminal every slice rewrites the line; in a log one report a tenth is written.
+TEST(VolumeLoad, ProgressReportsInALogAreOneATenth)
+{
+    const auto written = [](int depth, bool toTerminal) {
+        std::vector<int> figures;
+        int last = -1;
+        for (int z = 0; z < depth; ++z) {
+            const int percent = z * 100 / (depth - 1);
+            if (percentReportDue(percent, last, toTerminal))
+                figures.push_back(last = percent);
+        }
+        return figures;
+    };
+    EXPECT_EQ(written(300, false), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(written(7, false), (std::vector<int>{0, 16, 33, 50, 66, 83, 100}));
+    EXPECT_EQ(written(300, true).size(), 300u);
 }
 
 TEST(VolumeLoad, ShortAndLongFilesAndZeroCounts)

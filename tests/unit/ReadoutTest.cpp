@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <algorithm>
 #include <fstream>
 
@@ -76,13 +78,20 @@ TEST(Readout, LineForASample)
         const char* line;
     };
     const Row rows[] = {
-        {{{12, 34, 5}, {-12.34, 45.66, 78.9}, -1000.0, 0, 0.25f},
+        {{{12, 34, 5}, {-12.34, 45.66, 78.9}, -1000.0, 0, 0.25f, SpecialValue::Finite},
          "[12 34 5]  (-12.3, 45.7, 78.9) mm  -1000  d 0.250"},
         // No "-0.0" for a position just below zero; decimals as the value's mapping needs.
-        {{{0, 0, 0}, {-0.04, 0.0, 310.25}, 0.123456, 4, 1.0f},
+        {{{0, 0, 0}, {-0.04, 0.0, 310.25}, 0.123456, 4, 1.0f, SpecialValue::Finite},
          "[0 0 0]  (0.0, 0.0, 310.2) mm  0.1235  d 1.000"},
-        {{{511, 0, 1999}, {0.5, -250.0, 1000.0}, 4095.0, 0, 0.0f},
+        {{{511, 0, 1999}, {0.5, -250.0, 1000.0}, 4095.0, 0, 0.0f, SpecialValue::Finite},
          "[511 0 1999]  (0.5, -250.0, 1000.0) mm  4095  d 0.000"},
+        // What no sample can tell: the file's NaN and infinities by name.
+        {{{1, 2, 3}, {1.0, 2.0, 3.0}, 0.0, 2, 0.0f, SpecialValue::NaN},
+         "[1 2 3]  (1.0, 2.0, 3.0) mm  NaN  d 0.000"},
+        {{{1, 2, 3}, {1.0, 2.0, 3.0}, 7.5, 2, 1.0f, SpecialValue::PlusInfinity},
+         "[1 2 3]  (1.0, 2.0, 3.0) mm  Inf  d 1.000"},
+        {{{1, 2, 3}, {1.0, 2.0, 3.0}, -7.5, 2, 0.0f, SpecialValue::MinusInfinity},
+         "[1 2 3]  (1.0, 2.0, 3.0) mm  -Inf  d 0.000"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -137,6 +146,51 @@ TEST(Readout, AMarkerOfAPermutedScanReadsItsFileIndicesPositionAndValue)
     const SampleIndex next = {4, 2, 2};
     EXPECT_EQ(sampleLine(readSample(volume.getScanGeometry(), next, storedAt(volume, next))),
               "[1 2 4]  (16.0, -2.0, -6.0) mm  -1000  d 0.000");
+}
+
+// Float files whose values no sample can tell: a constant, and NaN and infinities among
+// finite values. The readout gives each value as the file holds it.
+TEST(Readout, FloatValuesThatNoSampleTellsReadAsTheFileHoldsThem)
+{
+    struct Row {
+        const char* data;
+        std::vector<float> values; // of a 2 x 2 x 1 file, x fastest
+        std::vector<std::string> read;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Row rows[] = {
+        {"a constant", {3.7f, 3.7f, 3.7f, 3.7f}, {"3.7", "3.7", "3.7", "3.7"}},
+        {"a whole constant", {-12.0f, -12.0f, -12.0f, -12.0f}, {"-12", "-12", "-12", "-12"}},
+        {"special values", {1.5f, inf, -inf, nan}, {"1.5", "Inf", "-Inf", "NaN"}},
+        {"nothing but NaN", {nan, nan, nan, nan}, {"NaN", "NaN", "NaN", "NaN"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.data);
+        ScanImage image;
+        image.component = ScanComponent::Float32;
+        image.size = {2, 2, 1};
+        image.values = row.values.data();
+        const std::string path = ::testing::TempDir() + "values.nii";
+        ASSERT_TRUE(writeScanFile(path, image));
+        Volume volume;
+        {
+            const ConsoleCapture console;
+            volume.load(path);
+        }
+        ASSERT_TRUE(volume.hasData());
+        for (int index = 0; index < 4; ++index) {
+            const SampleIndex sample = {index % 2, index / 2, 0};
+            const SampleReadout read =
+                readSample(volume.getScanGeometry(), sample, storedAt(volume, sample),
+                           volume.specialValueAt(std::size_t(index)));
+            // The value of the file's own index the line names.
+            const std::string& value =
+                row.read[std::size_t(read.fileIndex[0] + 2 * read.fileIndex[1])];
+            const std::string line = sampleLine(read);
+            EXPECT_NE(line.find(" mm  " + value + "  d "), std::string::npos) << line;
+        }
+    }
 }
 
 TEST(Readout, SampleUnderThePointerInEachView)
