@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
+#include "../platform/PendingEscape.h"
 #include "../platform/ColourDialog.h"
 #include "../render/GlScopes.h"
 #include "../render/ViewLayout.h"
@@ -95,4 +96,10 @@ void drawProgressFrame(const std::string& line)
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     drawCentredText(line);
+    // Escape ends the program while it reads, as it does otherwise; a reading child ends with
+    // it.
+    if (takePendingEscape()) {
+        logProgress("Escape pressed while reading: the program ends.");
+        std::_Exit(0);
+    }
 }
