@@ -47,6 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reorderSamples(component, values.data(), dims, order, mapping, out.data());
     for (std::uint16_t sample : out)
         check(sample <= 4095);
+    // NaN and infinities are listed, one entry a sample, exactly where the data hold any; an
+    // infinity's sample is the end it points to.
+    const std::vector<SpecialValue> special =
+        specialValuesOf(component, values.data(), dims, order);
+    check(special.empty() || special.size() == count);
+    check(mapping.nonFinite == (std::count_if(special.begin(), special.end(), [](SpecialValue v) {
+                                    return v != SpecialValue::Finite;
+                                }) > 0));
+    for (std::size_t i = 0; i < special.size(); ++i)
+        check(special[i] != SpecialValue::PlusInfinity || out[i] == 4095 ||
+              mapping.hi == mapping.lo);
     if (!mapping.mapped) {
         // Kept values are only moved: the same samples in another order.
         std::vector<std::uint16_t> kept(count);
