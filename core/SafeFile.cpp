@@ -67,6 +67,15 @@ void syncFolder(const std::string& name)
     }
 }
 
+// A new, empty file in the folder of `target`, open for writing; its name in `tempName`. The
+// folder is the same so that the rename putting it in place is atomic; the name is short so
+// that it fits wherever the target's fits, however long that is (up to 255 bytes).
+int makeFileBeside(const std::string& target, std::string& tempName)
+{
+    tempName = (fs::path(target).parent_path() / ".nimbara-XXXXXX").string();
+    return mkostemp(&tempName[0], O_CLOEXEC);
+}
+
 // Writes all of the bytes from the file's current offset.
 std::error_code writeAll(int fd, const std::vector<std::uint8_t>& bytes)
 {
@@ -130,8 +139,8 @@ std::error_code writeFileSafely(const std::string& name, bool replace,
     struct stat existing;
     const bool exists = replace && stat(target.c_str(), &existing) == 0;
 
-    std::string tempName = target + ".XXXXXX";
-    const int fd = mkostemp(&tempName[0], O_CLOEXEC);
+    std::string tempName;
+    const int fd = makeFileBeside(target, tempName);
     if (fd < 0) {
         const int reason = errno;
         if (exists && (reason == EACCES || reason == EPERM))

@@ -1,7 +1,7 @@
 #pragma once
 // Writing a file so that a failure leaves the file under its name as it was: the bytes go to a
-// new file beside it and reach the disk before the new file takes the name; then the folder is
-// flushed too.
+// new file beside it, under a short name of its own (".nimbara-" and six characters), and reach
+// the disk before the new file takes the name; then the folder is flushed too.
 #include <cstdint>
 #include <string>
 #include <system_error>

@@ -2,10 +2,12 @@
 # Soak tool for Nimbara (not a test): runs the viewer on a generated phantom under its own
 # Xvfb for a while and feeds it random input through xdotool - pointer moves, drags with
 # every button in the four views and the editor strip, the wheel, panel controls, typed
-# spinner values, keys, and now and then a file or colour dialog that is cancelled. Every
-# 10 seconds it prints the program's resident memory. It fails when the program dies, stops
-# redrawing, reports a sanitizer error, grows by more than the limit after its first minute,
-# or does not exit cleanly on Escape at the end.
+# spinner values, keys, the Screenshot button, and now and then a file or colour dialog that
+# is cancelled. Every 10 seconds it prints the program's resident memory. It fails when the
+# program dies, stops redrawing, reports a sanitizer error, grows by more than the limit after
+# its first minute, does not show a dialog it was asked for, writes no picture for the
+# Screenshot button, or does not exit cleanly on Escape at the end. The panel's rows come from
+# the panel's own table (enum PanelRow in app/ControlPanel.h of this repository).
 #
 # Usage: tools/soak.sh [--binary PATH] [--minutes N] [--growth-mb M]
 #   --binary PATH   the nimbara binary (default: build/nimbara of this repository); its folder
@@ -23,21 +25,22 @@ MINUTES=10
 GROWTH_MB=64
 
 SCREEN_W=1280 SCREEN_H=1024
-PANEL_WIDTH=240            # the control panel on the right of the window, pixels
 WINDOW_X=500 WINDOW_Y=250  # where the main window is put: dialogs open at 0,0 and stick out
 SAMPLE_SECONDS=10          # RSS sample period
 STALL_SECONDS=20           # no new frame-rate output for this long: not redrawing
 DIALOG_WAIT_SECONDS=15     # for a dialog to appear (GTK's first start is slow under load)
+SCREENSHOT_WAIT_SECONDS=15 # for the Screenshot button's picture to be written
 PAUSE=0.02                 # between actions
 
 # State, for the summary and the clean-up.
 WORK="" XVFB_PID="" PROGRAM_PID="" WINDOW=""
-START=0 ACTIONS=0 XDOTOOL_FAILURES=0 DIALOGS=0 SCREENSHOTS=0
+START=0 ACTIONS=0 XDOTOOL_FAILURES=0 DIALOGS=0 SCREENSHOTS=0 BUTTON_SCREENSHOTS=0
+ASKED=() # dialogs opened on purpose, by their index in DIALOG_ASKS
 RSS_ONE_MINUTE="" RSS_LAST="" LAST_OUT_SIZE=0 LAST_GROWTH=0 LAST_CHECK=0 FINISHED=0
 PX=0 PY=0 # the last point chosen by point_in
 
 usage() {
-    sed -n '10,15p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '12,17p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -279,6 +282,30 @@ count_screenshots() {
     done
 }
 
+# Presses "Screenshot" and waits for the picture: the program names it on stdout ("- Saving
+# screenshot to '<name>' ...", after a frame-rate line that ends in a carriage return, not a
+# line end) and writes it into its working folder. None within the wait fails the soak: the
+# button does not take screenshots.
+act_screenshot() {
+    local pattern=".*- Saving screenshot to '\\([^']*\\)' \\.\\.\\.\$" before name="" end
+    count_screenshots # earlier ones (CTRL+G) out of the way
+    before=$(grep -c "$pattern" "$WORK/stdout" || true)
+    panel_button ScreenshotButton
+    end=$((SECONDS + SCREENSHOT_WAIT_SECONDS + 1))
+    while ((SECONDS < end)); do
+        name=$(sed -n "s/$pattern/\\1/p" "$WORK/stdout" | sed -n "$((before + 1))p")
+        [[ -n $name && -e $WORK/$name ]] && break
+        program_alive || die_dead
+        sleep 0.2
+    done
+    [[ -n $name && -e $WORK/$name ]] ||
+        die "the Screenshot button wrote no picture within $SCREENSHOT_WAIT_SECONDS s${name:+ ('$name' announced, not written)}"
+    BUTTON_SCREENSHOTS=$((BUTTON_SCREENSHOTS + 1))
+    log "the Screenshot button wrote $name"
+    count_screenshots
+    mark_redrawing
+}
+
 # ---------------------------------------------------------------------------------------
 # Input
 
@@ -314,21 +341,70 @@ point_in() {
     between "$y0" "$y1"; PY=$REPLY
 }
 
-# Rows of the panel (app/ControlPanel.h), 24 pixels each from y 8: scrollbars, spinners,
-# radios, the checkbox, buttons. Row 24, "Exit" (y 584..608), is never touched; random
-# clicks stay above the transfer-function buttons, which open dialogs.
-SCROLLBAR_ROWS=(1 4 7 11)
-SPINNER_ROWS=(2 5 8 12)
+# The panel's geometry, read from its own headers: PanelRow names to rows, the row height, the
+# space above the first row, the panel's width. A name the soak uses that the table lacks
+# stops it before it starts.
+declare -A PANEL_ROW=()
+SCROLLBAR_ROWS=(TopSliceScrollbar SideSliceScrollbar FrontSliceScrollbar SampleRateScrollbar)
+SPINNER_ROWS=(TopSliceSpinner SideSliceSpinner FrontSliceSpinner SampleRateSpinner)
+RADIO_ROWS=(AdditiveRadio MaximumIntensityRadio)
+CHECKBOX_ROWS=(ShadingCheckbox ClippingCheckbox)
+# Buttons, each pressed on purpose; random clicks stay above them all, as they open dialogs.
+BUTTON_ROWS=(LoadTransferfunctionButton SaveTransferfunctionButton OpenButton ScreenshotButton)
 SPINNER_TEXT_X=99 SPINNER_DOWN_X=150 SPINNER_UP_X=171 # text field 59..139, arrows 19 wide
-RADIO_ROWS=(14 15)
-CHECKBOX_ROW=17
-LOAD_ROW=19 SAVE_ROW=20 OPEN_ROW=22 SCREENSHOT_ROW=23
-PANEL_SAFE_BOTTOM=460
 
-row_y() { REPLY=$((8 + $1 * 24 + 12)); }
+panel_table_error() { echo "soak: FAILED: the panel's row table: $*" >&2; exit 2; }
 
-# Clicks a button of the panel (panel-relative x 120) by its row.
-panel_button() { row_y "$1"; xdo mousemove --window "$WINDOW" $((DRAW_W + 120)) "$REPLY" click --delay 20 1; }
+# The value of "const int NAME = <number>;" in a header.
+header_constant() {
+    local value
+    value=$(sed -n "s/^[[:space:]]*const int $2[[:space:]]*=[[:space:]]*\([0-9][0-9]*\)[[:space:]]*;.*/\1/p" "$1")
+    [[ -n $value ]] || panel_table_error "no 'const int $2 = <number>;' in $1"
+    echo "$value"
+}
+
+read_panel_table() {
+    local header="$REPO_ROOT/app/ControlPanel.h" body entry name next=0 missing=()
+    [[ -r $header ]] || panel_table_error "cannot read $header"
+    # The enum's body with comments and line ends gone, split at the commas.
+    body=$(sed -n '/enum PanelRow[[:space:]]*{/,/}/p' "$header" | sed 's://.*$::' | tr '\n' ' ')
+    [[ $body == *'{'*'}'* ]] || panel_table_error "no 'enum PanelRow { ... }' in $header"
+    body=${body#*\{}
+    body=${body%%\}*}
+    local entries
+    IFS=, read -ra entries <<<"$body"
+    for entry in "${entries[@]}"; do
+        entry=${entry//[[:space:]]/}
+        [[ -n $entry ]] || continue
+        [[ $entry =~ ^([A-Za-z_][A-Za-z0-9_]*)(=([0-9]+))?$ ]] ||
+            panel_table_error "cannot read the entry '$entry' of enum PanelRow in $header"
+        name=${BASH_REMATCH[1]}
+        [[ -z ${BASH_REMATCH[3]} ]] || next=${BASH_REMATCH[3]}
+        PANEL_ROW[$name]=$next
+        next=$((next + 1))
+    done
+    for name in "${SCROLLBAR_ROWS[@]}" "${SPINNER_ROWS[@]}" "${RADIO_ROWS[@]}" \
+        "${CHECKBOX_ROWS[@]}" "${BUTTON_ROWS[@]}"; do
+        [[ -n ${PANEL_ROW[$name]:-} ]] || missing+=("$name")
+    done
+    local IFS=,
+    ((${#missing[@]} == 0)) ||
+        panel_table_error "enum PanelRow in $header has no${missing[*]/#/ } (rows the soak clicks)"
+    PANEL_ROW_HEIGHT=$(header_constant "$header" PANEL_ROW_HEIGHT) || exit 2
+    PANEL_TOP=$(header_constant "$header" PANEL_TOP) || exit 2
+    PANEL_WIDTH=$(header_constant "$REPO_ROOT/render/ViewLayout.h" PANEL_WIDTH) || exit 2
+    local top=${PANEL_ROW[${BUTTON_ROWS[0]}]}
+    for name in "${BUTTON_ROWS[@]}"; do
+        if ((PANEL_ROW[$name] < top)); then top=${PANEL_ROW[$name]}; fi
+    done
+    PANEL_SAFE_BOTTOM=$((PANEL_TOP + top * PANEL_ROW_HEIGHT - 1))
+}
+
+# The vertical centre of the named row, pixels of the panel (as panelRowCentre()), into REPLY.
+row_y() { REPLY=$((PANEL_TOP + ${PANEL_ROW[$1]} * PANEL_ROW_HEIGHT + PANEL_ROW_HEIGHT / 2)); }
+
+# Clicks a button of the panel (panel-relative x: its middle) by its row's name.
+panel_button() { row_y "$1"; xdo mousemove --window "$WINDOW" $((DRAW_W + PANEL_WIDTH / 2)) "$REPLY" click --delay 20 1; }
 
 act_moves() {
     local args=() i n
@@ -387,17 +463,17 @@ act_wheel() {
 }
 
 # Something on the panel: a scrollbar clicked or dragged, a spinner arrow clicked or held
-# (it repeats), a radio button, the checkbox, a click or the wheel anywhere above the
+# (it repeats), a radio button, a checkbox, a click or the wheel anywhere above the
 # transfer-function buttons.
 act_panel() {
     local x y x1 y1 x2 y2
     rnd 7
     case $REPLY in
-        0) between 10 229; x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+        0) between 10 $((PANEL_WIDTH - 11)); x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
            xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
-        1) between 10 229; x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
-           between -40 280; x1=$((DRAW_W + REPLY)); between -30 30; y1=$((y + REPLY))
-           between -40 280; x2=$((DRAW_W + REPLY)); between -30 30; y2=$((y + REPLY))
+        1) between 10 $((PANEL_WIDTH - 11)); x=$((DRAW_W + REPLY)); pick "${SCROLLBAR_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
+           between -40 $((PANEL_WIDTH + 40)); x1=$((DRAW_W + REPLY)); between -30 30; y1=$((y + REPLY))
+           between -40 $((PANEL_WIDTH + 40)); x2=$((DRAW_W + REPLY)); between -30 30; y2=$((y + REPLY))
            xdo mousemove --window "$WINDOW" "$x" "$y" mousedown 1 \
                sleep 0.05 mousemove --window "$WINDOW" "$x1" "$y1" \
                sleep 0.05 mousemove --window "$WINDOW" "$x2" "$y2" mouseup 1 ;;
@@ -411,10 +487,11 @@ act_panel() {
            fi ;;
         3) between 15 150; x=$((DRAW_W + REPLY)); pick "${RADIO_ROWS[@]}"; row_y "$REPLY"; y=$REPLY
            xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
-        4) row_y "$CHECKBOX_ROW"; xdo mousemove --window "$WINDOW" $((DRAW_W + 120)) "$REPLY" click --delay 20 1 ;;
-        5) between 0 239; x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
+        4) pick "${CHECKBOX_ROWS[@]}"; row_y "$REPLY"
+           xdo mousemove --window "$WINDOW" $((DRAW_W + PANEL_WIDTH / 2)) "$REPLY" click --delay 20 1 ;;
+        5) between 0 $((PANEL_WIDTH - 1)); x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
            xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 ;;
-        *) between 0 239; x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
+        *) between 0 $((PANEL_WIDTH - 1)); x=$((DRAW_W + REPLY)); between 0 "$PANEL_SAFE_BOTTOM"; y=$REPLY
            rnd 2; xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 $((4 + REPLY)) ;;
     esac
 }
@@ -462,7 +539,7 @@ random_action() {
     elif ((REPLY < 77)); then act_panel
     elif ((REPLY < 85)); then act_type_spinner
     elif ((REPLY < 99)); then act_key
-    else panel_button "$SCREENSHOT_ROW"
+    else act_screenshot
     fi
     ACTIONS=$((ACTIONS + 1))
 }
@@ -555,26 +632,45 @@ close_dialogs() {
     fi
 }
 
-# Opens a dialog on purpose: "Open...", "Load"/"Save Transferfunction", or the colour
-# dialog by a right press on a transfer-function point added there first.
+# Opens a dialog on purpose, each kind in turn: "Open...", "Load"/"Save Transferfunction", or
+# the colour dialog by a right press on a transfer-function point added there first. The
+# dialog must show, under its title, within the wait.
+DIALOG_ASKS=('"Open..."' '"Load Transferfunction"' '"Save Transferfunction"'
+             "a right press on a new transfer-function point")
+DIALOG_TITLES=(Open Open Save Colour)
+DIALOG_TURN=$RANDOM
 act_dialog() {
-    local x y what
-    rnd 4
-    case $REPLY in
-        0) what='"Open..."'; panel_button "$OPEN_ROW" ;;
-        1) what='"Load Transferfunction"'; panel_button "$LOAD_ROW" ;;
-        2) what='"Save Transferfunction"'; panel_button "$SAVE_ROW" ;;
-        *) what="a right press on a new transfer-function point"
-           between $((PLOT_X0 + 20)) $((PLOT_X1 - 20)); x=$REPLY
+    local x y kind what title dialog found=""
+    DIALOG_TURN=$((DIALOG_TURN + 1))
+    kind=$((DIALOG_TURN % ${#DIALOG_ASKS[@]}))
+    what=${DIALOG_ASKS[$kind]} title=${DIALOG_TITLES[$kind]}
+    case $kind in
+        0) panel_button OpenButton ;;
+        1) panel_button LoadTransferfunctionButton ;;
+        2) panel_button SaveTransferfunctionButton ;;
+        *) between $((PLOT_X0 + 20)) $((PLOT_X1 - 20)); x=$REPLY
            between $((PLOT_Y0 + 10)) $((PLOT_Y1 - 10)); y=$REPLY
-           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 sleep 0.3 click --delay 20 3
-           what+=" at $x,$y" ;;
+           xdo mousemove --window "$WINDOW" "$x" "$y" click --delay 20 1 sleep 0.3 click --delay 20 3 ;;
     esac
     ACTIONS=$((ACTIONS + 1))
-    if ! wait_for_dialog "$DIALOG_WAIT_SECONDS"; then
-        log "no dialog appeared within $DIALOG_WAIT_SECONDS s after $what"
-    fi
+    wait_for_dialog "$DIALOG_WAIT_SECONDS" ||
+        die "no dialog appeared within $DIALOG_WAIT_SECONDS s after $what${x:+ at $x,$y}"
+    for dialog in $(dialogs); do
+        [[ $(timeout 5 xdotool getwindowname "$dialog" 2>/dev/null) == "$title" ]] && found=$dialog
+    done
+    [[ -n $found ]] || die "$what opened no dialog '$title' but: $(dialog_names)"
+    log "$what opened the dialog '$title'"
+    ASKED[$kind]=$((${ASKED[$kind]:-0} + 1))
     close_dialogs
+}
+
+# The titles of the dialogs shown, quoted, for a message.
+dialog_names() {
+    local dialog names=""
+    for dialog in $(dialogs); do
+        names+="'$(timeout 5 xdotool getwindowname "$dialog" 2>/dev/null || echo '?')' "
+    done
+    echo "${names% }"
 }
 
 # ---------------------------------------------------------------------------------------
@@ -637,6 +733,11 @@ summary() {
     echo "---- soak summary"
     echo "minutes run:        $((seconds / 60)).$((seconds % 60 * 10 / 60)) ($seconds s of input; $MINUTES min asked)"
     echo "actions sent:       $ACTIONS (xdotool failures $XDOTOOL_FAILURES, dialogs cancelled $DIALOGS, screenshots $SCREENSHOTS)"
+    local kind
+    for kind in "${!DIALOG_ASKS[@]}"; do
+        echo "dialogs asked for:  ${ASKED[$kind]:-0} by ${DIALOG_ASKS[$kind]}"
+    done
+    echo "Screenshot button:  $BUTTON_SCREENSHOTS pictures written"
     echo "RSS after 1 minute: ${RSS_ONE_MINUTE:+$(show_kb "$RSS_ONE_MINUTE")}"
     echo "RSS at the end:     ${RSS_LAST:+$(show_kb "$RSS_LAST")}"
     echo "growth:             $growth"
@@ -661,6 +762,7 @@ die() {
 
 main() {
     parse_args "$@"
+    read_panel_table
     GROWTH_KB=$(mb_to_kb "$GROWTH_MB")
     START=$SECONDS
     trap cleanup EXIT

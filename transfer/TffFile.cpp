@@ -2,16 +2,18 @@
 #include "TffFile.h"
 
 #include "../core/Console.h"
+#include "../core/RegularFile.h"
 #include "../core/SafeFile.h"
 #include "TransferFunktion.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 
 namespace {
-
-const std::size_t BYTES_PER_POINT = 8;
 
 void put32(std::vector<std::uint8_t>& bytes, std::int32_t value)
 {
@@ -26,12 +28,39 @@ std::int32_t get32(const std::uint8_t* bytes)
                                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
 }
 
+// The bytes of the file at `path`, read only when it is a regular file no longer than the
+// largest valid ".tff": anything else is refused before a byte is read, so that a FIFO cannot
+// block and a huge file cannot take the memory. Empty when read; otherwise the reason.
+std::string readTffBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    if (std::string reason = refuseUnlessRegularFile(path); !reason.empty())
+        return reason;
+    const std::uint64_t size = regularFileSize(path);
+    if (size > TFF_MAX_BYTES)
+        return "'" + path + "' is " + std::to_string(size) +
+               " bytes long; a \".tff\" file is at most " + std::to_string(TFF_MAX_BYTES) +
+               " bytes long.";
+    // Not blocking: should a FIFO have taken the name since it was looked at, the open returns
+    // at once and the read fails.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return "'" + path + "' cannot be opened: " + std::strerror(errno) + ".";
+    bytes.resize(std::size_t(size));
+    const long long got = readFileAt(fd, bytes.data(), size, 0);
+    const int readError = errno;
+    close(fd);
+    if (got < 0)
+        return "'" + path + "' cannot be read: " + std::strerror(readError) + ".";
+    bytes.resize(std::size_t(got));
+    return std::string();
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeTff(const std::list<TransferFunktionPunkt>& punkte)
 {
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(2 + BYTES_PER_POINT * punkte.size());
+    bytes.reserve(2 + TFF_POINT_BYTES * punkte.size());
     bytes.push_back(std::uint8_t(punkte.size() & 0xFF));
     bytes.push_back(std::uint8_t(punkte.size() >> 8));
     for (const TransferFunktionPunkt& p : punkte) {
@@ -44,20 +73,26 @@ std::vector<std::uint8_t> encodeTff(const std::list<TransferFunktionPunkt>& punk
     return bytes;
 }
 
-bool decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
-               std::list<TransferFunktionPunkt>& punkte)
+std::string decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
+                      std::list<TransferFunktionPunkt>& punkte)
 {
     if (bytes.size() < 2)
-        return false;
+        return "The file is too short for its point count: " + std::to_string(bytes.size()) +
+               " of 2 bytes.";
     const std::size_t size = bytes[0] | std::size_t(bytes[1]) << 8;
-    if (size == 0 || bytes.size() < 2 + BYTES_PER_POINT * size)
-        return false;
+    if (size == 0)
+        return "The file holds no points.";
+    const std::size_t held = (bytes.size() - 2) / TFF_POINT_BYTES;
+    if (held < size)
+        return "The file announces " + std::to_string(size) + " points but holds " +
+               std::to_string(held) + ".";
     std::list<TransferFunktionPunkt> read;
     for (std::size_t k = 0; k < size; ++k) {
-        const std::uint8_t* p = bytes.data() + 2 + BYTES_PER_POINT * k;
+        const std::uint8_t* p = bytes.data() + 2 + TFF_POINT_BYTES * k;
         const std::int32_t dichte = get32(p + 4);
         if (dichte < 0 || dichte > maxDichte)
-            return false;
+            return "Point " + std::to_string(k + 1) + " has the density " + std::to_string(dichte) +
+                   ", outside 0.." + std::to_string(maxDichte) + ".";
         read.push_back(TransferFunktionPunkt(Farbe(p[1], p[2], p[3], p[0]), dichte));
     }
     // Every density must be covered: close the ends with the nearest point's colour.
@@ -71,7 +106,7 @@ bool decodeTff(const std::vector<std::uint8_t>& bytes, std::int32_t maxDichte,
     if (highest->dichte < maxDichte)
         read.push_back(last);
     punkte.swap(read);
-    return true;
+    return std::string();
 }
 
 void TransferFunktion::save(const std::string& fileName)
@@ -88,7 +123,7 @@ void TransferFunktion::save(const std::string& fileName)
         logFileError("Error saving file.", error.message());
         return;
     }
-    printLine("File '" + fileName + "' saved!");
+    logProgress("File '" + fileName + "' saved!");
 }
 
 void TransferFunktion::load(const std::string& fileName)
@@ -96,18 +131,18 @@ void TransferFunktion::load(const std::string& fileName)
     logProgress("Loading file '" + fileName + "' ... ");
     markPunkteChanged();
     endDrag();
-    std::ifstream file(fileName, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    bool decoded = false;
-    recorded([&] {
-        decoded = file.is_open() && decodeTff(bytes, getMaxDichte(), punkte);
-        if (decoded)
-            sortPunkte();
-    });
-    if (!decoded) {
-        logFileError("Error loading file.");
+    std::vector<std::uint8_t> bytes;
+    std::string reason = readTffBytes(fileName, bytes);
+    // A refused file leaves the points as they are, and with them the history.
+    if (reason.empty())
+        recorded([&] {
+            reason = decodeTff(bytes, getMaxDichte(), punkte);
+            if (reason.empty())
+                sortPunkte();
+        });
+    if (!reason.empty()) {
+        logFileError("Error loading file.", reason);
         return;
     }
-    printLine("File '" + fileName + "' loaded!");
+    logProgress("File '" + fileName + "' loaded!");
 }

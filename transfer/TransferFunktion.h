@@ -84,7 +84,8 @@ public:
 
     // ".tff" files: a uint16 point count, then per point opacity, red, green, blue (a byte
     // each) and the int32 density, little-endian. A file the function cannot use is refused
-    // and the points stay; a failed save leaves the old file as it was (writeFileSafely).
+    // with its reason, and the points and the history stay; a failed save leaves the old file
+    // as it was (writeFileSafely).
     // Loading ends a drag, whatever the file holds, and is one step of the history.
     void load(const std::string& fileName);
     void save(const std::string& fileName);

@@ -158,7 +158,7 @@ TEST(Panel, SaveAndLoadTransferfunctions)
     ASSERT_TRUE(
         run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
     run.chooseInDialog("Save", "curve", false);
-    ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/curve.tff' saved!\n"));
+    ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/curve.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/curve.tff"), 18u);
 
     // Loading a three-point function, then saving it again: 26 bytes.
@@ -169,11 +169,11 @@ TEST(Panel, SaveAndLoadTransferfunctions)
     ASSERT_TRUE(
         run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(LoadTransferfunctionButton)));
     run.chooseInDialog("Open", "three.tff");
-    ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/three.tff' loaded!\n"));
+    ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/three.tff' loaded!\n"));
     ASSERT_TRUE(
         run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
     run.chooseInDialog("Save", "again.tff", false);
-    ASSERT_TRUE(run.nimbara.waitForOut("File '" + dir + "/again.tff' saved!\n"));
+    ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/again.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/again.tff"), 26u);
 
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));

@@ -43,13 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::vector<std::uint8_t> bytes(data, data + size);
     std::list<TransferFunktionPunkt> punkte;
-    if (!decodeTff(bytes, MAX_DICHTE, punkte)) {
+    if (!decodeTff(bytes, MAX_DICHTE, punkte).empty()) {
         check(punkte.empty());
         return 0;
     }
     // Encoded again, the points decode to themselves.
     std::list<TransferFunktionPunkt> again;
-    check(decodeTff(encodeTff(punkte), MAX_DICHTE, again) && samePoints(punkte, again));
+    check(decodeTff(encodeTff(punkte), MAX_DICHTE, again).empty() && samePoints(punkte, again));
 
     sortByDichte(punkte);
     check(!punkte.empty() && punkte.front().dichte == 0 && punkte.back().dichte == MAX_DICHTE);

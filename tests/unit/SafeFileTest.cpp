@@ -152,6 +152,19 @@ TEST_F(SafeFile, ReplacingKeepsTheOldFileUntilTheNewIsComplete)
     EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(SafeFile, NamesOfTheLongestLengthsAreWrittenAndReplaced)
+{
+    // 250 bytes, and 255, the most a name may have: the new file beside them must fit too.
+    for (const std::size_t length : {250, 255}) {
+        const std::string name = path((std::string(length - 4, 'n') + ".tff").c_str());
+        SCOPED_TRACE(length);
+        EXPECT_EQ(writeFileSafely(name, false, bytes("first")), NONE);
+        EXPECT_EQ(writeFileSafely(name, true, bytes("second")), NONE);
+        EXPECT_EQ(contents(name), "second");
+    }
+    EXPECT_EQ(entries(), 2);
+}
+
 TEST_F(SafeFile, ALinkStaysALinkAndItsTargetIsReplaced)
 {
     fs::create_directories(folder / "shared");

@@ -70,7 +70,7 @@ TEST(TffFile, DefaultFunctionIsEighteenBytesOpacityFirst)
     EXPECT_EQ(Bytes(bytes.begin() + 10, bytes.begin() + 18), point(40, 10, 20, 30, 1234));
 
     std::list<TransferFunktionPunkt> back;
-    ASSERT_TRUE(decodeTff(bytes, 4096, back));
+    ASSERT_EQ(decodeTff(bytes, 4096, back), "");
     expectPoints(back, {{0, 0, 0, 0, 0}, {1234, 10, 20, 30, 40}, {4096, 255, 255, 255, 255}});
 }
 
@@ -108,36 +108,42 @@ TEST(TffFile, PointsComeInFileOrderAndEndsAreClosed)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::list<TransferFunktionPunkt> punkte;
-        ASSERT_TRUE(decodeTff(row.bytes, 4096, punkte));
+        ASSERT_EQ(decodeTff(row.bytes, 4096, punkte), "");
         expectPoints(punkte, row.points);
     }
 }
 
-TEST(TffFile, UnusableFilesAreRefusedAndThePointsStay)
+TEST(TffFile, UnusableFilesAreRefusedWithTheirReasonAndThePointsStay)
 {
     struct Row {
         const char* name;
         Bytes bytes;
+        const char* reason;
     };
     const Row rows[] = {
-        {"empty", {}},
-        {"one byte", {0x01}},
-        {"no points", file(0, {})},
-        {"shorter than its count", file(3, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4096)})},
+        {"empty", {}, "The file is too short for its point count: 0 of 2 bytes."},
+        {"one byte", {0x01}, "The file is too short for its point count: 1 of 2 bytes."},
+        {"no points", file(0, {}), "The file holds no points."},
+        {"shorter than its count",
+         file(12, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 100), point(1, 1, 1, 1, 4096)}),
+         "The file announces 12 points but holds 3."},
         {"cut in a point",
          [] {
              Bytes b = file(2, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4096)});
              b.pop_back();
              return b;
-         }()},
-        {"density above 4096", file(2, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4097)})},
-        {"negative density", file(2, {point(1, 1, 1, 1, -1), point(1, 1, 1, 1, 4096)})},
+         }(),
+         "The file announces 2 points but holds 1."},
+        {"density above 4096", file(2, {point(1, 1, 1, 1, 0), point(1, 1, 1, 1, 4097)}),
+         "Point 2 has the density 4097, outside 0..4096."},
+        {"negative density", file(2, {point(1, 1, 1, 1, -1), point(1, 1, 1, 1, 4096)}),
+         "Point 1 has the density -1, outside 0..4096."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::list<TransferFunktionPunkt> punkte = {TransferFunktionPunkt(Farbe(1, 2, 3, 4), 0),
                                                    TransferFunktionPunkt(Farbe(5, 6, 7, 8), 4096)};
-        EXPECT_FALSE(decodeTff(row.bytes, 4096, punkte));
+        EXPECT_EQ(decodeTff(row.bytes, 4096, punkte), row.reason);
         expectPoints(punkte, {{0, 1, 2, 3, 4}, {4096, 5, 6, 7, 8}});
     }
 }

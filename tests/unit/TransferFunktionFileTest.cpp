@@ -6,12 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
-#include <sys/resource.h>
 
 namespace {
 
@@ -63,7 +69,8 @@ TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
     TransferFunktion tf;
     const std::string path = tempPath("default.tff");
     const Console saving([&] { tf.save(path); });
-    EXPECT_EQ(saving.out.str(), "- Saving file '" + path + "' ... \nFile '" + path + "' saved!\n");
+    EXPECT_EQ(saving.out.str(),
+              "- Saving file '" + path + "' ... \n- File '" + path + "' saved!\n");
     EXPECT_EQ(saving.err.str(), "");
     EXPECT_EQ(readBytes(path), (Bytes{0x02, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,
                                       0x00, 0x10, 0x00, 0x00}));
@@ -81,7 +88,7 @@ TEST(TransferFunktionFile, SaveAndLoadWithTheirConsoleLines)
     TransferFunktion loaded;
     const Console loading([&] { loaded.load(path); });
     EXPECT_EQ(loading.out.str(),
-              "- Loading file '" + path + "' ... \nFile '" + path + "' loaded!\n");
+              "- Loading file '" + path + "' ... \n- File '" + path + "' loaded!\n");
     EXPECT_EQ(densities(loaded), (std::vector<int>{0, 1024, 4096}));
 }
 
@@ -105,23 +112,89 @@ TEST(TransferFunktionFile, LoadSortsStablyAndMarksTheTable)
     EXPECT_FLOAT_EQ(table[4 * 2048 + 3], 20 / 255.0f); // the colour jumps to the second
 }
 
-TEST(TransferFunktionFile, RefusedFilesLeaveThePoints)
+TEST(TransferFunktionFile, RefusedFilesGiveTheirReasonAndLeaveTheFunctionAsItWas)
 {
-    const std::string zero = tempPath("zero.tff");
-    writeBytes(zero, {0, 0});
-    const std::string outside = tempPath("outside.tff");
-    writeBytes(outside, {1, 0, 255, 1, 2, 3, 0x01, 0x10, 0, 0}); // 4097
-    for (const std::string& path : {zero, outside, tempPath("missing.tff")}) {
-        SCOPED_TRACE(path);
+    const std::string dir = tempPath("refused/");
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    struct Row {
+        const char* what;
+        std::function<std::string()> make; // writes the file, returns its path
+        std::string reason;
+    };
+    const Row rows[] = {
+        {"missing", [&] { return dir + "missing.tff"; },
+         "'" + dir + "missing.tff' cannot be opened: No such file or directory."},
+        {"a FIFO",
+         [&] {
+             mkfifo((dir + "pipe.tff").c_str(), 0600);
+             return dir + "pipe.tff";
+         },
+         "'" + dir + "pipe.tff' is a FIFO (named pipe), not a file."},
+        // Sparse: refused by its length, without a byte read.
+        {"1 GiB",
+         [&] {
+             const int fd = open((dir + "huge.tff").c_str(), O_WRONLY | O_CREAT, 0600);
+             EXPECT_EQ(ftruncate(fd, off_t(1) << 30), 0);
+             close(fd);
+             return dir + "huge.tff";
+         },
+         "'" + dir +
+             "huge.tff' is 1073741824 bytes long; a \".tff\" file is at most 524282 bytes long."},
+        {"unreadable",
+         [&] {
+             writeBytes(dir + "locked.tff", {1, 0, 255, 1, 2, 3, 0, 0, 0, 0});
+             chmod((dir + "locked.tff").c_str(), 0);
+             return dir + "locked.tff";
+         },
+         "'" + dir + "locked.tff' cannot be opened: Permission denied."},
+        {"cut short",
+         [&] {
+             Bytes bytes(2 + 3 * 8, 0); // three points at 0
+             bytes[0] = 12;
+             writeBytes(dir + "cut.tff", bytes);
+             return dir + "cut.tff";
+         },
+         "The file announces 12 points but holds 3."},
+        {"no points",
+         [&] {
+             writeBytes(dir + "zero.tff", {0, 0});
+             return dir + "zero.tff";
+         },
+         "The file holds no points."},
+        {"a density out of range",
+         [&] {
+             writeBytes(dir + "outside.tff", {1, 0, 255, 1, 2, 3, 0x01, 0x10, 0, 0});
+             return dir + "outside.tff";
+         },
+         "Point 1 has the density 4097, outside 0..4096."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (std::string(row.what) == "unreadable" && geteuid() == 0)
+            continue; // root reads any file
+        const std::string path = row.make();
+        // A function with a step to undo and one to redo.
         TransferFunktion tf;
-        tf.buildLookupTable(); // the constructor's table
+        tf.setPunkte({TransferFunktionPunkt(Farbe(0, 0, 0, 0), 0),
+                      TransferFunktionPunkt(Farbe(9, 9, 9, 9), 2000),
+                      TransferFunktionPunkt(Farbe(255, 255, 255, 255), 4096)});
+        tf.resetPunkte();
+        ASSERT_TRUE(tf.undo());
+        const std::list<TransferFunktionPunkt> punkte = tf.getPunkte();
+        const TransferHistory history = tf.getHistory();
+        tf.buildLookupTable();
         const std::uint64_t before = tf.getLookupTableVersion();
+
         const Console loading([&] { tf.load(path); });
         EXPECT_EQ(loading.out.str(), "- Loading file '" + path + "' ... \n");
-        EXPECT_EQ(loading.err.str(), "+ Error loading file.\n\n");
-        EXPECT_EQ(densities(tf), (std::vector<int>{0, 4096}));
+        EXPECT_EQ(loading.err.str(), "+ Error loading file.\n" + row.reason + "\n\n");
+        EXPECT_EQ(tf.getPunkte(), punkte);
+        EXPECT_EQ(tf.getHistory().undoSteps, history.undoSteps);
+        EXPECT_EQ(tf.getHistory().redoSteps, history.redoSteps);
         EXPECT_NE(tf.getLookupTableVersion(), before) << "the table is rebuilt all the same";
     }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
@@ -138,6 +211,13 @@ TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
     tf.setSize(500, 153);
     tf.setPosition(0, 614);
     ASSERT_NE(tf.addPunkt(tf.getGeometry().dichteToX(1024), 700), nullptr);
+    const auto names = [] {
+        std::set<std::string> held;
+        for (const auto& entry : std::filesystem::directory_iterator(tempPath("")))
+            held.insert(entry.path().filename().string());
+        return held;
+    };
+    const std::set<std::string> before = names();
     rlimit saved = {};
     getrlimit(RLIMIT_FSIZE, &saved);
     const rlimit small = {20, saved.rlim_max};
@@ -148,10 +228,7 @@ TEST(TransferFunktionFile, FailedSavesKeepTheOldFile)
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(failing.err.str(), "+ Error saving file.\nFile too large\n\n");
     EXPECT_EQ(readBytes(path), old);
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(tempPath("")))
-        files += entry.path().filename().string().rfind("kept.tff", 0) == 0;
-    EXPECT_EQ(files, 1) << "no temporary file left behind";
+    EXPECT_EQ(names(), before) << "no temporary file left behind";
 }
 
 TEST(TransferFunktionFile, MoreThan65535PointsAreNotSaved)
