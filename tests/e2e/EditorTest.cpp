@@ -87,6 +87,11 @@ TEST(Editor, BarsMarkersAddingDraggingAndTheColourDialog)
     waitMilliseconds(500);
     ASSERT_TRUE(run.nimbara.key("Escape"));
     EXPECT_TRUE(eventually([&] { return !run.nimbara.hasWindowTitled("Colour"); }));
+    // No readout of where the pointer was before the dialog, until it moves again.
+    waitMilliseconds(300);
+    EXPECT_NE(stripNow(), strip);
+    // Back over the marker, the strip reads out the same density and opacity as before.
+    ASSERT_TRUE(run.nimbara.xdotool("mousemove --window " + std::to_string(w) + " 380 660"));
     waitMilliseconds(300);
     EXPECT_EQ(stripNow(), strip);
 
