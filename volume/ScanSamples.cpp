@@ -75,7 +75,9 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
              const SampleMapping& mapping, std::uint16_t* out)
 {
     // Offset of one step along each of the file's axes, and of each standard axis with its
-    // start, so that the loops walk the file's buffer by adding steps.
+    // start, so that the loops walk the file's buffer by adding steps. The sizes' product
+    // holds in 63 bits (reorderSamples checks it), and every offset below is the index of a
+    // value: none can overflow, and no pointer is formed outside the values.
     const std::int64_t fileStep[3] = {1, size[0], size[0] * size[1]};
     std::int64_t count[3], step[3], start = 0;
     for (int a = 0; a < 3; ++a) {
@@ -100,14 +102,15 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
     std::uint16_t* o = out;
     for (std::int64_t z = 0; z < count[2]; ++z)
         for (std::int64_t y = 0; y < count[1]; ++y) {
-            const T* v = values + start + z * step[2] + y * step[1];
+            const std::int64_t row = start + z * step[2] + y * step[1];
             if (copy && !mapping.inverted)
-                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
-                    *o++ = std::uint16_t(*v);
+                for (std::int64_t x = 0; x < count[0]; ++x)
+                    *o++ = std::uint16_t(values[row + x * step[0]]);
             else
-                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
+                for (std::int64_t x = 0; x < count[0]; ++x)
                     *o++ = std::uint16_t(
-                        top + sign * mapValue(double(*v) * slope + intercept, lo, scale));
+                        top + sign * mapValue(double(values[row + x * step[0]]) * slope + intercept,
+                                              lo, scale));
         }
 }
 
@@ -118,6 +121,23 @@ std::size_t componentBytes(ScanComponent component)
     std::size_t bytes = 0;
     withType(component, [&](auto typed) { bytes = sizeof(*typed); });
     return bytes;
+}
+
+bool scanBytes(const std::int64_t size[3], std::int64_t volumes, std::size_t valueBytes,
+               std::uint64_t& bytes)
+{
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t total = valueBytes;
+    bytes = 0;
+    if (valueBytes == 0)
+        return false;
+    for (const std::int64_t n : {size[0], size[1], size[2], volumes}) {
+        if (n < 1 || std::uint64_t(n) > limit / total)
+            return false;
+        total *= std::uint64_t(n);
+    }
+    bytes = total;
+    return true;
 }
 
 void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
@@ -175,6 +195,9 @@ AxisOrder nearestStandardOrder(const double direction[3][3])
 void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
                     const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out)
 {
+    std::uint64_t bytes = 0;
+    if (!scanBytes(size, 1, 1, bytes))
+        return;
     withType(component, [&](auto typed) {
         reorder(static_cast<decltype(typed)>(values), size, order, mapping, out);
     });
