@@ -30,6 +30,14 @@ void setProgressRedrawHandler(void (*handler)(const std::string& line))
     redrawHandler = handler;
 }
 
+void redrawWhileWaiting(const std::string& line)
+{
+    if (!redrawHandler || secondsSince(lastRedraw) < REDRAW_INTERVAL)
+        return;
+    lastRedraw = Clock::now();
+    redrawHandler(line);
+}
+
 void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total)
 {
     const bool toTerminal = stdoutIsTerminal();

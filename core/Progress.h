@@ -12,6 +12,10 @@
 // redraw handler, when one is set, is called at most ten times a second with the line's text.
 void reportProgress(const std::string& what, std::uint64_t done, std::uint64_t total);
 
+// The window drawn with `line` while the program waits for a step that reports nothing itself
+// (a child process reading a file), at most ten times a second; nothing on the console.
+void redrawWhileWaiting(const std::string& line);
+
 // The window's redraw during long steps; none at first (tests, the benchmark).
 void setProgressRedrawHandler(void (*handler)(const std::string& line));
 

@@ -1,6 +1,7 @@
 // Looking at files before reading them; see RegularFile.h.
 #include "RegularFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,19 @@ std::string refuseUnlessRegularFile(const std::string& path)
     default: return "'" + path + "' is not a regular file.";
     }
     return "'" + path + "' is " + kind + ", not a file.";
+}
+
+std::string refuseUnlessReadableFile(const std::string& path)
+{
+    std::string reason = refuseUnlessRegularFile(path);
+    if (!reason.empty())
+        return reason;
+    // Without blocking, should the file have been swapped for a FIFO since.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return "'" + path + "' cannot be opened: " + std::strerror(errno) + ".";
+    close(fd);
+    return std::string();
 }
 
 std::uint64_t regularFileSize(const std::string& path)

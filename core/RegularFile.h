@@ -8,6 +8,10 @@
 // names the path: missing, a folder, a FIFO, a device, a socket.
 std::string refuseUnlessRegularFile(const std::string& path);
 
+// As refuseUnlessRegularFile, and the file must also open for reading: otherwise the system's
+// reason, "'<path>' cannot be opened: Permission denied.".
+std::string refuseUnlessReadableFile(const std::string& path);
+
 // Size in bytes of the regular file at `path`; 0 when it cannot be told.
 std::uint64_t regularFileSize(const std::string& path);
 

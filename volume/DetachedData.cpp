@@ -2,17 +2,25 @@
 #include "DetachedData.h"
 
 #include "../core/RegularFile.h"
+#include "ScanFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
 namespace {
 
 const std::size_t MAX_HEADER_TEXT = 1 << 20; // headers are read up to this many bytes
+const std::uint64_t MOST = std::uint64_t(std::numeric_limits<std::int64_t>::max());
 
 std::string trim(const std::string& text)
 {
@@ -28,20 +36,129 @@ std::string lower(std::string text)
     return text;
 }
 
-// Product of the whitespace-separated sizes; 0 when one is not a positive number.
-std::uint64_t product(const std::string& sizes)
+std::vector<std::string> words(const std::string& text)
 {
-    std::istringstream in(sizes);
-    std::uint64_t total = 1;
-    long long n = 0;
-    bool any = false;
-    while (in >> n) {
-        if (n <= 0 || total > UINT64_MAX / std::uint64_t(n))
-            return 0;
-        total *= std::uint64_t(n);
-        any = true;
+    std::istringstream in(text);
+    std::vector<std::string> all;
+    for (std::string word; in >> word;)
+        all.push_back(word);
+    return all;
+}
+
+// The whitespace-separated sizes; false when one is not a positive whole number.
+bool sizesOf(const std::string& text, std::vector<std::uint64_t>& sizes)
+{
+    sizes.clear();
+    for (const std::string& word : words(text)) {
+        char* end = nullptr;
+        errno = 0;
+        const long long n = std::strtoll(word.c_str(), &end, 10);
+        if (*end || errno || n <= 0)
+            return false;
+        sizes.push_back(std::uint64_t(n));
     }
-    return any ? total : 0;
+    return !sizes.empty();
+}
+
+// `start` times sizes[from] .. sizes[to - 1], in `total`; false when it is beyond 2^63 - 1.
+bool product(const std::vector<std::uint64_t>& sizes, std::size_t from, std::size_t to,
+             std::uint64_t start, std::uint64_t& total)
+{
+    total = start;
+    for (std::size_t i = from; i < to && i < sizes.size(); ++i) {
+        if (total > MOST / sizes[i])
+            return false;
+        total *= sizes[i];
+    }
+    return true;
+}
+
+// The bytes of values of `perValue` bytes (times `channels`) for the sizes, into the layout.
+void announce(DataLayout& layout, const std::vector<std::uint64_t>& sizes, std::uint64_t perValue)
+{
+    std::uint64_t total = 0;
+    if (sizes.empty() || perValue == 0)
+        return; // not known: the toolkit decides
+    if (!product(sizes, 0, sizes.size(), perValue, total))
+        layout.oversized = true;
+    else
+        layout.bytes = total;
+}
+
+// A whole number of `int` range (what the toolkit reads them as); false otherwise. MetaImage
+// reads them as decimals and drops the fraction.
+bool wholeNumber(const std::string& word, bool fraction, long long& n)
+{
+    char* end = nullptr;
+    errno = 0;
+    if (fraction) {
+        const double value = std::strtod(word.c_str(), &end);
+        if (*end || errno || !std::isfinite(value) ||
+            std::fabs(value) > double(std::numeric_limits<int>::max()))
+            return false;
+        n = (long long)value;
+        return true;
+    }
+    n = std::strtoll(word.c_str(), &end, 10);
+    return !*end && !errno && n >= std::numeric_limits<int>::min() &&
+           n <= std::numeric_limits<int>::max();
+}
+
+// A file name format with one integer conversion ("slice%03d.raw"), besides "%%": the part
+// before it, the conversion, and the part after it; false for any other conversion, which
+// the toolkit's sprintf would take an argument for that it is not given.
+bool splitFormat(const std::string& format, std::string& before, std::string& conversion,
+                 std::string& after)
+{
+    bool found = false;
+    std::string* part = &before;
+    before.clear();
+    after.clear();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            *part += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            *part += '%';
+            ++i;
+            continue;
+        }
+        if (found)
+            return false;
+        // Flags, a width and a precision of a few digits, then d, i, u, o, x or X.
+        std::size_t j = i + 1;
+        while (j < format.size() && std::strchr("-+ #0", format[j]))
+            ++j;
+        std::size_t digits = 0;
+        while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+            ++j, ++digits;
+        if (j < format.size() && format[j] == '.') {
+            ++j;
+            while (j < format.size() && std::isdigit(static_cast<unsigned char>(format[j])))
+                ++j, ++digits;
+        }
+        if (j >= format.size() || !std::strchr("diuoxX", format[j]) || digits > 4)
+            return false;
+        conversion = format.substr(i, j - i + 1);
+        found = true;
+        part = &after;
+        i = j;
+    }
+    return found;
+}
+
+// The name of file number `n` of a format splitFormat accepted.
+std::string numberedName(const std::string& before, const std::string& conversion,
+                         const std::string& after, long long n)
+{
+    char number[64];
+    const char kind = conversion.back();
+    if (kind == 'd' || kind == 'i')
+        std::snprintf(number, sizeof number, conversion.c_str(), int(n));
+    else
+        std::snprintf(number, sizeof number, conversion.c_str(), unsigned(int(n)));
+    return before + number + after;
 }
 
 std::uint64_t nrrdTypeBytes(const std::string& type)
@@ -82,6 +199,89 @@ std::string beside(const std::string& header, const std::string& name)
     return (std::filesystem::path(header).parent_path() / file).string();
 }
 
+// Whether an NRRD data file value is a numbered pattern, as the toolkit tells one: its first
+// "%" that is not "%%" followed by digits and "d".
+bool isNrrdPattern(const std::string& value)
+{
+    for (std::size_t i = value.find('%'); i != std::string::npos; i = value.find('%', i)) {
+        if (i + 1 < value.size() && value[i + 1] == '%') {
+            i += 2;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < value.size() && std::isdigit(static_cast<unsigned char>(value[j])))
+            ++j;
+        return j < value.size() && value[j] == 'd';
+    }
+    return false;
+}
+
+// Names the files of a pattern from `first` by `step`, `count` of them, into the layout.
+void expandPattern(DataLayout& layout, const std::string& header, const std::string& format,
+                   long long first, long long step, std::uint64_t count)
+{
+    std::string before, conversion, after;
+    if (!splitFormat(format, before, conversion, after)) {
+        layout.refusal = "The data file pattern '" + format + "' of '" + header +
+                         "' is not a file name with one number in it.";
+        return;
+    }
+    if (count > MAX_DATA_FILES) {
+        layout.refusal = "'" + header + "' names " + std::to_string(count) +
+                         " data files, more than the " + std::to_string(MAX_DATA_FILES) +
+                         " this program reads.";
+        return;
+    }
+    for (std::uint64_t i = 0; i < count; ++i)
+        layout.dataFiles.push_back(
+            beside(header, numberedName(before, conversion, after, first + (long long)i * step)));
+}
+
+// NRRD's "data file: <format> <min> <max> <step> [<subdim>]": the files from min to max by
+// step, as many as the sizes call for, each holding a part of `subdim` axes.
+void nrrdPattern(DataLayout& layout, const std::string& header, const std::string& value,
+                 const std::vector<std::uint64_t>& sizes)
+{
+    const std::vector<std::string> w = words(value);
+    long long min = 0, max = 0, step = 0, subdim = 0;
+    const std::string bad = "The data file pattern of '" + header + "' ('" + value +
+                            "') does not give its files' first and last number and a step.";
+    if (w.size() < 4 || !wholeNumber(w[1], false, min) || !wholeNumber(w[2], false, max) ||
+        !wholeNumber(w[3], false, step) || step == 0 || (max - min) / step < 0) {
+        layout.refusal = bad;
+        return;
+    }
+    const std::uint64_t count = std::uint64_t((max - min) / step) + 1;
+    const long long dim = (long long)sizes.size();
+    if (w.size() >= 5 && (!wholeNumber(w[4], false, subdim) || subdim < 1 || subdim > dim)) {
+        layout.refusal = "The data file pattern of '" + header + "' ('" + value +
+                         "') gives files of " + w[4] + " axes, not 1 to " + std::to_string(dim) +
+                         ".";
+        return;
+    }
+    if (w.size() < 5)
+        subdim = dim - 1;
+    // As the toolkit counts them: one file for each part of `subdim` axes; or, with as many
+    // axes as the image, a divisor of the slices along its last axis.
+    if (!sizes.empty()) {
+        std::uint64_t parts = 0;
+        const std::uint64_t last = sizes.back();
+        const bool fits =
+            subdim < dim
+                ? product(sizes, std::size_t(subdim), sizes.size(), 1, parts) && parts == count
+                : count <= last && last % count == 0;
+        if (!fits) {
+            layout.refusal = "The data file pattern of '" + header + "' names " +
+                             std::to_string(count) + " files, not " +
+                             (subdim < dim ? "the " + std::to_string(parts) + " its sizes call for."
+                                           : "a divisor of the " + std::to_string(last) +
+                                                 " slices along its last axis.");
+            return;
+        }
+    }
+    expandPattern(layout, header, w[0], min, step, count);
+}
+
 bool parseNrrd(const std::string& text, const std::string& path, DataLayout& layout)
 {
     std::istringstream in(text);
@@ -89,8 +289,7 @@ bool parseNrrd(const std::string& text, const std::string& path, DataLayout& lay
     std::getline(in, line);
     std::map<std::string, std::string> fields;
     std::uint64_t consumed = line.size() + 1;
-    bool ended = false;
-    std::string dataLine;
+    bool ended = false, list = false;
     while (std::getline(in, line)) {
         consumed += line.size() + 1;
         if (trim(line).empty()) {
@@ -102,43 +301,84 @@ bool parseNrrd(const std::string& text, const std::string& path, DataLayout& lay
         const std::size_t colon = line.find(':');
         if (colon == std::string::npos)
             continue;
-        const std::string key = lower(trim(line.substr(0, colon)));
+        std::string key = lower(trim(line.substr(0, colon)));
         std::string value = line.substr(colon + 1);
         if (!value.empty() && value[0] == '=')
             value.erase(0, 1);
+        if (key == "datafile")
+            key = "data file";
         fields[key] = trim(value);
-        if (key == "data file" || key == "datafile") {
-            // "LIST" takes the following lines as file names.
-            if (lower(fields[key]).rfind("list", 0) == 0) {
-                layout.several = true;
-                if (std::getline(in, line))
-                    layout.firstListed = beside(path, trim(line));
-                break;
-            }
+        // "LIST" takes the following lines as file names, up to an empty line.
+        if (key == "data file" && fields[key].rfind("LIST", 0) == 0) {
+            list = true;
+            layout.several = true;
+            while (std::getline(in, line) && !trim(line).empty())
+                layout.dataFiles.push_back(beside(path, trim(line)));
+            break;
         }
     }
     const std::string encoding = lower(fields["encoding"]);
-    layout.compressed = !(encoding == "raw" || encoding.empty());
-    const std::uint64_t perValue = nrrdTypeBytes(fields["type"]);
-    layout.bytes = perValue * product(fields["sizes"]);
-    const auto file = fields.find("data file") != fields.end() ? fields.find("data file")
-                                                               : fields.find("datafile");
-    if (file != fields.end() && !layout.several) {
-        // A pattern ("name%03d.raw 1 10 1") names several files.
-        layout.several = file->second.find('%') != std::string::npos;
-        layout.dataFile = beside(path, file->second.substr(0, file->second.find(' ')));
-        if (layout.several) {
-            layout.firstListed = layout.dataFile;
-            layout.dataFile.clear();
-        }
-    } else if (!layout.several) {
-        layout.dataFile = path;
+    layout.encoded = !(encoding == "raw" || encoding.empty());
+    layout.compressed =
+        encoding == "gzip" || encoding == "gz" || encoding == "bzip2" || encoding == "bz2";
+    std::vector<std::uint64_t> sizes;
+    if (!sizesOf(fields["sizes"], sizes))
+        sizes.clear();
+    announce(layout, sizes, nrrdTypeBytes(fields["type"]));
+    const auto file = fields.find("data file");
+    if (list) {
+        // named above
+    } else if (file == fields.end()) {
+        layout.dataFiles = {path};
         layout.dataStart = ended ? consumed : 0;
+    } else if (isNrrdPattern(file->second)) {
+        layout.several = true;
+        nrrdPattern(layout, path, file->second, sizes);
+    } else {
+        // One file, named by the whole value (spaces and all), as the toolkit takes it.
+        layout.dataFiles = {beside(path, file->second)};
     }
     if (fields.count("byte skip") || fields.count("byteskip") || fields.count("line skip") ||
         fields.count("lineskip"))
-        layout.bytes = 0; // skipped bytes the text cannot tell: no length check
+        layout.skipped = true;
     return true;
+}
+
+// MetaImage's "ElementDataFile = <format> [<min> [<max> [<step>]]]", read as the toolkit reads
+// it: from 1 (or min) by 1, as many files as slices along the last axis (or up to max, by
+// (max - min) / slices, or by step), at most as many as those slices.
+void metaPattern(DataLayout& layout, const std::string& header, const std::string& value,
+                 const std::vector<std::uint64_t>& sizes)
+{
+    std::vector<std::string> w = words(value);
+    std::string format = w.empty() ? value : w[0];
+    if (w.size() >= 5) {
+        // A name with spaces: the last three words are the numbers.
+        format = w[0];
+        for (std::size_t i = 1; i + 3 < w.size(); ++i)
+            format += " " + w[i];
+        w = {format, w[w.size() - 3], w[w.size() - 2], w[w.size() - 1]};
+    }
+    const long long slices =
+        sizes.empty()
+            ? 1
+            : (long long)std::min<std::uint64_t>(sizes.back(), std::numeric_limits<int>::max());
+    long long min = 1, max = slices, step = 1;
+    bool numbers = true;
+    if (w.size() >= 2 && (numbers = wholeNumber(w[1], true, min)))
+        max = min + slices - 1;
+    if (numbers && w.size() >= 3 && (numbers = wholeNumber(w[2], true, max)))
+        step = (max - min) / slices;
+    if (numbers && w.size() >= 4)
+        numbers = wholeNumber(w[3], true, step);
+    if (!numbers || step <= 0 || max < min) {
+        layout.refusal = "The data file pattern of '" + header + "' ('" + value +
+                         "') does not give its files' first and last number and a step.";
+        return;
+    }
+    const std::uint64_t count =
+        std::min<std::uint64_t>(std::uint64_t((max - min) / step) + 1, std::uint64_t(slices));
+    expandPattern(layout, header, format, min, step, count);
 }
 
 bool parseMeta(const std::string& text, const std::string& path, DataLayout& layout)
@@ -164,25 +404,32 @@ bool parseMeta(const std::string& text, const std::string& path, DataLayout& lay
         return false;
     const std::string& name = fields["ElementDataFile"];
     layout.compressed = lower(fields["CompressedData"]) == "true";
-    std::uint64_t channels = 1;
-    if (fields.count("ElementNumberOfChannels"))
-        channels = std::max<std::uint64_t>(1, product(fields["ElementNumberOfChannels"]));
-    layout.bytes = metaTypeBytes(fields["ElementType"]) * product(fields["DimSize"]) * channels;
-    if (name == "LOCAL") {
-        layout.dataFile = path;
+    layout.encoded = layout.compressed || lower(fields["BinaryData"]) == "false";
+    std::vector<std::uint64_t> sizes, channels;
+    if (!sizesOf(fields["DimSize"], sizes))
+        sizes.clear();
+    std::uint64_t perValue = metaTypeBytes(fields["ElementType"]);
+    if (fields.count("ElementNumberOfChannels") &&
+        sizesOf(fields["ElementNumberOfChannels"], channels) &&
+        !product(channels, 0, 1, perValue, perValue))
+        layout.oversized = true;
+    announce(layout, sizes, perValue);
+    if (lower(name) == "local") {
+        layout.dataFiles = {path};
         layout.dataStart = consumed;
     } else if (name.rfind("LIST", 0) == 0) {
         layout.several = true;
-        if (std::getline(in, line))
-            layout.firstListed = beside(path, trim(line));
+        while (std::getline(in, line))
+            if (!trim(line).empty())
+                layout.dataFiles.push_back(beside(path, trim(line)));
     } else if (name.find('%') != std::string::npos) {
         layout.several = true;
-        layout.firstListed.clear();
+        metaPattern(layout, path, name, sizes);
     } else {
-        layout.dataFile = beside(path, name);
+        layout.dataFiles = {beside(path, name)};
     }
     if (fields.count("HeaderSize") && fields["HeaderSize"] != "0")
-        layout.bytes = 0; // skipped bytes: no length check
+        layout.skipped = true;
     return true;
 }
 
@@ -205,19 +452,36 @@ std::string refuseDetachedData(const std::string& path)
     DataLayout layout;
     if (!parseDataLayout(text, path, layout))
         return std::string();
-    if (layout.several) {
-        if (layout.firstListed.empty())
-            return std::string();
-        const std::string reason = refuseUnlessRegularFile(layout.firstListed);
-        return reason.empty() ? reason : "The data file " + reason;
+    if (layout.oversized)
+        return SIZES_CANNOT_BE_HELD;
+    if (!layout.refusal.empty())
+        return layout.refusal;
+    if (layout.dataFiles.size() > MAX_DATA_FILES)
+        return "'" + path + "' names " + std::to_string(layout.dataFiles.size()) +
+               " data files, more than the " + std::to_string(MAX_DATA_FILES) +
+               " this program reads.";
+    if (layout.dataFiles.empty())
+        return "'" + path + "' names no data file.";
+    // Every file, before the toolkit opens any: a FIFO among them would block its read.
+    std::uint64_t held = 0;
+    const bool attached = layout.dataFiles.size() == 1 && layout.dataFiles[0] == path;
+    for (const std::string& file : layout.dataFiles) {
+        const std::string reason = refuseUnlessReadableFile(file);
+        if (!reason.empty())
+            return "The data file " + reason;
+        held += regularFileSize(file);
     }
-    std::string reason = refuseUnlessRegularFile(layout.dataFile);
-    if (!reason.empty())
-        return "The data file " + reason;
-    const std::uint64_t size = regularFileSize(layout.dataFile);
-    const std::uint64_t held = size > layout.dataStart ? size - layout.dataStart : 0;
-    if (!layout.compressed && layout.bytes && held < layout.bytes)
-        return "'" + layout.dataFile + "' ends after " + std::to_string(held) + " of the " +
+    if (attached)
+        held = held > layout.dataStart ? held - layout.dataStart : 0;
+    if (layout.compressed && layout.bytes && beyondCompression(layout.bytes, held))
+        return compressionRefusal(path, layout.bytes, held);
+    if (!layout.encoded && !layout.skipped && layout.bytes && held < layout.bytes) {
+        if (layout.several)
+            return "The " + std::to_string(layout.dataFiles.size()) + " data files of '" + path +
+                   "' hold " + std::to_string(held) + " of the " + std::to_string(layout.bytes) +
+                   " bytes of image data its header announces.";
+        return "'" + layout.dataFiles[0] + "' ends after " + std::to_string(held) + " of the " +
                std::to_string(layout.bytes) + " bytes of image data its header announces.";
+    }
     return std::string();
 }

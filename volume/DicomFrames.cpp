@@ -161,7 +161,7 @@ std::string decodeFrames(const std::vector<const DicomFile*>& files,
     char none = 0;
     const std::string reason = runIsolated(
         &none, sizeof none, stack, stackBytes,
-        [&](void*, unsigned char* out) {
+        [&](void*) {
             std::vector<char> decoded;
             for (std::size_t f = 0; f < files.size(); ++f) {
                 const DicomFile& file = *files[f];
@@ -181,10 +181,12 @@ std::string decodeFrames(const std::vector<const DicomFile*>& files,
                 if (!image.GetBuffer(decoded.data()))
                     return "The pixel data of '" + file.path + "' in " + syntax +
                            " cannot be decoded.";
+                // Each frame straight into its slot of the stack in this viewer's memory.
                 for (const auto& slot : slots[f])
-                    std::memcpy(out + (slot.second - stack),
-                                decoded.data() + std::uint64_t(slot.first) * frameBytes,
-                                std::size_t(frameBytes));
+                    if (!sendIsolatedValues(std::uint64_t(slot.second - stack),
+                                            decoded.data() + std::uint64_t(slot.first) * frameBytes,
+                                            frameBytes))
+                        return std::string("The decoded images cannot be handed over.");
                 reportIsolatedProgress(f + 1);
             }
             return std::string();
@@ -344,6 +346,15 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
     const DicomHeader& first = files[0]->header;
     const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
     const std::uint64_t frameBytes = area * componentBytes(stored);
+    // The grid shown and the frames as stored (in the file's units where rescaled), before
+    // anything is computed from their sizes.
+    std::uint64_t gridBytes = 0, stackBytes = 0;
+    const std::int64_t stackSize[3] = {first.columns, first.rows, std::int64_t(frames.size())};
+    if (!(reason = checkScanSizes(scan, gridBytes)).empty())
+        return reason;
+    if (!scanBytes(stackSize, 1, std::max(componentBytes(stored), componentBytes(scan.component)),
+                   stackBytes))
+        return SIZES_CANNOT_BE_HELD;
 
     // The frames as stored, in their order along the normal: straight in the volume's buffer
     // when nothing is to be done to them but keeping their bits.
@@ -363,7 +374,7 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
 
     // Each frame in the file's units, where the frames' rescales differ; then resampled.
     const std::size_t valueBytes = componentBytes(scan.component);
-    const std::uint64_t gridCount = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
+    const std::uint64_t gridCount = gridBytes / valueBytes;
     std::vector<unsigned char> rescaled;
     unsigned char* grid = nullptr;
     if (!uniform) {

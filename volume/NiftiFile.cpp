@@ -139,12 +139,19 @@ std::string readNifti(const std::string& path, ScanData& scan, const ScanBuffer&
         h.pair ? std::uint64_t(h.voxOffset)
                : std::max<std::uint64_t>(std::uint64_t(h.voxOffset), h.version == 2 ? 544 : 352);
     const std::size_t valueBytes = componentBytes(scan.component);
-    const std::uint64_t count =
-        std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) * std::uint64_t(scan.size[2]);
-    const std::uint64_t needed = count * valueBytes;
-    // Plain data: the file's size tells before anything is allocated.
-    if (!isGzipped(image)) {
-        const std::uint64_t size = regularFileSize(image);
+    std::uint64_t needed = 0; // of the first volume
+    reason = checkScanSizes(scan, needed);
+    if (!reason.empty())
+        return reason;
+    const std::uint64_t count = needed / valueBytes;
+    const std::uint64_t size = regularFileSize(image);
+    if (isGzipped(image)) {
+        // Compressed data: no more than gzip can pack into the file's bytes (deflate packs at
+        // most about 1032 bytes into one), so that a few bytes never ask for gigabytes.
+        if (beyondCompression(needed, size))
+            return compressionRefusal(image, needed, size);
+    } else {
+        // Plain data: the file's size tells before anything is allocated.
         if (offset > size)
             return "The image data of '" + image + "' start at byte " + std::to_string(offset) +
                    ", past the file's end at " + std::to_string(size) + ".";

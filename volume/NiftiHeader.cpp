@@ -194,10 +194,20 @@ std::string niftiScan(const NiftiHeader& h, ScanData& scan, std::string& warning
         if (a <= 3)
             scan.size[a - 1] = n;
         else if (scan.volumes > std::numeric_limits<std::int64_t>::max() / n)
-            return "The file's sizes cannot be held.";
+            return SIZES_CANNOT_BE_HELD;
         else
             scan.volumes *= n;
     }
+    // The fifth axis holds the values of each voxel (NIfTI's vector, matrix and statistical
+    // intents); the fourth, time, is read volume by volume.
+    if (axes >= 5 && h.dim[5] > 1)
+        return "The file holds " + std::to_string(h.dim[5]) +
+               " values per voxel (a vector or colour image); only scalar images can be shown.";
+    // Sizes, volumes and value bytes together: a product past 2^63 would wrap.
+    std::uint64_t bytes = 0;
+    const std::string reason = checkScanSizes(scan, bytes);
+    if (!reason.empty())
+        return reason;
     // Spacing in mm; beyond what any scanner writes counts as unknown.
     for (int a = 0; a < 3; ++a) {
         const double spacing = std::fabs(h.pixdim[a + 1]);

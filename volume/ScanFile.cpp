@@ -29,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 void registerScanFormats()
@@ -81,9 +82,11 @@ std::string oneLine(const std::string& text)
     std::string line;
     std::istringstream in(text);
     for (std::string part; std::getline(in, part);) {
-        // "itk::ERROR: NrrdImageIO(0x...): " names the object, not the problem.
+        // "itk::ERROR: NrrdImageIO(0x...): " and "ITK ERROR: NrrdImageIO(0x...): " (the
+        // toolkit spells it both ways) name the object, not the problem.
         const std::size_t prefix = part.find("): ");
-        if (part.rfind("itk::ERROR: ", 0) == 0 && prefix != std::string::npos)
+        if ((part.rfind("itk::ERROR: ", 0) == 0 || part.rfind("ITK ERROR: ", 0) == 0) &&
+            prefix != std::string::npos)
             part = part.substr(prefix + 3);
         while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
             part.pop_back();
@@ -107,14 +110,11 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan)
                itk::ImageIOBase::GetComponentTypeAsString(io.GetComponentType()) +
                ") cannot be shown.";
     const unsigned dims = io.GetNumberOfDimensions();
-    std::uint64_t count = 1;
     scan.volumes = 1;
     for (unsigned d = 0; d < dims; ++d) {
         const std::uint64_t n = io.GetDimensions(d);
-        if (n == 0 || n > std::uint64_t(std::numeric_limits<std::int32_t>::max()) ||
-            count > std::numeric_limits<std::uint64_t>::max() / n)
-            return "The file's sizes cannot be held.";
-        count *= n;
+        if (n == 0 || n > std::uint64_t(std::numeric_limits<std::int32_t>::max()))
+            return SIZES_CANNOT_BE_HELD;
         if (d < 3) {
             scan.size[d] = std::int64_t(n);
             const double spacing = io.GetSpacing(d);
@@ -127,11 +127,14 @@ std::string takeInformation(itk::ImageIOBase& io, ScanData& scan)
                     return "The file's orientation is not finite.";
                 scan.direction[p][d] = v;
             }
+        } else if (scan.volumes > std::numeric_limits<std::int64_t>::max() / std::int64_t(n)) {
+            return SIZES_CANNOT_BE_HELD;
         } else {
             scan.volumes *= std::int64_t(n);
         }
     }
-    return std::string();
+    std::uint64_t bytes = 0;
+    return checkScanSizes(scan, bytes);
 }
 
 itk::ImageIOBase::Pointer toolkitReader(FileKind kind, const std::string& path)
@@ -145,8 +148,60 @@ itk::ImageIOBase::Pointer toolkitReader(FileKind kind, const std::string& path)
     return io;
 }
 
+const std::uint64_t SLAB_BYTES = 4 << 20;  // read at a time where the reader reads parts
+const std::uint64_t PIECE_BYTES = 8 << 20; // handed over at a time from a whole image
+
+// In the child: reads the first volume's values and hands them over. Slab by slab where the
+// toolkit's reader can read a part of the image, so that one slab is held at a time; else the
+// whole image at once (the first volume, or every volume where the reader reads nothing less),
+// each piece's memory given back once it is handed over.
+std::string sendToolkitValues(FileKind kind, const std::string& path, const ScanData& scan,
+                              std::uint64_t bytes)
+{
+    itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
+    io->ReadImageInformation();
+    const unsigned dims = io->GetNumberOfDimensions();
+    const bool part = io->CanStreamRead();
+    itk::ImageIORegion region(dims);
+    for (unsigned d = 0; d < dims; ++d) {
+        region.SetIndex(d, 0);
+        region.SetSize(d, d < 3 || !part ? io->GetDimensions(d) : 1);
+    }
+    const std::string lost = "The file's values cannot be handed over.";
+    const std::uint64_t sliceBytes =
+        std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) * componentBytes(scan.component);
+    if (part && dims >= 3) {
+        const std::uint64_t slices = std::max<std::uint64_t>(1, SLAB_BYTES / sliceBytes);
+        const std::uint64_t depth = std::uint64_t(scan.size[2]);
+        std::vector<unsigned char> slab;
+        for (std::uint64_t z = 0; z < depth; z += slices) {
+            const std::uint64_t n = std::min(slices, depth - z);
+            region.SetIndex(2, itk::IndexValueType(z));
+            region.SetSize(2, itk::SizeValueType(n));
+            io->SetIORegion(region);
+            slab.resize(std::size_t(n * sliceBytes));
+            io->Read(slab.data());
+            if (!sendIsolatedValues(z * sliceBytes, slab.data(), n * sliceBytes))
+                return lost;
+        }
+        return std::string();
+    }
+    io->SetIORegion(region);
+    // Sizes, volumes and value bytes were checked together (checkScanSizes).
+    const std::uint64_t wholeBytes = part ? bytes : bytes * std::uint64_t(scan.volumes);
+    std::unique_ptr<unsigned char[]> whole(new unsigned char[std::size_t(wholeBytes)]);
+    io->Read(whole.get());
+    for (std::uint64_t offset = 0; offset < bytes; offset += PIECE_BYTES) {
+        const std::uint64_t n = std::min(PIECE_BYTES, bytes - offset);
+        if (!sendIsolatedValues(offset, whole.get() + offset, n))
+            return lost;
+        releasePages(whole.get() + offset, n);
+    }
+    return std::string();
+}
+
 // A toolkit read in a child process: first the sizes, then, once the buffer is had, the first
-// volume's values.
+// volume's values, handed over through a pipe straight into the buffer.
 std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& scan,
                             const ScanBuffer& buffer)
 {
@@ -164,7 +219,7 @@ std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& sc
             return oneLine(e.what());
         }
     };
-    reason = runIsolated(&scan, sizeof scan, nullptr, 0, [&](void* info, unsigned char*) {
+    reason = runIsolated(&scan, sizeof scan, nullptr, 0, [&](void* info) {
         return guarded([&] {
             itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
             io->ReadImageInformation();
@@ -173,34 +228,18 @@ std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& sc
     });
     if (!reason.empty())
         return reason;
-    const std::size_t bytes = componentBytes(scan.component);
-    const std::uint64_t count =
-        std::uint64_t(scan.size[0]) * std::uint64_t(scan.size[1]) * std::uint64_t(scan.size[2]);
+    std::uint64_t bytes = 0;
+    reason = checkScanSizes(scan, bytes);
+    if (!reason.empty())
+        return reason;
+    const std::size_t valueBytes = componentBytes(scan.component);
     unsigned char* values = nullptr;
-    reason = takeScanBuffer(scan, count, bytes, buffer, values);
+    reason = takeScanBuffer(scan, bytes / valueBytes, valueBytes, buffer, values);
     if (!reason.empty())
         return reason;
     ScanData again = scan;
-    return runIsolated(&again, sizeof again, values, count * bytes, [&](void*, unsigned char* out) {
-        return guarded([&] {
-            itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
-            io->ReadImageInformation();
-            // The whole image where the reader cannot read a part; the first volume is kept.
-            std::vector<unsigned char> whole;
-            const bool part = io->CanStreamRead() || scan.volumes == 1;
-            if (!part)
-                whole.resize(count * bytes * std::uint64_t(scan.volumes));
-            itk::ImageIORegion region(io->GetNumberOfDimensions());
-            for (unsigned d = 0; d < io->GetNumberOfDimensions(); ++d) {
-                region.SetIndex(d, 0);
-                region.SetSize(d, d < 3 || !part ? io->GetDimensions(d) : 1);
-            }
-            io->SetIORegion(region);
-            io->Read(part ? out : whole.data());
-            if (!part)
-                std::memcpy(out, whole.data(), count * bytes);
-            return std::string();
-        });
+    return runIsolated(&again, sizeof again, values, bytes, [&](void*) {
+        return guarded([&] { return sendToolkitValues(kind, path, scan, bytes); });
     });
 }
 
@@ -252,6 +291,14 @@ FileKind recogniseFile(const std::string& path)
     if (looksLikeDicom(bytes, n))
         return FileKind::Dicom;
     return FileKind::Unknown;
+}
+
+std::string compressionRefusal(const std::string& path, std::uint64_t announced,
+                               std::uint64_t compressed)
+{
+    return "'" + path + "' announces " + std::to_string(announced) + " bytes of image data in " +
+           std::to_string(compressed) + " compressed bytes, more than " +
+           std::to_string(MAX_COMPRESSION) + " times as many: the header is damaged.";
 }
 
 std::string takeScanBuffer(const ScanData& scan, std::uint64_t count, std::size_t bytes,

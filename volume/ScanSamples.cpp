@@ -98,6 +98,8 @@ template <typename T>
 void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order,
              const SampleMapping& mapping, std::uint16_t* out)
 {
+    // The sizes' product holds in 63 bits (reorderSamples checks it), and every offset below is
+    // the index of a value: none can overflow, and no pointer is formed outside the values.
     const StandardWalk w = standardWalk(size, order);
     const std::int64_t *count = w.count, *step = w.step, start = w.start;
     // Kept values whose units differ from the stored ones go through the same arithmetic with
@@ -115,14 +117,15 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
     std::uint16_t* o = out;
     for (std::int64_t z = 0; z < count[2]; ++z)
         for (std::int64_t y = 0; y < count[1]; ++y) {
-            const T* v = values + start + z * step[2] + y * step[1];
+            const std::int64_t row = start + z * step[2] + y * step[1];
             if (copy && !mapping.inverted)
-                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
-                    *o++ = std::uint16_t(*v);
+                for (std::int64_t x = 0; x < count[0]; ++x)
+                    *o++ = std::uint16_t(values[row + x * step[0]]);
             else
-                for (std::int64_t x = 0; x < count[0]; ++x, v += step[0])
+                for (std::int64_t x = 0; x < count[0]; ++x)
                     *o++ = std::uint16_t(
-                        top + sign * mapValue(double(*v) * slope + intercept, lo, scale));
+                        top + sign * mapValue(double(values[row + x * step[0]]) * slope + intercept,
+                                              lo, scale));
         }
 }
 
@@ -133,6 +136,23 @@ std::size_t componentBytes(ScanComponent component)
     std::size_t bytes = 0;
     withType(component, [&](auto typed) { bytes = sizeof(*typed); });
     return bytes;
+}
+
+bool scanBytes(const std::int64_t size[3], std::int64_t volumes, std::size_t valueBytes,
+               std::uint64_t& bytes)
+{
+    const std::uint64_t limit = std::uint64_t(std::numeric_limits<std::int64_t>::max());
+    std::uint64_t total = valueBytes;
+    bytes = 0;
+    if (valueBytes == 0)
+        return false;
+    for (const std::int64_t n : {size[0], size[1], size[2], volumes}) {
+        if (n < 1 || std::uint64_t(n) > limit / total)
+            return false;
+        total *= std::uint64_t(n);
+    }
+    bytes = total;
+    return true;
 }
 
 void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t bytes)
@@ -190,6 +210,9 @@ AxisOrder nearestStandardOrder(const double direction[3][3])
 void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
                     const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out)
 {
+    std::uint64_t bytes = 0;
+    if (!scanBytes(size, 1, 1, bytes))
+        return;
     withType(component, [&](auto typed) {
         reorder(static_cast<decltype(typed)>(values), size, order, mapping, out);
     });
@@ -199,6 +222,9 @@ std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* v
                                           const std::int64_t size[3], const AxisOrder& order)
 {
     std::vector<SpecialValue> special;
+    std::uint64_t bytes = 0;
+    if (!scanBytes(size, 1, 1, bytes))
+        return special;
     withType(component, [&](auto typed) {
         using T = ValueType<decltype(typed)>;
         if constexpr (std::is_floating_point<T>::value) {
@@ -208,12 +234,14 @@ std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* v
             SpecialValue* o = special.data();
             for (std::int64_t z = 0; z < w.count[2]; ++z)
                 for (std::int64_t y = 0; y < w.count[1]; ++y) {
-                    const T* row = v + w.start + z * w.step[2] + y * w.step[1];
-                    for (std::int64_t x = 0; x < w.count[0]; ++x, row += w.step[0], ++o)
-                        if (!std::isfinite(*row))
-                            *o = std::isnan(*row) ? SpecialValue::NaN
-                                 : *row > 0       ? SpecialValue::PlusInfinity
-                                                  : SpecialValue::MinusInfinity;
+                    const std::int64_t row = w.start + z * w.step[2] + y * w.step[1];
+                    for (std::int64_t x = 0; x < w.count[0]; ++x, ++o) {
+                        const T value = v[row + x * w.step[0]];
+                        if (!std::isfinite(value))
+                            *o = std::isnan(value) ? SpecialValue::NaN
+                                 : value > 0       ? SpecialValue::PlusInfinity
+                                                   : SpecialValue::MinusInfinity;
+                    }
                 }
         }
     });

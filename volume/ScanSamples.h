@@ -42,6 +42,13 @@ template <typename P> using ValueType = std::remove_const_t<std::remove_pointer_
 
 std::size_t componentBytes(ScanComponent component);
 
+// The bytes of `volumes` volumes of size[0] x size[1] x size[2] values of `valueBytes` each, in
+// `bytes`; false when a size or the count of volumes is below 1 or the product is beyond
+// 2^63 - 1, where no index into the values could be held. Every reader checks a file's sizes
+// here before anything is computed from them.
+bool scanBytes(const std::int64_t size[3], std::int64_t volumes, std::size_t valueBytes,
+               std::uint64_t& bytes);
+
 // Reverses the byte order of `count` values of `bytes` each, in place: values stored in the
 // other byte order than this machine's.
 void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t bytes);
@@ -87,7 +94,8 @@ AxisOrder nearestStandardOrder(const double direction[3][3]);
 
 // Writes the samples in the standard order: out is size[source[0]] x size[source[1]] x
 // size[source[2]], x fastest, each value mapped as `mapping` says. With the file's own order,
-// out may be the values themselves when they are 16 bits wide.
+// out may be the values themselves when they are 16 bits wide. Sizes that scanBytes refuses
+// (the readers never hand them over) write nothing.
 void reorderSamples(ScanComponent component, const void* values, const std::int64_t size[3],
                     const AxisOrder& order, const SampleMapping& mapping, std::uint16_t* out);
 

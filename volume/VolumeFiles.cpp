@@ -97,8 +97,9 @@ void Volume::load(const std::string& path, int series)
         return;
     }
     // ".dat" has no signature: a file of another name opens as one only when its size is
-    // exactly what its header announces.
-    std::string reason = refuseUnlessRegularFile(path);
+    // exactly what its header announces. A file that cannot be read is refused with the
+    // system's reason, not taken for one of no known format.
+    std::string reason = refuseUnlessReadableFile(path);
     if (reason.empty() && isExactDat(path))
         loadDatFile(path);
     else
@@ -108,7 +109,7 @@ void Volume::load(const std::string& path, int series)
 
 void Volume::loadDatFile(const std::string& path)
 {
-    const std::string notFile = refuseUnlessRegularFile(path);
+    const std::string notFile = refuseUnlessReadableFile(path);
     if (!notFile.empty()) {
         logFileError("Error loading file.", notFile);
         return;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -672,4 +673,29 @@ TEST(DicomFile, ADicomdirOpensTheTreeItIndexes)
     EXPECT_THAT(console.out(),
                 HasSubstr("  * 12  'SmartScore - Gated 0.5 sec', CT, 16 × 16, 5 images"));
     EXPECT_EQ(volume.getDepth(), 5);
+}
+
+TEST(DicomFile, TwelveBitJpegKeepsItsValuesAndItsDecodersComplaintsToItself)
+{
+    // A CT secondary capture in JPEG extended (12 bits, 1.2.840.10008.1.2.4.51) whose scan
+    // header has an invalid spectral selection. Its values are low: 0 .. 264 of 4095, as every
+    // decoder gives them (DCMTK's dcmdjpeg, another IJG build, decodes every value alike; the
+    // field's converter dcm2niix reads no 12-bit JPEG; pydicom's own reference values for this
+    // file agree). The JPEG library under the toolkit's decoder prints its complaints itself
+    // ("Unsupported JPEG data precision 12" as it tries its 8-bit decoder first, "Invalid SOS
+    // parameters for sequential JPEG"): they stay in the decoding child process.
+    const std::string folder = folderOf("jpeg12", {"JPEG-lossy.dcm"});
+    Volume volume;
+    StandardErrorCapture standardError;
+    ConsoleCapture console;
+    volume.load(folder + "/JPEG-lossy.dcm");
+    EXPECT_EQ(standardError.text(), "");
+    EXPECT_EQ(console.err(), "");
+    ASSERT_EQ(volume.getWidth(), 256);
+    ASSERT_EQ(volume.getHeight(), 1024);
+    const std::vector<std::uint16_t> samples = sampleValues(volume);
+    // Rows 420 and 230, columns 140 and 120, as the decoders number them.
+    EXPECT_EQ(samples[420 * 256 + 140], 244);
+    EXPECT_EQ(samples[230 * 256 + 120], 95);
+    EXPECT_EQ(*std::max_element(samples.begin(), samples.end()), 264);
 }

@@ -1,5 +1,6 @@
 // Scan files: every format opens with its counts, samples, histogram, spacing and console
 // lines; values become 12-bit samples; axes come to the standard orientation; refusals.
+#include "../../core/Progress.h"
 #include "../../tools/ScanWriter.h"
 #include "../../volume/ScanFile.h"
 #include "../../volume/ScanSamples.h"
@@ -9,9 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -31,9 +38,11 @@ std::string folder(const std::string& name)
 std::string openingLines(const std::string& path, int depth, const std::string& extra = "")
 {
     std::string lines = "- Loading file '" + path + "' ... \n- File loaded.\n" + extra;
-    for (int z = 0; z < depth; ++z)
-        lines += "\r- Preparing data (" + std::to_string(depth > 1 ? z * 100 / (depth - 1) : 100) +
-                 "%) ...";
+    for (int z = 0, last = -1; z < depth; ++z) {
+        const int percent = depth > 1 ? z * 100 / (depth - 1) : 100;
+        if (percentReportDue(percent, last, stdoutIsTerminal()))
+            lines += "\r- Preparing data (" + std::to_string(last = percent) + "%) ...";
+    }
     return lines + "\n- Data prepared.\n";
 }
 
@@ -293,6 +302,23 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
     colour.values = rgb.data();
     ASSERT_TRUE(writeScanFile(dir + "/colour.mha", colour));
     std::filesystem::create_directories(dir + "/empty");
+    // A NIfTI vector image: 3 values per voxel along its fifth axis (NIfTI's vector intent).
+    {
+        std::vector<std::uint16_t> values(2 * 2 * 2 * 3, 9);
+        ScanImage vectors;
+        vectors.size = {2, 2, 2, 3};
+        vectors.values = values.data();
+        ASSERT_TRUE(writeScanFile(dir + "/vector.nii", vectors));
+        std::fstream file(dir + "/vector.nii", std::ios::in | std::ios::out | std::ios::binary);
+        const std::int16_t dim0 = 5, dim4 = 1, dim5 = 3, intent = 1007; // NIFTI_INTENT_VECTOR
+        file.seekp(40);
+        file.write(reinterpret_cast<const char*>(&dim0), 2);
+        file.seekp(48);
+        file.write(reinterpret_cast<const char*>(&dim4), 2);
+        file.write(reinterpret_cast<const char*>(&dim5), 2);
+        file.seekp(68);
+        file.write(reinterpret_cast<const char*>(&intent), 2);
+    }
     struct Row {
         std::string path;
         std::string reason; // the line between "+ Error loading file." and the empty line
@@ -301,6 +327,8 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         {dir + "/colour.mha", "The file holds 3 values per voxel (a vector or colour image); "
                               "only scalar images can be shown."},
         {dir + "/empty", "The folder holds no DICOM series."},
+        {dir + "/vector.nii", "The file holds 3 values per voxel (a vector or colour image); "
+                              "only scalar images can be shown."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
@@ -313,7 +341,7 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         EXPECT_EQ(volume.getDepth(), 1);
     }
     // A NIfTI header announcing 32767^3 values: refused before anything is read, plain by the
-    // file's size, gzipped by this machine's memory.
+    // file's size, gzipped by what its compressed bytes can hold.
     std::vector<std::uint16_t> values(8, 5);
     ScanImage image;
     image.size = {2, 2, 2};
@@ -340,8 +368,9 @@ TEST(ScanFile, WhatCannotBeShownIsRefusedWithItsReason)
         const std::string reason =
             huge == dir + "/huge.nii"
                 ? "+ Error loading file.\n'" + huge + "' ends after 16 of the 70362301923326 bytes"
-                : "+ Error loading file.\nThe file holds 35181150961663 values; reading them needs "
-                  "more than the ";
+                : "+ Error loading file.\n'" + huge +
+                      "' announces 70362301923326 bytes of image "
+                      "data in ";
         EXPECT_EQ(err.rfind(reason, 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
         EXPECT_EQ(volume.getWidth(), 1);
@@ -358,4 +387,137 @@ TEST(ScanFile, FilesNoReaderRecognisesAreReadAsDat)
     EXPECT_EQ(console.err(), "");
     EXPECT_EQ(volume.getWidth(), 2);
     EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{7, 16}));
+}
+
+TEST(ScanFile, DataInSeveralFilesOpensWithEveryFilesValues)
+{
+    // 20 slices of 3 x 2 values, one file each, named by a numbered pattern or listed; the
+    // axes as the standard orientation has them (z towards the feet).
+    const std::string dir = folder("slices");
+    std::vector<std::uint16_t> values(3 * 2 * 20);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::uint16_t(i * 67 % 4096);
+    std::string list;
+    for (int k = 0; k < 20; ++k) {
+        char name[32];
+        std::snprintf(name, sizeof name, "slice%03d.raw", k);
+        std::ofstream(dir + "/" + name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(values.data() + 6 * k), 12);
+        list += std::string(name) + "\n";
+    }
+    const std::string nrrd = "NRRD0004\ntype: ushort\ndimension: 3\nsizes: 3 2 20\n"
+                             "space: left-posterior-superior\n"
+                             "space directions: (1,0,0) (0,1,0) (0,0,-1)\n"
+                             "endian: little\nencoding: raw\n";
+    const std::string meta = "ObjectType = Image\nNDims = 3\nDimSize = 3 2 20\n"
+                             "TransformMatrix = 1 0 0 0 1 0 0 0 -1\nElementType = MET_USHORT\n"
+                             "BinaryDataByteOrderMSB = False\n";
+    std::ofstream(dir + "/pattern.nhdr") << nrrd << "data file: slice%03d.raw 0 19 1\n";
+    std::ofstream(dir + "/sub.nhdr") << nrrd << "data file: slice%03d.raw 0 19 1 2\n";
+    std::ofstream(dir + "/list.nhdr") << nrrd << "data file: LIST\n" << list;
+    std::ofstream(dir + "/pattern.mhd") << meta << "ElementDataFile = slice%03d.raw 0 19 1\n";
+    std::ofstream(dir + "/list.mhd") << meta << "ElementDataFile = LIST\n" << list;
+    for (const char* name : {"pattern.nhdr", "sub.nhdr", "list.nhdr", "pattern.mhd", "list.mhd"}) {
+        SCOPED_TRACE(name);
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(dir + "/" + name);
+        EXPECT_EQ(console.err(), "");
+        EXPECT_EQ(volume.getDepth(), 20);
+        EXPECT_EQ(sampleValues(volume), values);
+    }
+}
+
+TEST(ScanFile, LargeFilesArriveWholeThroughTheReadersChild)
+{
+    // More than a slab of the streaming reader (MetaImage) and more than a piece of the whole
+    // image handed over (NRRD): every value arrives in its place.
+    std::vector<std::uint16_t> values(1024 * 1024 * 5);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::uint16_t((i * 7 + i / 4099) % 4096);
+    ScanImage image;
+    image.size = {1024, 1024, 5};
+    image.values = values.data();
+    const std::string dir = folder("large");
+    for (const char* name : {"large.mha", "large.nrrd"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeScanFile(dir + "/" + name, image));
+        Volume volume;
+        ConsoleCapture console;
+        volume.load(dir + "/" + name);
+        EXPECT_EQ(console.err(), "");
+        EXPECT_TRUE(sampleValues(volume) == values);
+    }
+}
+
+// The most a gzip file can pack: an all-zero mask, about 1,000 bytes to one, still opens.
+TEST(ScanFile, AnAllZeroGzippedMaskOpens)
+{
+    const std::vector<std::uint8_t> zeros(256 * 256 * 256, 0);
+    ScanImage image;
+    image.component = ScanComponent::UInt8;
+    image.size = {256, 256, 256};
+    image.values = zeros.data();
+    const std::string path = folder("mask") + "/mask.nii";
+    ASSERT_TRUE(writeScanFile(path, image));
+    ASSERT_EQ(std::system(("gzip -9 -f '" + path + "'").c_str()), 0);
+    const std::uint64_t packed = std::filesystem::file_size(path + ".gz");
+    ASSERT_GT(zeros.size() / packed, 1000u);
+    Volume volume;
+    const ConsoleCapture console;
+    volume.load(path + ".gz");
+    EXPECT_TRUE(volume.hasData()) << console.err();
+}
+
+TEST(ScanFile, AFileThatCannotBeReadIsRefusedWithTheSystemsReason)
+{
+    // Without the right to read it. Root reads any file: as root the opening is tried in a
+    // child process that gives up root's rights (becomes "nobody") first.
+    const std::string dir = folder("unreadable");
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    std::vector<std::uint16_t> values(8, 5);
+    ScanImage image;
+    image.size = {2, 2, 2};
+    image.values = values.data();
+    for (const char* name : {"head.nii", "head.nii.gz", "head.nrrd", "head.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/" + name;
+        if (std::string(name) == "head.dat")
+            std::ofstream(path, std::ios::binary)
+                << std::string("\2\0\2\0\2\0", 6) << std::string(16, '\1');
+        else
+            ASSERT_TRUE(writeScanFile(path, image));
+        ASSERT_EQ(chmod(path.c_str(), 0), 0);
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            if (geteuid() == 0 &&
+                (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+                _exit(3);
+            std::string err;
+            {
+                Volume volume;
+                ConsoleCapture console;
+                volume.load(path);
+                err = console.err();
+            }
+            const bool written = write(ends[1], err.data(), err.size()) == ssize_t(err.size());
+            _exit(written ? 0 : 4);
+        }
+        close(ends[1]);
+        std::string err;
+        char buffer[4096];
+        for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0;)
+            err.append(buffer, std::size_t(n));
+        close(ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+            GTEST_SKIP() << "root's rights cannot be given up here";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(err,
+                  "+ Error loading file.\n'" + path + "' cannot be opened: Permission denied.\n\n");
+    }
 }
