@@ -20,6 +20,7 @@ namespace {
 const std::size_t REASON_BYTES = 4096;     // the longest reason the child hands back
 const std::size_t HELD_ERRORS = 64 * 1024; // the child's standard error kept: its last bytes
 const int PIPE_BYTES = 1 << 20;            // asked for the pipe's buffer: fewer wake-ups
+const long long WAKE_MS = 100;             // the longest wait between calls of `waiting`
 int channel = -1;                          // in the child: the pipe to the parent
 
 // What the child sends, each message a header and its bytes.
@@ -104,7 +105,8 @@ void holdErrors(int fd, std::string& held, bool& open)
 // life or sends what no child of ours sends.
 Ending followChild(pid_t child, int pipe, int errors, Receiver& r,
                    std::chrono::milliseconds timeLimit,
-                   const std::function<void(std::uint64_t)>& progress, std::string& held)
+                   const std::function<void(std::uint64_t)>& progress,
+                   const std::function<void()>& waiting, std::string& held)
 {
     auto deadline = std::chrono::steady_clock::now() + timeLimit;
     bool errorsOpen = errors >= 0;
@@ -118,7 +120,9 @@ Ending followChild(pid_t child, int pipe, int errors, Receiver& r,
         if (left.count() <= 0)
             return stop(Ending::TimedOut);
         pollfd wait[2] = {{pipe, POLLIN, 0}, {errorsOpen ? errors : -1, POLLIN, 0}};
-        const int ready = poll(wait, 2, int(std::min<long long>(left.count(), 1 << 30)));
+        const int ready = poll(wait, 2, int(std::min<long long>(left.count(), WAKE_MS)));
+        if (waiting)
+            waiting();
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
@@ -206,7 +210,8 @@ void releasePages(void* memory, std::uint64_t bytes)
 std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
                         std::uint64_t outBytes, const std::function<std::string(void* info)>& work,
                         std::chrono::milliseconds timeLimit,
-                        const std::function<void(std::uint64_t done)>& progress)
+                        const std::function<void(std::uint64_t done)>& progress,
+                        const std::function<void()>& waiting)
 {
     int ends[2], errorEnds[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
@@ -262,7 +267,7 @@ std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
     receiver.infoBytes = infoBytes;
     std::string held;
     const Ending ending =
-        followChild(child, ends[0], errorEnds[0], receiver, timeLimit, progress, held);
+        followChild(child, ends[0], errorEnds[0], receiver, timeLimit, progress, waiting, held);
     close(ends[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {

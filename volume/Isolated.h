@@ -22,10 +22,13 @@
 // What the child writes on standard error (a library's own complaints) is held back, and shown
 // on this process's standard error only when the child failed without a reason of its own,
 // where it may tell why (an assertion's or a sanitizer's report): its last 64 KiB.
+// `waiting`, when given, is called at least ten times a second while the child runs, whether
+// it reports or not, so that the caller can keep its window drawn.
 std::string runIsolated(void* info, std::size_t infoBytes, unsigned char* out,
                         std::uint64_t outBytes, const std::function<std::string(void* info)>& work,
                         std::chrono::milliseconds timeLimit = std::chrono::minutes(5),
-                        const std::function<void(std::uint64_t done)>& progress = nullptr);
+                        const std::function<void(std::uint64_t done)>& progress = nullptr,
+                        const std::function<void()>& waiting = nullptr);
 
 // Called by the work in the child: hands over `bytes` values for `out` at `offset`. False when
 // they cannot be sent (the parent is gone): the work should stop.

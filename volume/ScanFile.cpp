@@ -3,6 +3,7 @@
 // been screened).
 #include "ScanFile.h"
 
+#include "../core/Progress.h"
 #include "../core/RegularFile.h"
 #include "DatReader.h"
 #include "DetachedData.h"
@@ -219,13 +220,21 @@ std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& sc
             return oneLine(e.what());
         }
     };
-    reason = runIsolated(&scan, sizeof scan, nullptr, 0, [&](void* info) {
-        return guarded([&] {
-            itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
-            io->ReadImageInformation();
-            return takeInformation(*io, *static_cast<ScanData*>(info));
-        });
-    });
+    // The window stays drawn, and Escape heard, however long the toolkit takes.
+    const std::string line =
+        "Reading '" + std::filesystem::path(path).filename().string() + "' ...";
+    const auto waiting = [&] { redrawWhileWaiting(line); };
+    const auto minutes = std::chrono::minutes(5);
+    reason = runIsolated(
+        &scan, sizeof scan, nullptr, 0,
+        [&](void* info) {
+            return guarded([&] {
+                itk::ImageIOBase::Pointer io = toolkitReader(kind, path);
+                io->ReadImageInformation();
+                return takeInformation(*io, *static_cast<ScanData*>(info));
+            });
+        },
+        minutes, nullptr, waiting);
     if (!reason.empty())
         return reason;
     std::uint64_t bytes = 0;
@@ -238,9 +247,10 @@ std::string readWithToolkit(const std::string& path, FileKind kind, ScanData& sc
     if (!reason.empty())
         return reason;
     ScanData again = scan;
-    return runIsolated(&again, sizeof again, values, bytes, [&](void*) {
-        return guarded([&] { return sendToolkitValues(kind, path, scan, bytes); });
-    });
+    return runIsolated(
+        &again, sizeof again, values, bytes,
+        [&](void*) { return guarded([&] { return sendToolkitValues(kind, path, scan, bytes); }); },
+        minutes, nullptr, waiting);
 }
 
 std::string lowerExtension(const std::string& path)

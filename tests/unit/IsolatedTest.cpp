@@ -113,6 +113,19 @@ TEST(Isolated, ValuesComeInPiecesAndEachIsASignOfLife)
                   [&](std::uint64_t done) { reports.push_back(done); }),
               "");
     EXPECT_EQ(reports, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+
+    // A child that says nothing for a second still lets this process do its work (draw its
+    // window) about ten times a second.
+    int calls = 0;
+    EXPECT_EQ(runIsolated(
+                  &none, sizeof none, nullptr, 0,
+                  [](void*) {
+                      std::this_thread::sleep_for(std::chrono::seconds(1));
+                      return std::string();
+                  },
+                  std::chrono::seconds(5), nullptr, [&] { ++calls; }),
+              "");
+    EXPECT_GE(calls, 8);
 }
 
 TEST(Isolated, TheChildsStandardErrorIsShownOnlyWhenItFailsWithoutAReason)
