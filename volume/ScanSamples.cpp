@@ -219,7 +219,8 @@ void reorderSamples(ScanComponent component, const void* values, const std::int6
 }
 
 std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* values,
-                                          const std::int64_t size[3], const AxisOrder& order)
+                                          const std::int64_t size[3], const AxisOrder& order,
+                                          const Rescale& rescale)
 {
     std::vector<SpecialValue> special;
     std::uint64_t bytes = 0;
@@ -236,11 +237,13 @@ std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* v
                 for (std::int64_t y = 0; y < w.count[1]; ++y) {
                     const std::int64_t row = w.start + z * w.step[2] + y * w.step[1];
                     for (std::int64_t x = 0; x < w.count[0]; ++x, ++o) {
-                        const T value = v[row + x * w.step[0]];
-                        if (!std::isfinite(value))
-                            *o = std::isnan(value) ? SpecialValue::NaN
-                                 : value > 0       ? SpecialValue::PlusInfinity
-                                                   : SpecialValue::MinusInfinity;
+                        const T stored = v[row + x * w.step[0]];
+                        if (std::isfinite(stored))
+                            continue;
+                        const double value = double(stored) * rescale.slope + rescale.intercept;
+                        *o = std::isnan(value) ? SpecialValue::NaN
+                             : value > 0       ? SpecialValue::PlusInfinity
+                                               : SpecialValue::MinusInfinity;
                     }
                 }
         }

@@ -102,7 +102,9 @@ void reorderSamples(ScanComponent component, const void* values, const std::int6
 // What a sample stands for where the file's value is not a number, which no sample can tell.
 enum class SpecialValue : std::uint8_t { Finite, NaN, PlusInfinity, MinusInfinity };
 
-// The special values of floating-point data in the standard order, as reorderSamples writes the
-// samples: one entry a sample. Empty for integer data.
+// The special values of floating-point data in the file's units (after `rescale`: an infinity
+// times a negative slope is the other one), in the standard order, as reorderSamples writes
+// the samples: one entry a sample. Empty for integer data.
 std::vector<SpecialValue> specialValuesOf(ScanComponent component, const void* values,
-                                          const std::int64_t size[3], const AxisOrder& order);
+                                          const std::int64_t size[3], const AxisOrder& order,
+                                          const Rescale& rescale = Rescale());

@@ -182,7 +182,7 @@ void Volume::loadScan(const std::string& path, FileKind kind, int series)
     std::vector<SpecialValue> special;
     if (mapping.nonFinite) {
         try {
-            special = specialValuesOf(scan.component, values, scan.size, order);
+            special = specialValuesOf(scan.component, values, scan.size, order, scan.rescale);
         } catch (const std::bad_alloc&) {
             logWarning("Not enough memory to tell NaN and infinite values apart in the readout.");
         }

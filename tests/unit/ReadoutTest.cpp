@@ -191,6 +191,13 @@ TEST(Readout, FloatValuesThatNoSampleTellsReadAsTheFileHoldsThem)
             EXPECT_NE(line.find(" mm  " + value + "  d "), std::string::npos) << line;
         }
     }
+    // Named in the file's units: a negative slope turns an infinity into the other one.
+    const float stored[3] = {inf, -inf, nan};
+    const std::int64_t size[3] = {3, 1, 1};
+    EXPECT_EQ(
+        specialValuesOf(ScanComponent::Float32, stored, size, AxisOrder(), Rescale{-2.0, 5.0}),
+        (std::vector<SpecialValue>{SpecialValue::MinusInfinity, SpecialValue::PlusInfinity,
+                                   SpecialValue::NaN}));
 }
 
 TEST(Readout, SampleUnderThePointerInEachView)
