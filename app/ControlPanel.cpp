@@ -4,9 +4,11 @@
 
 #include "../core/AppState.h"
 #include "../render/GpuResources.h"
-#include "../render/RayCast.h"
+#include "../render/RayCastPass.h"
+#include "../render/Reshape.h"
 #include "../render/ShaderProgram.h"
-#include "../render/ViewState.h"
+#include "../view/RayCast.h"
+#include "../view/ViewState.h"
 #include "Keyboard.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"

@@ -3,7 +3,7 @@
 // height, holding every control of the program (Dear ImGui). The drawing area is the rest of
 // the main window. Each control writes its live variable and then calls its callback with its
 // id, with the main window current. Its width, PANEL_WIDTH, is part of the view layout.
-#include "../render/ViewLayout.h"
+#include "../view/ViewLayout.h"
 
 #include <algorithm>
 #include <cstdlib>

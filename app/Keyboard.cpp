@@ -2,9 +2,9 @@
 #include "Keyboard.h"
 
 #include "../core/AppState.h"
-#include "../render/RayCast.h"
-#include "../render/ViewFraming.h"
-#include "../render/ViewState.h"
+#include "../view/RayCast.h"
+#include "../view/ViewFraming.h"
+#include "../view/ViewState.h"
 #include "ControlPanel.h"
 #include "TransferActions.h"
 

@@ -3,7 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
-#include "../render/ViewLayout.h"
+#include "../view/ViewLayout.h"
 #include "ControlPanel.h"
 
 #include <GL/glew.h>

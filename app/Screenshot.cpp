@@ -7,7 +7,7 @@
 #include "../render/Display.h"
 #include "../render/GlError.h"
 #include "../render/GlScopes.h"
-#include "../render/ViewLayout.h"
+#include "../view/ViewLayout.h"
 
 #include <GL/glew.h>
 #include <IL/il.h>

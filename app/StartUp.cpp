@@ -3,10 +3,10 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
-#include "../platform/PendingEscape.h"
 #include "../platform/ColourDialog.h"
+#include "../platform/PendingEscape.h"
 #include "../render/GlScopes.h"
-#include "../render/ViewLayout.h"
+#include "../view/ViewLayout.h"
 #include "Scene.h"
 
 #include <GL/freeglut.h>

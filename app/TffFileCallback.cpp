@@ -3,7 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../platform/FileDialogs.h"
-#include "../render/RayCast.h"
+#include "../view/RayCast.h"
 #include "Scene.h"
 
 #include <filesystem>

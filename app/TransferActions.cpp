@@ -2,10 +2,12 @@
 #include "TransferActions.h"
 
 #include "../core/AppState.h"
-#include "../render/Pointer.h"
-#include "../render/RayCast.h"
-#include "../render/WindowLevel.h"
+#include "../render/RayCastPass.h"
 #include "../transfer/PresetFolder.h"
+#include "../view/Pointer.h"
+#include "../view/RayCast.h"
+#include "../view/WindowLevel.h"
+#include "PointerHandlers.h"
 #include "Scene.h"
 
 PresetState presetState;

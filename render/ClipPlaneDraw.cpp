@@ -1,11 +1,12 @@
 // The clipping plane's picks and overlay on the program's state; the geometry is computed in
 // ClipPlane.cpp.
-#include "ClipPlane.h"
+#include "../view/ClipPlane.h"
 
+#include "../view/Pointer.h"
+#include "../view/RayCast.h"
+#include "../view/ViewLayout.h"
+#include "ClipPlaneDraw.h"
 #include "GpuResources.h"
-#include "Pointer.h"
-#include "RayCast.h"
-#include "ViewLayout.h"
 
 SliceGeometry currentSliceGeometry()
 {

@@ -1,8 +1,9 @@
 // The crosshair lines on the program's state; the lines are computed in Crosshair.cpp.
-#include "Crosshair.h"
+#include "../view/Crosshair.h"
 
+#include "../view/ViewState.h"
+#include "CrosshairDraw.h"
 #include "GpuResources.h"
-#include "ViewState.h"
 
 void drawCrosshairs(ViewId maximised, int W, int H)
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The display callback of the main window: one frame per call.
-#include "ViewLayout.h"
+#include "../view/ViewLayout.h"
 
 void display();
 

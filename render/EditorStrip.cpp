@@ -2,11 +2,12 @@
 #include "EditorStrip.h"
 
 #include "../transfer/TransferFunktion.h"
+#include "../view/ViewLayout.h"
 #include "../volume/Volume.h"
 #include "DrawnScene.h"
 #include "EditorLists.h"
 #include "GpuResources.h"
-#include "ViewLayout.h"
+#include "Reshape.h"
 
 #include <GL/glew.h>
 

@@ -1,7 +1,8 @@
 // The occupancy texture of the ray caster: rebuilt when a data set is opened or the lookup
 // table changes, never per frame otherwise.
-#include "EmptySpace.h"
+#include "../view/EmptySpace.h"
 
+#include "EmptySpaceTexture.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 

@@ -3,12 +3,13 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
-#include "Camera.h"
-#include "EmptySpace.h"
+#include "../view/Camera.h"
+#include "../view/EmptySpace.h"
+#include "../view/RayCast.h"
+#include "../view/ViewLayout.h"
 #include "GlError.h"
-#include "RayCast.h"
+#include "Reshape.h"
 #include "ShaderProgram.h"
-#include "ViewLayout.h"
 
 #include <GL/freeglut.h>
 

@@ -1,9 +1,9 @@
 // The help over the four-view area; see HelpOverlay.h.
 #include "HelpOverlay.h"
 
-#include "Crosshair.h"
+#include "../view/Crosshair.h"
+#include "../view/ViewLayout.h"
 #include "GpuResources.h"
-#include "ViewLayout.h"
 
 #include <GL/freeglut.h>
 

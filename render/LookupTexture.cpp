@@ -3,7 +3,8 @@
 
 #include "../transfer/LookupTable.h"
 #include "../transfer/TransferFunktion.h"
-#include "EmptySpace.h"
+#include "../view/EmptySpace.h"
+#include "EmptySpaceTexture.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 

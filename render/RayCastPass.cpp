@@ -1,15 +1,16 @@
 // The ray-cast pass into the off-screen targets, and the 3D view's image.
-#include "RayCast.h"
+#include "../view/RayCast.h"
 
-#include "Camera.h"
+#include "../view/Camera.h"
+#include "../view/ViewLayout.h"
+#include "../view/ViewState.h"
+#include "../view/VolumeGeometry.h"
 #include "DrawnScene.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
 #include "LookupTexture.h"
+#include "RayCastPass.h"
 #include "ShaderProgram.h"
-#include "ViewLayout.h"
-#include "ViewState.h"
-#include "VolumeGeometry.h"
 
 #include <algorithm>
 

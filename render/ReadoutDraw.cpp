@@ -3,13 +3,13 @@
 #include "ReadoutDraw.h"
 
 #include "../transfer/TransferFunktion.h"
+#include "../view/Pointer.h"
+#include "../view/Readout.h"
+#include "../view/ViewState.h"
 #include "../volume/Volume.h"
 #include "DrawnScene.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
-#include "Pointer.h"
-#include "Readout.h"
-#include "ViewState.h"
 
 #include <GL/freeglut.h>
 

@@ -1,11 +1,12 @@
 // The drawing area beside the panel, and reshape(): lays the views out again whenever the
 // main window changes size.
-#include "ViewLayout.h"
+#include "../view/ViewLayout.h"
 
 #include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
+#include "../view/RayCast.h"
 #include "DrawnScene.h"
-#include "RayCast.h"
+#include "Reshape.h"
 
 #include <GL/freeglut.h>
 

@@ -2,10 +2,10 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../view/ViewState.h"
 #include "../volume/Volume.h"
 #include "DrawnScene.h"
 #include "GlScopes.h"
-#include "ViewState.h"
 
 #include <GL/glew.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The three slice views: one quad each with 3D texture coordinates into the volume texture,
 // drawn in lookup mode in the frame's pixel projection.
-#include "SliceRange.h"
-#include "ViewLayout.h"
+#include "../view/SliceRange.h"
+#include "../view/ViewLayout.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // The volume texture: the size it can have and the upload.
 #include "VolumeTexture.h"
 
+#include "../view/VolumeGeometry.h"
 #include "GlError.h"
 #include "GpuResources.h"
-#include "VolumeGeometry.h"
 
 namespace {
 

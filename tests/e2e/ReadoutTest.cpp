@@ -1,8 +1,8 @@
 // The pointer's readout in the real program: over a bright marker of a scan, the line at the
 // bottom of TOP names the marker's file indices, position and value. The expected line is drawn
 // here with the same bitmap fonts and compared pixel for pixel with the white text on screen.
-#include "../../render/Readout.h"
 #include "../../tools/ScanWriter.h"
+#include "../../view/Readout.h"
 #include "Viewer.h"
 
 #include <GL/freeglut.h>

@@ -1,7 +1,7 @@
 // Fuzz target: ".tff" bytes decoded, ordered as the editor orders them, and made into a lookup
 // table; what decodes encodes back to the same points.
-#include "../../transfer/TffFile.h"
 #include "../../transfer/LookupTable.h"
+#include "../../transfer/TffFile.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,19 +2,20 @@
 // shader mode and its program, both matrices and the one selected, the viewport and the bound
 // framebuffers. No step relies on what another left.
 #include "../../app/OpenDataSet.h"
-#include "../../render/ClipPlane.h"
+#include "../../render/ClipPlaneDraw.h"
 #include "../../render/Display.h"
 #include "../../render/DrawnScene.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/LookupTexture.h"
-#include "../../render/Pointer.h"
-#include "../../render/RayCast.h"
+#include "../../render/RayCastPass.h"
 #include "../../render/ReadoutDraw.h"
 #include "../../render/ShaderProgram.h"
 #include "../../render/SliceViews.h"
-#include "../../render/ViewLayout.h"
-#include "../../render/ViewState.h"
 #include "../../tools/Phantom.h"
+#include "../../view/Pointer.h"
+#include "../../view/RayCast.h"
+#include "../../view/ViewLayout.h"
+#include "../../view/ViewState.h"
 #include "GlEnvironment.h"
 
 #include <GL/glew.h>

@@ -2,13 +2,14 @@
 // left press or drag in a slice view moving the other two slices, and the clipping plane's
 // picks taking the press instead while the plane is being placed.
 #include "../../app/OpenDataSet.h"
-#include "../../render/Crosshair.h"
+#include "../../app/PointerHandlers.h"
 #include "../../render/Display.h"
-#include "../../render/Pointer.h"
-#include "../../render/RayCast.h"
-#include "../../render/ViewLayout.h"
-#include "../../render/ViewState.h"
 #include "../../tools/Phantom.h"
+#include "../../view/Crosshair.h"
+#include "../../view/Pointer.h"
+#include "../../view/RayCast.h"
+#include "../../view/ViewLayout.h"
+#include "../../view/ViewState.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 

@@ -5,9 +5,10 @@
 #include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/LookupTexture.h"
-#include "../../render/ViewLayout.h"
+#include "../../render/Reshape.h"
 #include "../../transfer/LookupTable.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../view/ViewLayout.h"
 #include "GlEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "../../platform/FileDialogs.h"
 #include "../../platform/Gtk.h"
 #include "../../render/GpuResources.h"
-#include "../../render/RayCast.h"
 #include "../../render/ShaderProgram.h"
+#include "../../view/RayCast.h"
 #include "GlEnvironment.h"
 
 #include <gtk/gtk.h>

@@ -3,14 +3,14 @@
 
 #include "../../app/ControlPanel.h"
 #include "../../app/OpenDataSet.h"
-#include "../../render/Camera.h"
 #include "../../render/Display.h"
 #include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
-#include "../../render/Rotation.h"
-#include "../../render/VolumeGeometry.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../view/Camera.h"
+#include "../../view/Rotation.h"
+#include "../../view/VolumeGeometry.h"
 
 #include <cmath>
 #include <fstream>

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the GL tests of the ray-cast pass: a data set opened from samples, tables
 // loaded from ".tff" bytes, and the image the next frame's pass leaves in the targets.
-#include "../../render/RayCast.h"
+#include "../../view/RayCast.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 

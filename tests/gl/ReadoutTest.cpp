@@ -2,13 +2,14 @@
 // slice view under the pointer and goes when the pointer leaves the view or the window; moving
 // over the slice views runs no ray-cast pass; the letters show for a scan and not for a ".dat".
 #include "../../app/OpenDataSet.h"
+#include "../../app/PointerHandlers.h"
 #include "../../render/Display.h"
-#include "../../render/Pointer.h"
-#include "../../render/RayCast.h"
-#include "../../render/ViewLayout.h"
-#include "../../render/ViewState.h"
 #include "../../tools/Phantom.h"
 #include "../../tools/ScanWriter.h"
+#include "../../view/Pointer.h"
+#include "../../view/RayCast.h"
+#include "../../view/ViewLayout.h"
+#include "../../view/ViewState.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 

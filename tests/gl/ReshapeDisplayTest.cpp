@@ -2,8 +2,9 @@
 // and reports the frame rate.
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
-#include "../../render/RayCast.h"
-#include "../../render/ViewLayout.h"
+#include "../../render/Reshape.h"
+#include "../../view/RayCast.h"
+#include "../../view/ViewLayout.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 

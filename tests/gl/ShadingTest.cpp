@@ -2,10 +2,11 @@
 // viewer whichever way it is turned, and the inside of a constant slab, which has no gradient,
 // looks as it does unlit.
 #include "../../app/Keyboard.h"
-#include "../../render/Rotation.h"
+#include "../../render/RayCastPass.h"
 #include "../../render/ShaderProgram.h"
-#include "../../render/ViewState.h"
-#include "../../render/VolumeGeometry.h"
+#include "../../view/Rotation.h"
+#include "../../view/ViewState.h"
+#include "../../view/VolumeGeometry.h"
 #include "RayCastFixture.h"
 
 #include <algorithm>

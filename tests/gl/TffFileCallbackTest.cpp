@@ -3,8 +3,8 @@
 #include "../../app/TffFileCallback.h"
 #include "../../core/AppState.h"
 #include "../../render/DrawnScene.h"
-#include "../../render/RayCast.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../view/RayCast.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 

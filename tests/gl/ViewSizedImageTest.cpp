@@ -1,12 +1,13 @@
 // The 3D view cast at its own size: one ray per pixel of the view in either layout, a quarter
 // of them each way while moving, and the volume framed exactly as the fixed 1024 x 1024 target
 // of the older program framed it (that program is kept beside the benchmark).
-#include "../../render/Camera.h"
 #include "../../render/GpuResources.h"
-#include "../../render/Rotation.h"
+#include "../../render/RayCastPass.h"
 #include "../../render/ShaderProgram.h"
-#include "../../render/ViewState.h"
 #include "../../tools/Phantom.h"
+#include "../../view/Camera.h"
+#include "../../view/Rotation.h"
+#include "../../view/ViewState.h"
 #include "RayCastFixture.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The clipping plane's picks, markers, pick table and overlay, without a window.
-#include "../../render/ClipPlane.h"
-#include "../../render/ViewLayout.h"
+#include "../../view/ClipPlane.h"
+#include "../../view/ViewLayout.h"
 
 #include <gmock/gmock.h>
 

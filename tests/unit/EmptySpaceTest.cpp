@@ -1,5 +1,5 @@
 // Block ranges of a volume for skipping empty space, and their occupancy under a table.
-#include "../../render/EmptySpace.h"
+#include "../../view/EmptySpace.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
 

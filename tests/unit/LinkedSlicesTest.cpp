@@ -1,6 +1,6 @@
 // Linked slices: a press in a slice view moves the other two slices to the centre of the
 // sample under the pointer and keeps the view's own.
-#include "../../render/LinkedSlices.h"
+#include "../../view/LinkedSlices.h"
 
 #include <gmock/gmock.h>
 

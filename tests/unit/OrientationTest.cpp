@@ -1,5 +1,5 @@
 // The 3D view's orientation: quaternion turns and the matrix built from them.
-#include "../../render/Camera.h"
+#include "../../view/Camera.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The pointer handlers' computations: folding, view routing, panning, zooming, slice steps.
-#include "../../render/Pointer.h"
+#include "../../view/Pointer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The render request's passes: how many, at which sampling distance, and when none runs.
-#include "../../render/RayCast.h"
+#include "../../view/RayCast.h"
 
 #include <gtest/gtest.h>
 

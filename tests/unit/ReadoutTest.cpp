@@ -1,9 +1,9 @@
 // The pointer's readout: the sample under a pointer position, the lines for a sample and for the
 // editor strip, the patient directions at the slice views' edges and the slice labels in
 // millimetres, for a permuted scan and for a ".dat" with spacing.
-#include "../../render/Readout.h"
 #include "../../tools/Phantom.h"
 #include "../../tools/ScanWriter.h"
+#include "../../view/Readout.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
 

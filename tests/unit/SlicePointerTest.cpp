@@ -1,6 +1,6 @@
 // Pointer positions in the slice views as samples: the view under the pointer, the texture
 // coordinates it shows, the sample holding them and the slice position of a sample.
-#include "../../render/SlicePointer.h"
+#include "../../view/SlicePointer.h"
 
 #include <gmock/gmock.h>
 

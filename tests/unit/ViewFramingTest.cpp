@@ -1,10 +1,10 @@
 // Framing the 3D view: the turned box centred, taking 80 % of the view's shorter side, and the
 // reset to the start-up view.
-#include "../../render/Camera.h"
-#include "../../render/RayCast.h"
-#include "../../render/Rotation.h"
-#include "../../render/ViewFraming.h"
-#include "../../render/VolumeGeometry.h"
+#include "../../view/Camera.h"
+#include "../../view/RayCast.h"
+#include "../../view/Rotation.h"
+#include "../../view/ViewFraming.h"
+#include "../../view/VolumeGeometry.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // The division of the drawing area, the slice texture ranges and the 3D view's extents.
-#include "../../render/Camera.h"
-#include "../../render/ViewLayout.h"
-#include "../../render/VolumeGeometry.h"
+#include "../../view/Camera.h"
+#include "../../view/ViewLayout.h"
+#include "../../view/VolumeGeometry.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Proportions of an opened data set: texture sizes, face aspects, the ray-cast box and the
 // slice ranges.
-#include "../../render/ViewLayout.h"
-#include "../../render/VolumeGeometry.h"
+#include "../../view/ViewLayout.h"
+#include "../../view/VolumeGeometry.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 // The shape the windows apply to and the window applied last; written by the window drag
-// (PointerHandlers.cpp) and fitWindow(), reset with the scene's transfer function.
+// (app/PointerHandlers.cpp) and fitWindow(), reset with the scene's transfer function.
 extern ContrastWindow contrastWindow;
 
 // How the data set's file values and its occupied range lie on the densities.

@@ -1,7 +1,7 @@
 #pragma once
 // The crosshair of the slice views: in each, a thin line where each of the other two slices
 // cuts it, in the colour of the view whose slice it is. The lines are computed here from
-// values; no GL here. The GL side is CrosshairDraw.cpp.
+// values; no GL here. The GL side is render/CrosshairDraw.cpp.
 #include "SliceRange.h"
 #include "ViewLayout.h"
 
@@ -29,7 +29,3 @@ struct CrosshairLines {
 };
 CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRange& range,
                               float sliceX, float sliceY, float sliceZ);
-
-// GL side (CrosshairDraw.cpp): the lines of every slice view shown, the enlarged one or the
-// three of the 2 x 2 layout. Leaves the GL state it found.
-void drawCrosshairs(ViewId maximised, int W, int H);

@@ -1,7 +1,7 @@
 #pragma once
 // The clipping plane: its two points, picked in the slice views two picks each, and the
 // overlay that guides the picks. The computations take values and return values; no GL here.
-// The GL side is ClipPlaneDraw.cpp.
+// The picks and the drawing on the program state are render/ClipPlaneDraw.cpp.
 // The construction's state is part of the view state (ViewState.h).
 #include "SliceRange.h"
 #include "Vector3.h"
@@ -55,14 +55,3 @@ struct ClipOverlay {
 };
 ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, const Vector3& b,
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
-
-// GL side (ClipPlaneDraw.cpp):
-// The slice geometry of the present layout.
-SliceGeometry currentSliceGeometry();
-// The pick step of a left release, at the pointer's last position.
-void pickClipPoint();
-// The overlay step of the frame. Leaves the GL state it found and the view state as it is.
-void drawClipOverlay();
-// The update step after a frame, before the next one is drawn: once the four-view layout has
-// shown both points (BothPicked), the plane begins to clip and asks for a pass.
-void advanceClipPlane(bool fourViewsShown);

@@ -1,18 +1,19 @@
 // Pointer callbacks of the main window: view routing, rotating, panning and zooming the 3D
 // view, stepping slices with the wheel, pressing and dragging in the editor strip.
-#include "Pointer.h"
+#include "PointerHandlers.h"
 
 #include "../core/AppState.h"
+#include "../render/ClipPlaneDraw.h"
+#include "../render/Display.h"
+#include "../render/DrawnScene.h"
 #include "../transfer/TransferFunktion.h"
-#include "ClipPlane.h"
+#include "../view/Camera.h"
+#include "../view/LinkedSlices.h"
+#include "../view/Pointer.h"
+#include "../view/RayCast.h"
+#include "../view/SlicePointer.h"
+#include "../view/WindowLevel.h"
 #include "../volume/Volume.h"
-#include "Camera.h"
-#include "Display.h"
-#include "DrawnScene.h"
-#include "LinkedSlices.h"
-#include "RayCast.h"
-#include "SlicePointer.h"
-#include "WindowLevel.h"
 
 #include <GL/freeglut.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pointer state of the main window and the computations of its handlers: which view the
 // pointer is over, panning, zooming and stepping slices. Window pixels, origin top-left,
-// y down. No GL here; the GLUT callbacks are in PointerHandlers.cpp.
+// y down. No GL here; the GLUT callbacks are in app/PointerHandlers.cpp.
 #include "../transfer/DensityWindow.h"
 #include "ViewLayout.h"
 
@@ -49,11 +49,3 @@ ViewExtents zoomExtents(const ViewExtents& e, int direction, float fx, float fy)
 // A slice position moved one sample spacing per notch of a volume of `samples` along the
 // axis, clamped to 0..1 before the step (clampFirst) or after it. Unchanged for one sample.
 float stepSlice(float position, int direction, int samples, bool clampFirst);
-
-// GLUT callbacks of the main window (PointerHandlers.cpp).
-void mouseButton(int button, int state, int x, int y);
-void pointerMotion(int x, int y);
-void mouseWheel(int wheel, int direction, int x, int y);
-void pointerEntry(int state);
-// Ends a running drag of the density window, its changes one step of the history.
-void endWindowDrag();

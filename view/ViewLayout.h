@@ -125,12 +125,3 @@ std::string viewLabel(ViewId view, float slice);
 // Recomputes viewAspect, the camera's extents and the three slice ranges for a W x H area; an
 // empty area (no width or height) changes nothing.
 void updateViewLayout(int width, int height);
-
-// GL side (Reshape.cpp):
-// The window's pixel projection for a W x H drawing area: projection gluOrtho2D(0, W, H, 0),
-// modelview the identity and selected.
-void setPixelProjection(int width, int height);
-// The drawing area of the main window, beside the panel, in window pixels.
-void getViewportArea(int& x, int& y, int& width, int& height);
-// GLUT reshape callback of the drawing area, after the panel has been docked again.
-void reshape(int width, int height);

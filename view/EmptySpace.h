@@ -37,11 +37,3 @@ std::vector<float> highestWithRing(const int count[3], const std::vector<float>&
 // and the ring of blocks around it; the block's largest density. Densities in 1/255 steps,
 // rounded up.
 std::vector<std::uint8_t> blockTexels(const BlockGrid& grid, const float* table);
-
-// GL side (EmptySpaceTexture.cpp):
-// Computes blockGrid for the samples of a newly opened volume as the volume texture holds them
-// and hands its size and largest density to the shader program; the occupancy follows with
-// the next refreshEmptySpace().
-void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D);
-// Uploads the occupancy of the blocks under the table when the table or the volume changed.
-void refreshEmptySpace(const float* table, std::uint64_t tableVersion);

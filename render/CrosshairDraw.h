@@ -1,0 +1,7 @@
+#pragma once
+// Drawing the slice views' crosshair lines (view/Crosshair.h).
+#include "../view/ViewLayout.h"
+
+// The lines of every slice view shown, the enlarged one or the
+// three of the 2 x 2 layout. Leaves the GL state it found.
+void drawCrosshairs(ViewId maximised, int W, int H);
