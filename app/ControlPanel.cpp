@@ -9,7 +9,10 @@
 #include "../render/ShaderProgram.h"
 #include "../view/RayCast.h"
 #include "../view/ViewState.h"
+#include "Actions.h"
+#include "Application.h"
 #include "Keyboard.h"
+#include "MainWindow.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
 #include "TffFileCallback.h"
@@ -25,6 +28,7 @@
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 int controlPanel = 0;
 
@@ -38,15 +42,18 @@ const int FRAMES_PER_REQUEST = 2; // ImGui settles hover and focus in a second f
 int panelFramesDue = 0;
 bool popupsToClose = false; // Escape asked to close the open drop-down; closePanelPopup()
 
-// The one callback a control asked for in this panel frame; it runs after the frame, with
-// the main window current (a dialog may open, or the window may close).
-void (*queuedCallback)(int) = nullptr;
-int queuedId = 0;
+// The one action a control asked for in this panel frame; it runs after the frame, with the
+// main window current (a dialog may open, or the window may close).
+std::function<void()> queuedAction;
 
-void queue(void (*callback)(int), int id)
+void queue(std::function<void()> action)
 {
-    queuedCallback = callback;
-    queuedId = id;
+    queuedAction = std::move(action);
+}
+
+void queue(ActionId id)
+{
+    queue([id] { runAction(id); });
 }
 
 // Text of each spinner's field while the user types into it.
@@ -162,10 +169,12 @@ bool centredCheckbox(const char* label, PanelRow row, bool& value)
     return ImGui::Checkbox(label, &value);
 }
 
-bool button(const char* label, PanelRow row)
+// A button as wide as the panel that queues its action.
+void button(ActionId id, PanelRow row)
 {
     atRow(row);
-    return ImGui::Button(label, ImVec2(innerWidth(), 0.0f));
+    if (ImGui::Button(action(id).panel, ImVec2(innerWidth(), 0.0f)))
+        queue(id);
 }
 
 // "Preset" and the list of the presets that suit the data set; the one chosen is applied after
@@ -184,13 +193,13 @@ void presetList()
         const std::vector<const Preset*> offered = offeredPresets();
         for (std::size_t i = 0; i < offered.size(); ++i)
             if (ImGui::Selectable(offered[i]->name.c_str(), offered[i]->name == shown))
-                queue(applyOfferedPreset, int(i));
+                queue([i] { applyOfferedPreset(int(i)); });
         ImGui::EndCombo();
     }
 }
 
-// Every control, in the panel's order, each writing its live variable and queueing its
-// callback with its id.
+// Every control, in the panel's order: the live variables' controls write them and queue what
+// follows a change; the others queue their action.
 void buildPanelControls()
 {
     const ImGuiWindowFlags flags =
@@ -204,68 +213,61 @@ void buildPanelControls()
     }
 
     panelFrame("Top Slice", TopSlicePanel, TopSliceSpinner);
-    ViewState& view = viewState;
+    ViewState& view = app.viewer.views;
     if (scrollbar("##Z:", TopSliceScrollbar, view.sliceZ, 0.0f, 1.0f) |
         spinner(0, TopSliceSpinner, view.sliceZ, 0.0f, 1.0f, 0.01f))
-        queue(ControlCallback, 0);
+        queue(slicesChanged);
     panelFrame("Side Slice", SideSlicePanel, SideSliceSpinner);
     if (scrollbar("##X:", SideSliceScrollbar, view.sliceX, 0.0f, 1.0f) |
         spinner(1, SideSliceSpinner, view.sliceX, 0.0f, 1.0f, 0.01f))
-        queue(ControlCallback, 0);
+        queue(slicesChanged);
     panelFrame("Front Slice", FrontSlicePanel, FrontSliceSpinner);
     // This spinner alone runs at twice the speed.
     if (scrollbar("##Y:", FrontSliceScrollbar, view.sliceY, 0.0f, 1.0f) |
         spinner(2, FrontSliceSpinner, view.sliceY, 0.0f, 1.0f, 0.02f))
-        queue(ControlCallback, 0);
+        queue(slicesChanged);
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
-    RayCastState& rayCast = rayCastState;
+    RayCastState& rayCast = app.viewer.rayCast;
     if (scrollbar("##Z:rate", SampleRateScrollbar, rayCast.samplesPerUnit, 10, 1000) |
         spinner(3, SampleRateSpinner, rayCast.samplesPerUnit, 10, 1000, 1))
-        queue(ControlCallback, 3);
+        queue(rayCastSettingsChanged);
     separatorRow(SeparatorAfterSampleRate);
 
     atRow(AdditiveRadio);
-    bool projectionChanged = ImGui::RadioButton("Additive Projection", &rayCast.projectionMode, 0);
+    if (ImGui::RadioButton(action(AdditiveProjection).panel, rayCast.projectionMode == 0))
+        queue(AdditiveProjection);
     atRow(MaximumIntensityRadio);
-    projectionChanged |=
-        ImGui::RadioButton("Maximum Intensity Projection", &rayCast.projectionMode, 1);
-    if (projectionChanged)
-        queue(ControlCallback, 3);
+    if (ImGui::RadioButton(action(MaximumIntensityProjection).panel, rayCast.projectionMode == 1))
+        queue(MaximumIntensityProjection);
     // Lights the additive projection; the maximum intensity is never lit.
-    if (centredCheckbox("Shading", ShadingCheckbox, rayCast.shading))
-        queue(ControlCallback, 3);
+    bool shading = rayCast.shading;
+    if (centredCheckbox(action(ToggleShading).panel, ShadingCheckbox, shading))
+        queue(ToggleShading);
     separatorRow(SeparatorAfterProjection);
 
     // Ticked for any state but none; unticking ends clipping, ticking starts placing a plane.
     bool clipping = view.clipState != NoClipPlane;
-    if (centredCheckbox("Add Clipping Plane", ClippingCheckbox, clipping)) {
-        view.clipState = clipping ? PickFirstA : NoClipPlane;
-        queue(ControlCallback, 3);
-    }
+    if (centredCheckbox(action(ToggleClipping).panel, ClippingCheckbox, clipping))
+        queue(ToggleClipping);
     separatorRow(SeparatorAfterClipping);
 
-    if (button("Load Transferfunction", LoadTransferfunctionButton))
-        queue(TransferFunktionFileCallback, 0);
-    if (button("Save Transferfunction", SaveTransferfunctionButton))
-        queue(TransferFunktionFileCallback, 1);
+    button(LoadFunction, LoadTransferfunctionButton);
+    button(SaveFunction, SaveTransferfunctionButton);
     presetList();
     // "Fit" and "Reset" side by side.
     const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
     atRow(FitResetButtons);
-    if (ImGui::Button("Fit", ImVec2(half, 0.0f)))
-        queue([](int) { fitTransferFunction(); }, 0);
+    if (ImGui::Button(action(FitContrast).panel, ImVec2(half, 0.0f)))
+        queue(FitContrast);
     ImGui::SameLine();
-    if (ImGui::Button("Reset", ImVec2(half, 0.0f)))
-        queue([](int) { resetTransferFunction(); }, 0);
+    if (ImGui::Button(action(DefaultFunction).panel, ImVec2(half, 0.0f)))
+        queue(DefaultFunction);
     separatorRow(SeparatorAfterTransferfunction);
-    if (button("Open...", OpenButton))
-        queue(openDataSet, 0);
-    if (button("Screenshot", ScreenshotButton))
-        queue(ControlCallback, 2);
-    if (button("Exit", ExitButton))
-        queue(ControlCallback, 1);
+    button(OpenDataSet, OpenButton);
+    button(TakeScreenshot, ScreenshotButton);
+    button(Quit, ExitButton);
 
     ImGui::End();
 }
@@ -294,11 +296,11 @@ void panelDisplay()
 
     if (--panelFramesDue > 0)
         glutPostRedisplay();
-    if (queuedCallback) {
-        void (*callback)(int) = queuedCallback;
-        queuedCallback = nullptr;
+    if (queuedAction) {
+        const std::function<void()> queued = std::move(queuedAction);
+        queuedAction = nullptr;
         glutSetWindow(mainWindow);
-        callback(queuedId);
+        queued();
     }
 }
 
@@ -427,23 +429,6 @@ void createControlPanel()
     glutCloseFunc(closeControlPanel);
     setPanelRedrawHandler(redrawPanel);
     glutSetWindow(mainWindow);
-}
-
-void ControlCallback(int id)
-{
-    switch (id) {
-    case 0: requestPanelRedraw(); break;
-    case 1:
-        glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
-        break;
-    case 2: takeScreenshot(); break;
-    case 3:
-        requestPanelRedraw();
-        applyRayCastSettings();
-        requestRender(REFINE_ONCE);
-        break;
-    default: break;
-    }
 }
 
 void reshapeMainWindow(int width, int height)

@@ -1,8 +1,9 @@
 #pragma once
 // The control panel: a GLUT sub-window docked on the right edge of the main window, full
 // height, holding every control of the program (Dear ImGui). The drawing area is the rest of
-// the main window. Each control writes its live variable and then calls its callback with its
-// id, with the main window current. Its width, PANEL_WIDTH, is part of the view layout.
+// the main window. A live variable's control writes it and asks for what follows a change; every
+// other control runs its named action (Actions.h), with the main window current. Its width,
+// PANEL_WIDTH, is part of the view layout.
 #include "../view/ViewLayout.h"
 
 #include <algorithm>
@@ -69,11 +70,6 @@ template <typename T> T typedSpinnerValue(const char* text, T lo, T hi)
         number = 0.0;
     return T(std::clamp(number, double(lo), double(hi)));
 }
-
-// The panel's actions by control id: 0 shows the live variables again; 1 closes the main
-// window; 2 the screenshot; 3 as 0, then hands the sample rate and the projection mode to the
-// shader program and asks for the 3D view to be ray cast anew.
-void ControlCallback(int id);
 
 // Reshape callback of the main window: docks the panel again, then calls reshape().
 void reshapeMainWindow(int width, int height);

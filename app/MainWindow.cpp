@@ -3,7 +3,10 @@
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
+#include "../render/Display.h"
+#include "../render/Reshape.h"
 #include "../view/ViewLayout.h"
+#include "Application.h"
 #include "ControlPanel.h"
 
 #include <GL/glew.h>
@@ -17,7 +20,7 @@ void openMainWindow(int& argc, char** argv, const char* title)
     glutInit(&argc, argv);
     // Closing or destroying the main window returns from glutMainLoop instead of exiting.
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_GLUTMAINLOOP_RETURNS);
-    glutInitWindowSize(layout.viewportWidth, layout.viewportHeight);
+    glutInitWindowSize(app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
     mainWindow = glutCreateWindow(title);
     createControlPanel();
@@ -58,4 +61,21 @@ bool openDrivenMainWindow(const char* name, bool hidden)
     // whose context shares nothing with the main window's, where the GPU objects belong.
     glutSetWindow(mainWindow);
     return startGlew();
+}
+
+void display()
+{
+    drawWindowFrame(app.viewer);
+}
+
+void reshape(int, int)
+{
+    layOutDrawingArea(app.viewer);
+}
+
+void takeFirstLayout(Viewer& v)
+{
+    takeDrawingArea(v.layout);
+    v.layout.viewAspect = viewAspectOf(v.layout.viewportWidth, v.layout.viewportHeight);
+    v.camera.volumeViewExtents = initialViewExtents(v.layout.viewportWidth, v.layout.viewportHeight);
 }

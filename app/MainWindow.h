@@ -20,3 +20,14 @@ bool startDevIL();
 // events handled (hidden before, when asked), the main window current again, then GLEW
 // started. False when GLEW does not start.
 bool openDrivenMainWindow(const char* name, bool hidden);
+
+// The main window's display callback: one frame of the application's views.
+void display();
+// The drawing area's reshape callback, after the panel has been docked again: the views laid
+// out anew.
+void reshape(int width, int height);
+
+// The first layout of the drawing area, before the GPU set-up: the viewport, the views' aspect
+// and the 3D view's start extents.
+struct Viewer;
+void takeFirstLayout(Viewer& v);

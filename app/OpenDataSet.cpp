@@ -17,7 +17,7 @@
 #include "../view/VolumeGeometry.h"
 #include "../volume/DicomSeries.h"
 #include "../volume/Reduction.h"
-#include "Scene.h"
+#include "Application.h"
 
 #include <GL/glew.h>
 
@@ -46,7 +46,7 @@ std::string dataSetName(const std::string& path)
     return name.has_filename() ? name.filename().string() : name.parent_path().filename().string();
 }
 
-void openDataSet(int)
+void openDataSet()
 {
     std::string path;
     // A folder opens as a DICOM series.
@@ -85,8 +85,8 @@ void openDataFile(const std::string& path, int series)
         return;
     // Only errors of this upload are to be reported.
     clearGlErrors();
-    resetVolumeOrientation();
-    Volume& volume = scene.replaceDataSet(std::move(loaded));
+    resetVolumeOrientation(app.viewer.camera);
+    Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {
@@ -114,11 +114,11 @@ void openDataFile(const std::string& path, int series)
     std::array<double, 3> extent;
     for (int a = 0; a < 3; ++a)
         extent[a] = full.count[a] * spacing[a] * size[a] / shown.count[a];
-    fitViewsToVolume(extent[0], extent[1], extent[2]);
-    frameVolumeView();
+    fitViewsToVolume(app.viewer, extent[0], extent[1], extent[2]);
+    frameVolumeView(app.viewer);
     uploadVolumeTexture(shown, size[0], size[1], size[2]);
     fitShadingToVolume(size);
     fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));
-    requestRender(REFINE_ONCE);
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
 }

@@ -4,9 +4,8 @@
 #include <string>
 
 // The "Open..." button: asks for a data file and opens it; of a DICOM folder (or a DICOM file's
-// folder) holding several series, asks which one. A cancelled dialog changes nothing. The
-// control id is not used.
-void openDataSet(int id);
+// folder) holding several series, asks which one. A cancelled dialog changes nothing.
+void openDataSet();
 
 // Everything after the file has been chosen: reading, then orientation reset, upload,
 // proportions, title, histogram, render request. A file that is refused changes nothing. `series`

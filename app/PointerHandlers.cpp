@@ -2,10 +2,12 @@
 // view, stepping slices with the wheel, pressing and dragging in the editor strip.
 #include "PointerHandlers.h"
 
+#include "MainWindow.h"
+
 #include "../core/AppState.h"
 #include "../render/ClipPlaneDraw.h"
 #include "../render/Display.h"
-#include "../render/DrawnScene.h"
+#include "../render/GpuResources.h"
 #include "../transfer/TransferFunktion.h"
 #include "../view/Camera.h"
 #include "../view/LinkedSlices.h"
@@ -14,6 +16,7 @@
 #include "../view/SlicePointer.h"
 #include "../view/WindowLevel.h"
 #include "../volume/Volume.h"
+#include "Application.h"
 
 #include <GL/freeglut.h>
 
@@ -23,23 +26,23 @@ const float RADIANS_PER_PIXEL = 1.0f / 100.0f;
 
 void turn(Vector3 axis, float angle)
 {
-    rotateVolume(axis, angle);
-    buildRotationMatrix();
-    requestRender(REFINE_WHILE_MOVING);
+    rotateVolume(app.viewer.camera, axis, angle);
+    buildRotationMatrix(app.viewer.camera);
+    requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
 void zoomAt(float fx, float fy, int direction)
 {
-    camera.volumeViewExtents = zoomExtents(camera.volumeViewExtents, direction, fx, fy);
-    requestRender(REFINE_WHILE_MOVING);
+    app.viewer.camera.volumeViewExtents = zoomExtents(app.viewer.camera.volumeViewExtents, direction, fx, fy);
+    requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
 // Moves the other two slices to the sample under (x, y) in the view of the running left press;
 // the panel shows the new positions.
 void linkSlices(int x, int y)
 {
-    const Volume& volume = *currentVolume;
-    if (linkSlicesAt(pointerState.linkingView, x, y,
+    const Volume& volume = *app.volume;
+    if (linkSlicesAt(app.viewer, app.viewer.pointer.linkingView, x, y,
                      {volume.getWidth(), volume.getHeight(), volume.getDepth()}))
         requestPanelRedraw();
 }
@@ -47,59 +50,59 @@ void linkSlices(int x, int y)
 // A right press in a slice view: the drag starts from the window the function is in.
 void beginWindowDrag(ViewId view, int x, int y)
 {
-    PointerState& p = pointerState;
+    PointerState& p = app.viewer.pointer;
     p.windowingView = view;
     p.windowPressX = x;
     p.windowPressY = y;
-    contrastWindow.follow(*transferFunction);
-    p.windowAtPress = contrastWindow.window;
-    p.windowSpan = windowDragSpan(*currentVolume);
-    transferFunction->beginEdit();
+    app.viewer.contrast.follow(*app.transfer);
+    p.windowAtPress = app.viewer.contrast.window;
+    p.windowSpan = windowDragSpan(*app.volume);
+    app.transfer->beginEdit();
 }
 
 void dragWindow(int x, int y)
 {
-    const PointerState& p = pointerState;
-    const ViewRect rect = viewRect(p.windowingView, viewState.maximisedView == p.windowingView,
-                                   layout.viewportWidth, layout.viewportHeight);
-    contrastWindow.apply(*transferFunction,
+    const PointerState& p = app.viewer.pointer;
+    const ViewRect rect = viewRect(p.windowingView, app.viewer.views.maximisedView == p.windowingView,
+                                   app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    app.viewer.contrast.apply(*app.transfer,
                          draggedWindow(p.windowAtPress, float(x - p.windowPressX),
                                        float(y - p.windowPressY), rect.right - rect.left,
                                        rect.bottom - rect.top, p.windowSpan,
-                                       transferFunction->getMaxDichte()));
-    requestRender(REFINE_WHILE_MOVING);
+                                       app.transfer->getMaxDichte()));
+    requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
 } // namespace
 
 void endWindowDrag()
 {
-    if (pointerState.windowingView == NoView)
+    if (app.viewer.pointer.windowingView == NoView)
         return;
-    pointerState.windowingView = NoView;
-    transferFunction->endEdit();
+    app.viewer.pointer.windowingView = NoView;
+    app.transfer->endEdit();
 }
 
 void pointerMotion(int x, int y)
 {
     x = foldPosition(x);
     y = foldPosition(y);
-    viewState.viewUnderPointer = classifyPointer(x, y, layout.viewportWidth, layout.viewportHeight);
-    PointerState& p = pointerState;
+    app.viewer.views.viewUnderPointer = classifyPointer(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    PointerState& p = app.viewer.pointer;
     float dx = float(x - p.pointerX), dy = float(y - p.pointerY);
     // In the quadrant the same turn takes half the pointer's way.
-    if (viewState.maximisedView != VolumeView) {
+    if (app.viewer.views.maximisedView != VolumeView) {
         dx *= 2.0f;
         dy *= 2.0f;
     }
     if (p.leftDragActive && p.rightDragActive) {
         turn(Vector3(0.0f, 0.0f, 1.0f), dy * RADIANS_PER_PIXEL);
     } else if (p.leftDragActive) {
-        camera.volumeViewExtents = panExtents(camera.volumeViewExtents, dx, dy,
-                                              layout.viewportWidth, layout.viewportHeight);
-        requestRender(REFINE_WHILE_MOVING);
+        app.viewer.camera.volumeViewExtents = panExtents(app.viewer.camera.volumeViewExtents, dx, dy,
+                                              app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+        requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     } else if (p.rightDragActive) {
-        rotateVolume(Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
+        rotateVolume(app.viewer.camera, Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
         turn(Vector3(0.0f, 1.0f, 0.0f), dx * RADIANS_PER_PIXEL);
     }
     p.pointerX = x;
@@ -109,8 +112,8 @@ void pointerMotion(int x, int y)
     if (p.windowingView != NoView)
         dragWindow(x, y);
     p.pointerInWindow = true;
-    if (transferFunction->dragTo(x, y))
-        requestRender(REFINE_WHILE_MOVING);
+    if (app.transfer->dragTo(x, y))
+        requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     display();
 }
 
@@ -119,46 +122,46 @@ void pointerEntry(int state)
     // Entering tells no position: the last one may be from before a dialog covered the window.
     // The readout waits for the next motion.
     if (state == GLUT_LEFT)
-        pointerState.pointerInWindow = false;
+        app.viewer.pointer.pointerInWindow = false;
 }
 
 void mouseButton(int button, int state, int x, int y)
 {
     const bool down = state == GLUT_DOWN;
-    const ViewId maximised = viewState.maximisedView;
+    const ViewId maximised = app.viewer.views.maximisedView;
     const bool inVolume =
-        pressInVolumeView(x, y, layout.viewportWidth, layout.viewportHeight,
-                          maximised == VolumeView, viewState.sliceViewMaximised());
+        pressInVolumeView(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight,
+                          maximised == VolumeView, app.viewer.views.sliceViewMaximised());
     // Any press keeps a running drag; any release ends both.
-    PointerState& p = pointerState;
+    PointerState& p = app.viewer.pointer;
     p.leftDragActive = down && (p.leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
     p.rightDragActive = down && (p.rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
 
     if (button == GLUT_LEFT_BUTTON && !down)
-        pickClipPoint();
+        pickClipPoint(app.viewer, volumeTexture != 0);
     // A left press in a slice view links the slices until any release, except while a
     // clipping plane is being placed: then left presses there are its picks alone.
     if (!down) {
         p.linkingView = NoView;
         endWindowDrag();
-    } else if (button == GLUT_LEFT_BUTTON && !viewState.placingClipPlane()) {
-        p.linkingView = sliceViewAt(x, y, maximised, layout.viewportWidth, layout.viewportHeight);
+    } else if (button == GLUT_LEFT_BUTTON && !app.viewer.views.placingClipPlane()) {
+        p.linkingView = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
         linkSlices(x, y);
     }
 
     if (button == GLUT_LEFT_BUTTON && down) {
-        if (transferFunction->beginDrag(x, y))
-            requestRender(REFINE_WHILE_MOVING);
+        if (app.transfer->beginDrag(x, y))
+            requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     } else if (button == GLUT_LEFT_BUTTON) {
-        transferFunction->endDrag();
-    } else if (button == GLUT_RIGHT_BUTTON && down && transferFunction->editFarbe(x, y)) {
-        requestRender(REFINE_WHILE_MOVING);
+        app.transfer->endDrag();
+    } else if (button == GLUT_RIGHT_BUTTON && down && app.transfer->editFarbe(x, y)) {
+        requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     }
     // A right press in a slice view of a data set sets the contrast while the button is held.
     if (button == GLUT_RIGHT_BUTTON && down && p.windowingView == NoView &&
-        currentVolume->hasData()) {
+        app.volume->hasData()) {
         const ViewId view =
-            sliceViewAt(x, y, maximised, layout.viewportWidth, layout.viewportHeight);
+            sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
         if (view != NoView)
             beginWindowDrag(view, x, y);
     }
@@ -167,10 +170,10 @@ void mouseButton(int button, int state, int x, int y)
 
 void mouseWheel(int, int direction, int x, int y)
 {
-    const int W = layout.viewportWidth, H = layout.viewportHeight;
-    const int width = currentVolume->getWidth(), height = currentVolume->getHeight(),
-              depth = currentVolume->getDepth();
-    ViewState& v = viewState;
+    const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight;
+    const int width = app.volume->getWidth(), height = app.volume->getHeight(),
+              depth = app.volume->getDepth();
+    ViewState& v = app.viewer.views;
     if (v.maximisedView == TopView)
         v.sliceZ = stepSlice(v.sliceZ, direction, depth, true);
     else if (v.maximisedView == VolumeView)

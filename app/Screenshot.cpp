@@ -2,6 +2,8 @@
 // the pixels of a window that another window covers are undefined when read back.
 #include "Screenshot.h"
 
+#include "Application.h"
+
 #include "../core/Console.h"
 #include "../core/SafeFile.h"
 #include "../render/Display.h"
@@ -42,7 +44,7 @@ GLenum readFrame(int W, int H, int Hv, std::vector<unsigned char>& vecImage)
                                      GL_RENDERBUFFER_EXT, colour);
         {
             const ViewportScope area(0, 0, W, H);
-            drawFrame(false);
+            drawFrame(app.viewer, false);
         }
         glPushAttrib(GL_PIXEL_MODE_BIT);
         glReadBuffer(GL_COLOR_ATTACHMENT0_EXT);
@@ -148,7 +150,7 @@ std::string screenshotFileName()
 
 void takeScreenshot()
 {
-    const int W = layout.viewportWidth, H = layout.viewportHeight, Hv = viewsHeight(H);
+    const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight, Hv = viewsHeight(H);
     const std::string vcFilename = screenshotFileName();
     logProgress("Saving screenshot to '" + vcFilename + "' ...");
     std::vector<unsigned char> vecImage(4 * std::size_t(W) * Hv);

@@ -7,7 +7,7 @@
 #include "../platform/PendingEscape.h"
 #include "../render/GlScopes.h"
 #include "../view/ViewLayout.h"
-#include "Scene.h"
+#include "Application.h"
 
 #include <GL/freeglut.h>
 
@@ -24,7 +24,7 @@ void IdleHandler()
 void CloseHandler()
 {
     // GLUT has already closed the panel's sub-window together with the main window.
-    scene.releaseDataSet();
+    app.releaseDataSet();
 }
 
 std::string dataFileArgument(int argc, char** argv)
@@ -73,7 +73,7 @@ void drawCentredText(const std::string& text)
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glRasterPos2f(float(-L) / layout.viewportWidth, float(Hf) / layout.viewportHeight);
+        glRasterPos2f(float(-L) / app.viewer.layout.viewportWidth, float(Hf) / app.viewer.layout.viewportHeight);
         glutBitmapString(font, reinterpret_cast<const unsigned char*>(text.c_str()));
     }
     glRasterPos2f(0.0f, 0.0f);

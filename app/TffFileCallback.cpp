@@ -4,7 +4,7 @@
 #include "../core/AppState.h"
 #include "../platform/FileDialogs.h"
 #include "../view/RayCast.h"
-#include "Scene.h"
+#include "Application.h"
 
 #include <filesystem>
 
@@ -17,14 +17,17 @@ std::string tffSaveName(const std::string& chosen)
     return std::filesystem::path(chosen).has_extension() ? chosen : chosen + ".tff";
 }
 
-void TransferFunktionFileCallback(int id)
+void loadTransferFunction()
 {
     std::string fileName;
-    if (id == 0) {
-        if (chooseFileToOpen(TFF_FILTERS, fileName, mainWindow))
-            scene.transferFunction->load(fileName);
-        requestRender(REFINE_ONCE);
-    } else if (chooseFileToSave(TFF_FILTERS, fileName, mainWindow)) {
-        scene.transferFunction->save(tffSaveName(fileName));
-    }
+    if (chooseFileToOpen(TFF_FILTERS, fileName, mainWindow))
+        app.transfer->load(fileName);
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
+}
+
+void saveTransferFunction()
+{
+    std::string fileName;
+    if (chooseFileToSave(TFF_FILTERS, fileName, mainWindow))
+        app.transfer->save(tffSaveName(fileName));
 }

@@ -1,8 +1,11 @@
 #pragma once
-// The "Load Transferfunction" (id 0) and "Save Transferfunction" (id 1) buttons.
+// Loading and saving the transfer function through the file dialogs.
 #include <string>
 
-void TransferFunktionFileCallback(int id);
+// "Load Transferfunction": a chosen file is loaded; the 3D view is cast anew, even when cancelled.
+void loadTransferFunction();
+// "Save Transferfunction": the function saved under the chosen name.
+void saveTransferFunction();
 
 // The name to save under: ".tff" appended when the chosen name has no extension.
 std::string tffSaveName(const std::string& chosen);

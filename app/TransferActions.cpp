@@ -8,9 +8,8 @@
 #include "../view/RayCast.h"
 #include "../view/WindowLevel.h"
 #include "PointerHandlers.h"
-#include "Scene.h"
+#include "Application.h"
 
-PresetState presetState;
 
 namespace {
 
@@ -19,11 +18,11 @@ namespace {
 template <typename Action> void act(Action action)
 {
     endWindowDrag();
-    TransferFunktion& transferFunktion = *scene.transferFunction;
+    TransferFunktion& transferFunktion = *app.transfer;
     const std::uint64_t before = transferFunktion.getLookupTableVersion();
     action(transferFunktion);
     if (transferFunktion.getLookupTableVersion() != before) {
-        requestRender(REFINE_ONCE);
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
         requestPanelRedraw(); // the preset list names the preset only while it holds
     }
 }
@@ -47,25 +46,25 @@ void resetTransferFunction()
 
 void fitTransferFunction()
 {
-    act([](TransferFunktion& t) { fitWindow(t, *scene.currentVolume); });
+    act([](TransferFunktion& t) { fitWindow(app.viewer.contrast, t, *app.volume); });
 }
 
 void loadPresets(const std::string& folder)
 {
-    presetState.folder = folder;
+    app.presets.folder = folder;
     reloadPresets();
 }
 
 void reloadPresets()
 {
-    presetState.presets = readPresetFolder(presetState.folder);
+    app.presets.presets = readPresetFolder(app.presets.folder);
 }
 
 std::vector<const Preset*> offeredPresets()
 {
-    const ValueScale scale = valueScaleOf(*scene.currentVolume);
+    const ValueScale scale = valueScaleOf(*app.volume);
     std::vector<const Preset*> offered;
-    for (const Preset& preset : presetState.presets)
+    for (const Preset& preset : app.presets.presets)
         if (presetOffered(preset, scale))
             offered.push_back(&preset);
     return offered;
@@ -74,14 +73,14 @@ std::vector<const Preset*> offeredPresets()
 void applyPreset(const Preset& preset)
 {
     act([&](TransferFunktion& t) {
-        t.setPunkte(presetPunkte(preset, valueScaleOf(*scene.currentVolume), t.getMaxDichte()));
-        presetState.appliedName = preset.name;
-        presetState.appliedVersion = t.getLookupTableVersion();
+        t.setPunkte(presetPunkte(preset, valueScaleOf(*app.volume), t.getMaxDichte()));
+        app.presets.appliedName = preset.name;
+        app.presets.appliedVersion = t.getLookupTableVersion();
     });
-    if (preset.projection && *preset.projection != rayCastState.projectionMode) {
-        rayCastState.projectionMode = *preset.projection;
-        applyRayCastSettings();
-        requestRender(REFINE_ONCE);
+    if (preset.projection && *preset.projection != app.viewer.rayCast.projectionMode) {
+        app.viewer.rayCast.projectionMode = *preset.projection;
+        applyRayCastSettings(app.viewer.rayCast);
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
         requestPanelRedraw();
     }
 }
@@ -95,7 +94,7 @@ void applyOfferedPreset(int index)
 
 std::string presetShown()
 {
-    const PresetState& p = presetState;
-    return p.appliedVersion == scene.transferFunction->getLookupTableVersion() ? p.appliedName
+    const PresetState& p = app.presets;
+    return p.appliedVersion == app.transfer->getLookupTableVersion() ? p.appliedName
                                                                                : std::string();
 }

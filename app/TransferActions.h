@@ -16,7 +16,7 @@ void resetTransferFunction();
 // The density window of the data's 0.5th to 99.5th percentile, without its background peak.
 void fitTransferFunction();
 
-// The presets of the panel's list: one instance, presetState.
+// The presets of the panel's list: one instance, Application::presets.
 struct PresetState {
     std::string folder;               // where they are read from; loadPresets()
     std::vector<Preset> presets;      // in the order of their files' names; loadPresets(),
@@ -26,7 +26,6 @@ struct PresetState {
     // No presets, none applied.
     void reset() { *this = PresetState(); }
 };
-extern PresetState presetState;
 
 // The presets read from `folder` at start-up, in the order of their files' names.
 void loadPresets(const std::string& folder);

@@ -13,7 +13,7 @@
 #include "MainWindow.h"
 #include "OpenDataSet.h"
 #include "PointerHandlers.h"
-#include "Scene.h"
+#include "Application.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
 #include "TransferActions.h"
@@ -24,7 +24,7 @@
 int main(int argc, char** argv)
 {
     // The empty 1 x 1 x 1 data set that stands until one is opened, and the transfer function.
-    scene.reset();
+    app.reset();
 
     const std::string strDataFile = "datafile";
     printLine("Usage: Nimbara");
@@ -36,8 +36,8 @@ int main(int argc, char** argv)
     openMainWindow(argc, argv, "Volume Visualisation");
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(0, 0, layout.viewportWidth, layout.viewportHeight);
-    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
+    glViewport(0, 0, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    setPixelProjection(app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
 
     const GLfloat pos[4] = {1.0f, 1.0f, 1.0f, 0.0f}; // directional light from (1, 1, 1)
     glEnable(GL_LIGHTING);
@@ -73,7 +73,8 @@ int main(int argc, char** argv)
 
     shaderFolder = shaderFolderFor(".", executableFolder());
     loadPresets(presetFolderFor(".", executableFolder()));
-    setUpGpuResources();
+    takeFirstLayout(app.viewer);
+    setUpGpuResources(app.viewer.layout);
 
     logProgress("Entering main loop ...");
     logEmptyLine();
@@ -81,13 +82,13 @@ int main(int argc, char** argv)
     printLine("    [CTRL+G]             save screenshot");
     logEmptyLine();
 
-    scene.transferFunction->setFarbeChooser(chooseFarbeOverMainWindow);
+    app.transfer->setFarbeChooser(chooseFarbeOverMainWindow);
 
     // While a large data set is read, the window shows how far the reading is.
     setProgressRedrawHandler(drawProgressFrame);
     // A refused file's reason shows over the views too, not only on standard error.
     setFileErrorHandler(
-        [](const std::string& line) { showNotice(viewState, line, noticeClock()); });
+        [](const std::string& line) { showNotice(app.viewer.views, line, noticeClock()); });
     const std::string strPath = dataFileArgument(argc, argv);
     const int series = seriesArgument(argc, argv);
     if (!strPath.empty())

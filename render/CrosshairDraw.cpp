@@ -1,13 +1,13 @@
 // The crosshair lines on the program's state; the lines are computed in Crosshair.cpp.
 #include "../view/Crosshair.h"
 
-#include "../view/ViewState.h"
+#include "../view/Viewer.h"
 #include "CrosshairDraw.h"
 #include "GpuResources.h"
 
-void drawCrosshairs(ViewId maximised, int W, int H)
+void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
 {
-    const ViewState& v = viewState;
+    const ViewState& v = viewer.views;
     const PlainColours plain;
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
@@ -15,7 +15,7 @@ void drawCrosshairs(ViewId maximised, int W, int H)
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
-        const SliceRange& range = layout.rangeOf(view);
+        const SliceRange& range = viewer.layout.rangeOf(view);
         const CrosshairLines lines = crosshairLines(view, viewRect(view, maximised == view, W, H),
                                                     range, v.sliceX, v.sliceY, v.sliceZ);
         for (int i = 0; i < lines.count; ++i) {

@@ -7,15 +7,14 @@
 #include "../core/Console.h"
 #include "../core/FrameTimer.h"
 #include "../transfer/TransferFunktion.h"
-#include "../view/ClipPlane.h"
 #include "../view/Crosshair.h"
 #include "../view/RayCast.h"
 #include "../view/Readout.h"
-#include "../view/ViewLayout.h"
+#include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "ClipPlaneDraw.h"
 #include "CrosshairDraw.h"
-#include "DrawnScene.h"
+#include "DerivedData.h"
 #include "EditorStrip.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
@@ -38,9 +37,8 @@ namespace {
 const float BACKGROUND_GREY = 200.0f / 255.0f;
 void* const LABEL_FONT = GLUT_BITMAP_HELVETICA_12;
 
-void setClippingUniforms()
+void setClippingUniforms(const ViewState& v)
 {
-    const ViewState& v = viewState;
     const bool complete = v.clipState == ClipPlaneOn;
     setUniform(ClippingUniform, complete ? 1 : 0);
     if (complete) {
@@ -51,18 +49,17 @@ void setClippingUniforms()
 
 // Views need a data set in a 3D texture: one that was read, single slices and images too, and
 // holds samples (a zero count uploads nothing).
-bool viewsDrawable()
+bool viewsDrawable(const Volume& volume)
 {
-    const Volume& volume = *currentVolume;
     return volume.hasData() && volume.getWidth() > 0 && volume.getHeight() > 0 &&
            volume.getDepth() > 0 && volumeTexture != 0 && GLEW_EXT_texture3D;
 }
 
-void drawLabel(ViewId view, float slice, float x, float y)
+void drawLabel(const Volume& volume, ViewId view, float slice, float x, float y)
 {
     const std::string label = bitmapFontText(sliceViewLabel(
-        view, slice, currentVolume->getScanGeometry(),
-        {currentVolume->getWidth(), currentVolume->getHeight(), currentVolume->getDepth()}));
+        view, slice, volume.getScanGeometry(),
+        {volume.getWidth(), volume.getHeight(), volume.getDepth()}));
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
@@ -84,7 +81,7 @@ void drawViewFrames(int W, int H)
     }
 }
 
-void drawViewLabels(ViewId maximised, int W, int H)
+void drawViewLabels(const Viewer& v, ViewId maximised, int W, int H)
 {
     const PlainColours plain;
     // Normalised device coordinates for the raster positions.
@@ -100,15 +97,15 @@ void drawViewLabels(ViewId maximised, int W, int H)
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
     switch (maximised) {
-    case VolumeView: drawLabel(VolumeView, 0.0f, left, top); break;
-    case SideView: drawLabel(SideView, viewState.sliceX, left, top); break;
-    case FrontView: drawLabel(FrontView, viewState.sliceY, left, top); break;
-    default: drawLabel(TopView, viewState.sliceZ, left, top);
+    case VolumeView: drawLabel(*v.volume, VolumeView, 0.0f, left, top); break;
+    case SideView: drawLabel(*v.volume, SideView, v.views.sliceX, left, top); break;
+    case FrontView: drawLabel(*v.volume, FrontView, v.views.sliceY, left, top); break;
+    default: drawLabel(*v.volume, TopView, v.views.sliceZ, left, top);
     }
     if (maximised == NoView) {
-        drawLabel(VolumeView, 0.0f, centre, top);
-        drawLabel(SideView, viewState.sliceX, left, middle);
-        drawLabel(FrontView, viewState.sliceY, centre, middle);
+        drawLabel(*v.volume, VolumeView, 0.0f, centre, top);
+        drawLabel(*v.volume, SideView, v.views.sliceX, left, middle);
+        drawLabel(*v.volume, FrontView, v.views.sliceY, centre, middle);
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.
@@ -117,75 +114,82 @@ void drawViewLabels(ViewId maximised, int W, int H)
 
 namespace {
 
-void drawViews(int W, int H)
+void drawViews(const Viewer& v, int W, int H)
 {
     glEnable(GL_TEXTURE_3D);
-    const ViewId maximised = viewState.maximisedView;
+    const ViewId maximised = v.views.maximisedView;
     if (maximised == NoView) {
-        drawSliceView(TopView, viewRect(TopView, false, W, H));
-        drawVolumeImage(viewRect(VolumeView, false, W, H));
-        drawSliceView(SideView, viewRect(SideView, false, W, H));
-        drawSliceView(FrontView, viewRect(FrontView, false, W, H));
+        drawSliceView(v, TopView, viewRect(TopView, false, W, H));
+        drawVolumeImage(v, viewRect(VolumeView, false, W, H));
+        drawSliceView(v, SideView, viewRect(SideView, false, W, H));
+        drawSliceView(v, FrontView, viewRect(FrontView, false, W, H));
         drawViewFrames(W, H);
     } else if (maximised == VolumeView) {
-        drawVolumeImage(viewRect(VolumeView, true, W, H));
+        drawVolumeImage(v, viewRect(VolumeView, true, W, H));
     } else {
-        drawSliceView(maximised, viewRect(maximised, true, W, H));
+        drawSliceView(v, maximised, viewRect(maximised, true, W, H));
     }
     glDisable(GL_TEXTURE_3D);
 
     // Each of these sets plain colours of its own; one switch to them serves all.
     const PlainColours plain;
-    if (viewState.crosshairShown)
-        drawCrosshairs(maximised, W, H);
-    if (viewState.clipState != NoClipPlane && maximised == NoView)
-        drawClipOverlay();
-    drawViewLabels(maximised, W, H);
-    drawOrientationLetters(W, H);
+    if (v.views.crosshairShown)
+        drawCrosshairs(v, maximised, W, H);
+    if (v.views.clipState != NoClipPlane && maximised == NoView)
+        drawClipOverlay(v);
+    drawViewLabels(v, maximised, W, H);
+    drawOrientationLetters(v, W, H);
 }
 
 } // namespace
 
-void setFrameBaseline()
+void setFrameBaseline(const ViewLayoutState& layout)
 {
     useShaderMode(LookupMode);
     setPixelProjection(layout.viewportWidth, layout.viewportHeight);
 }
 
-void drawFrame(bool runPendingPass)
+void drawFrame(Viewer& v, bool runPendingPass)
 {
-    setFrameBaseline();
+    const bool passDue = runPendingPass && rayCastPassDue(v.rayCast, v.views.sliceViewMaximised());
+    updateDerivedData(v, passDue);
+    setFrameBaseline(v.layout);
     glClearColor(BACKGROUND_GREY, BACKGROUND_GREY, BACKGROUND_GREY, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    setClippingUniforms();
-    drawEditorStrip();
+    setClippingUniforms(v.views);
+    drawEditorStrip(v);
 
-    useLookupTable(*transferFunction);
+    useLookupTable();
 
-    if (runPendingPass && rayCastPassDue(viewState.sliceViewMaximised()))
-        runRayCastPass();
+    if (passDue)
+        runRayCastPass(v);
 
-    if (viewsDrawable())
-        drawViews(layout.viewportWidth, layout.viewportHeight);
-    if (viewState.helpShown)
-        drawHelpOverlay(layout.viewportWidth, layout.viewportHeight);
+    if (viewsDrawable(*v.volume))
+        drawViews(v, v.layout.viewportWidth, v.layout.viewportHeight);
+    if (v.views.helpShown)
+        drawHelpOverlay(v.help, v.layout.viewportWidth, v.layout.viewportHeight);
 }
 
 bool frameRateToTerminal = isatty(STDOUT_FILENO) == 1;
 
-void display()
+void drawWindowFrame(Viewer& v)
 {
     static FrameTimer frameTimer; // started by the first frame
     // When the last frame-rate line was written, seconds on frameTimer's clock.
     static double lastLine = -std::numeric_limits<double>::infinity();
-    drawFrame(true);
+    drawFrame(v, true);
     // The help covers the views, the readout among them.
-    if (viewsDrawable() && !viewState.helpShown)
-        drawPointerReadout(layout.viewportWidth, layout.viewportHeight);
-    drawNotice(layout.viewportWidth);
+    if (viewsDrawable(*v.volume) && !v.views.helpShown)
+        drawPointerReadout(v, v.layout.viewportWidth, v.layout.viewportHeight);
+    // The clock is read only while a notice was ever shown.
+    if (!v.views.noticeText.empty()) {
+        const std::string notice = noticeAt(v.views, noticeClock());
+        if (!notice.empty())
+            drawNotice(notice, v.layout);
+    }
     glutSwapBuffers();
     // The update step for the next frame.
-    advanceClipPlane(viewsDrawable() && viewState.maximisedView == NoView);
+    advanceClipPlane(v, viewsDrawable(*v.volume) && v.views.maximisedView == NoView);
 
     const double dt = frameTimer.elapsed();
     frameTimer.start();

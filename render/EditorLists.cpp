@@ -149,8 +149,8 @@ void compilePunkte(GLuint list, const EditorGeometry& g,
 
 } // namespace
 
-EditorListNames editorLists(const TransferFunktion& transferFunction,
-                            const std::vector<std::int64_t>& histogram)
+EditorListNames updateEditorLists(const TransferFunktion& transferFunction,
+                                  const std::vector<std::int64_t>& histogram)
 {
     Compiled& c = compiled;
     if (c.histogramList == 0) {
@@ -173,4 +173,9 @@ EditorListNames editorLists(const TransferFunktion& transferFunction,
         ++c.compilations;
     }
     return {c.histogramList, c.punkteList, c.compilations};
+}
+
+EditorListNames currentEditorLists()
+{
+    return {compiled.histogramList, compiled.punkteList, compiled.compilations};
 }

@@ -16,6 +16,9 @@ struct EditorListNames {
     std::uint64_t compilations = 0;
 };
 
-// Compiles the lists whose content changed since the last call and returns their names.
-EditorListNames editorLists(const TransferFunktion& transferFunction,
-                            const std::vector<std::int64_t>& histogram);
+// Compiles the lists whose content changed since the last call and returns their names (the
+// frame's derive step, DerivedData.h).
+EditorListNames updateEditorLists(const TransferFunktion& transferFunction,
+                                  const std::vector<std::int64_t>& histogram);
+// The lists as last compiled.
+EditorListNames currentEditorLists();

@@ -2,9 +2,8 @@
 #include "EditorStrip.h"
 
 #include "../transfer/TransferFunktion.h"
-#include "../view/ViewLayout.h"
+#include "../view/Viewer.h"
 #include "../volume/Volume.h"
-#include "DrawnScene.h"
 #include "EditorLists.h"
 #include "GpuResources.h"
 #include "Reshape.h"
@@ -18,12 +17,6 @@ GLuint stripRenderbuffer = 0; // its colour, RGBA8, the editor rectangle's size
 int imageWidth = 0, imageHeight = 0;
 std::uint64_t imageCompilations = 0; // of the lists the image was drawn from
 
-// The lists of the drawn scene, compiled first where what they show changed.
-EditorListNames currentLists()
-{
-    return editorLists(*transferFunction, *currentVolume->getHistogram());
-}
-
 void callEditorLists(const EditorListNames& lists)
 {
     const PlainColours plain;
@@ -35,7 +28,7 @@ void callEditorLists(const EditorListNames& lists)
 // Draws the lists into the kept image, an off-screen copy of the drawing area drawn with the
 // frame's own projection, so that every primitive lands on the same pixels as in the frame.
 // Only the editor rectangle is ever copied out: the lists' opaque background fills it first.
-void renderImage(const EditorListNames& lists)
+void renderImage(const EditorListNames& lists, const ViewLayoutState& layout)
 {
     if (stripFramebuffer == 0) {
         glGenFramebuffersEXT(1, &stripFramebuffer);
@@ -60,34 +53,34 @@ void renderImage(const EditorListNames& lists)
 
 } // namespace
 
-void drawEditorStripDirectly()
+void drawEditorStripDirectly(const Viewer& v)
 {
-    callEditorLists(currentLists());
+    callEditorLists(currentEditorLists());
 }
 
-void drawEditorStrip()
+void drawEditorStrip(const Viewer& v)
 {
-    const EditorListNames lists = currentLists();
+    const EditorListNames lists = currentEditorLists();
     if (!GLEW_EXT_framebuffer_blit) {
         callEditorLists(lists);
         return;
     }
-    const EditorGeometry& geometry = transferFunction->getGeometry();
+    const EditorGeometry& geometry = v.transfer->getGeometry();
     const int x = geometry.posX, y = geometry.posY;
     const int width = geometry.width, height = geometry.height;
-    if (width <= 0 || height <= 0 || layout.viewportWidth <= 0 || layout.viewportHeight <= 0)
+    if (width <= 0 || height <= 0 || v.layout.viewportWidth <= 0 || v.layout.viewportHeight <= 0)
         return;
-    if (lists.compilations != imageCompilations || layout.viewportWidth != imageWidth ||
-        layout.viewportHeight != imageHeight)
-        renderImage(lists);
+    if (lists.compilations != imageCompilations || v.layout.viewportWidth != imageWidth ||
+        v.layout.viewportHeight != imageHeight)
+        renderImage(lists, v.layout);
 
     // The editor rectangle, drawing-area pixels with y down, as image rows with y up; then
     // where the pixel projection and the viewport put it.
-    const int bottom = layout.viewportHeight - (y + height);
+    const int bottom = v.layout.viewportHeight - (y + height);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const auto across = [&](int v) { return viewport[0] + v * viewport[2] / layout.viewportWidth; };
-    const auto up = [&](int v) { return viewport[1] + v * viewport[3] / layout.viewportHeight; };
+    const auto across = [&](int p) { return viewport[0] + p * viewport[2] / v.layout.viewportWidth; };
+    const auto up = [&](int p) { return viewport[1] + p * viewport[3] / v.layout.viewportHeight; };
     const ReadFramebufferScope image(stripFramebuffer);
     glBlitFramebufferEXT(x, bottom, x + width, bottom + height, across(x), up(bottom),
                          across(x + width), up(bottom + height), GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -6,9 +6,11 @@
 // only when the lists change, and copied into the frame otherwise. Both functions leave blending,
 // the shader mode, the texture units, the framebuffer and the matrices as they found them.
 
+struct Viewer;
+
 // The strip from its kept image, or straight from the lists where the GL cannot copy between
 // framebuffers.
-void drawEditorStrip();
+void drawEditorStrip(const Viewer& v);
 
 // The strip straight from the lists: the path the kept image must match.
-void drawEditorStripDirectly();
+void drawEditorStripDirectly(const Viewer& v);

@@ -8,6 +8,7 @@
 
 namespace {
 
+BlockGrid blockGrid;               // of the volume last opened; fitEmptySpaceToVolume()
 bool occupancyStale = true;        // the volume changed since the last upload
 std::uint64_t uploadedVersion = 0; // version of the table the occupancy was made for
 

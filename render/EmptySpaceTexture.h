@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// Computes blockGrid for the samples of a newly opened volume as the volume texture holds them
+// Computes the block grid for the samples of a newly opened volume as the volume texture holds them
 // and hands its size and largest density to the shader program; the occupancy follows with
 // the next refreshEmptySpace().
 void fitEmptySpaceToVolume(const SampleGrid& volume, int W, int H, int D);

@@ -94,7 +94,7 @@ void setUpOccupancyTexture()
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
 }
 
-void setUpTextures()
+void setUpTextures(const ViewLayoutState& layout)
 {
     glGenTextures(1, &lutTexture);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
@@ -238,16 +238,10 @@ char* readTextFile(const char* name)
     return text;
 }
 
-void setUpGpuResources()
+void setUpGpuResources(const ViewLayoutState& layout)
 {
-    getViewportArea(layout.viewportX, layout.viewportY, layout.viewportWidth,
-                    layout.viewportHeight);
-    glViewport(layout.viewportX, layout.viewportY, layout.viewportWidth, layout.viewportHeight);
-    layout.viewAspect = viewAspectOf(layout.viewportWidth, layout.viewportHeight);
-    camera.volumeViewExtents = initialViewExtents(layout.viewportWidth, layout.viewportHeight);
-
     setUpShaderProgram();
-    setUpTextures();
+    setUpTextures(layout);
 
     logEmptyLine();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -68,7 +68,8 @@ void growRayCastTargets(RayCastTargets& targets, int width, int height);
 // The largest side a target may have: the GL's limits of textures and viewports.
 int rayCastTargetLimit();
 
-// Takes the first layout of the drawing area, builds the shader programs from "vertex.sh" and
-// "fragment.sh" in shaderFolder (ShaderProgram.h), creates the textures and framebuffers,
-// then clears the window.
-void setUpGpuResources();
+// Builds the shader programs from "vertex.sh" and "fragment.sh" in shaderFolder
+// (ShaderProgram.h), creates the textures and the framebuffers of the 3D view for the first
+// layout, then clears the window.
+struct ViewLayoutState;
+void setUpGpuResources(const ViewLayoutState& layout);

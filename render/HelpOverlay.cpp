@@ -7,38 +7,6 @@
 
 #include <GL/freeglut.h>
 
-const HelpRow HELP_ROWS[] = {
-    {"Keys", nullptr},
-    {"h", "show or hide this help (Escape hides it too)"},
-    {"CTRL+G", "screenshot of the four views"},
-    {"CTRL+Z, CTRL+Y", "undo, redo a change of the transfer function"},
-    {"f", "fit the contrast to the data"},
-    {"d", "the default transfer function"},
-    {"Escape", "quit"},
-    {"blank", "enlarge the view under the pointer; again: four views"},
-    {"a", "place a clipping plane; again: remove it"},
-    {"c", "show or hide the slice lines"},
-    {"r", "3D view: start orientation, volume framed"},
-    {"s", "3D view: light the surfaces (additive projection)"},
-    {"TOP, SIDE, FRONT", nullptr},
-    {"pointer", "the sample's indices, position (mm), value, density"},
-    {"left press, drag", "move the other two slices to the point"},
-    {"after 'a': left clicks", "pick the clipping plane's two points"},
-    {"wheel", "step the view's slice by one sample"},
-    {"right drag", "contrast: across its width, down its centre"},
-    {"3D VIEW", nullptr},
-    {"right drag", "turn the volume"},
-    {"both buttons drag", "turn it about the viewing axis"},
-    {"left drag", "move the volume"},
-    {"wheel", "zoom about the pointer"},
-    {"Editor strip", nullptr},
-    {"pointer", "the density in the file's units, the opacity"},
-    {"left press", "add a point, or pick the one under the pointer"},
-    {"left drag", "move the point; far out of the strip: remove it"},
-    {"right press on a marker", "choose the point's colour"},
-};
-const int HELP_ROW_COUNT = int(sizeof HELP_ROWS / sizeof HELP_ROWS[0]);
-
 namespace {
 
 void* const HELP_FONT = GLUT_BITMAP_HELVETICA_12;
@@ -54,7 +22,7 @@ void text(float x, float y, const char* string)
 
 } // namespace
 
-void drawHelpOverlay(int W, int H)
+void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
 {
     const PlainColours plain;
     glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
@@ -67,8 +35,8 @@ void drawHelpOverlay(int W, int H)
 
     const float line = float(glutBitmapHeight(HELP_FONT)) + 2.0f;
     float y = MARGIN + line;
-    for (int i = 0; i < HELP_ROW_COUNT; ++i) {
-        const HelpRow& row = HELP_ROWS[i];
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const HelpRow& row = rows[i];
         if (!row.action) {
             // A heading, set off from the rows above.
             y += i > 0 ? line / 2.0f : 0.0f;

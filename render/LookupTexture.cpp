@@ -3,8 +3,6 @@
 
 #include "../transfer/LookupTable.h"
 #include "../transfer/TransferFunktion.h"
-#include "../view/EmptySpace.h"
-#include "EmptySpaceTexture.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 
@@ -21,25 +19,32 @@ int passUploads = 0;
 
 } // namespace
 
-void useLookupTable(TransferFunktion& transferFunction)
+void updateLookupTable(TransferFunktion& transferFunction)
+{
+    const std::vector<float>& table = transferFunction.buildLookupTable();
+    const std::uint64_t version = transferFunction.getLookupTableVersion();
+    if (version == uploadedVersion)
+        return;
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table.data());
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GLenum(active));
+    uploadedVersion = version;
+    ++uploads;
+}
+
+void useLookupTable()
 {
     useShaderMode(LookupMode);
     glEnable(GL_TEXTURE_1D);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    const std::vector<float>& table = transferFunction.buildLookupTable();
-    const std::uint64_t version = transferFunction.getLookupTableVersion();
-    if (version != uploadedVersion) {
-        glBindTexture(GL_TEXTURE_1D, lutTexture);
-        glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table.data());
-        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        uploadedVersion = version;
-        ++uploads;
-    }
-    refreshEmptySpace(table.data(), version);
 }
 
-void usePassLookupTable(TransferFunktion& transferFunction, float exponent)
+void updatePassLookupTable(TransferFunktion& transferFunction, float exponent)
 {
     const std::vector<float>& table = transferFunction.buildLookupTable();
     const std::uint64_t version = transferFunction.getLookupTableVersion();

@@ -1,22 +1,25 @@
 #pragma once
 // The lookup table's texture: lutTexture on LUT_UNIT holds the first 4096 entries of the
-// transfer function's table, uploaded only when the table's version changed.
+// transfer function's table, uploaded only when the table's version changed (the frame's
+// derive step, DerivedData.h).
 class TransferFunktion;
 
-// Leaves lookup mode, GL_TEXTURE_1D enabled and LUT_UNIT active, as the frame's drawing
-// steps expect; uploads the table first when it is not the one last uploaded, and lets the
-// empty-space grid follow the table and the volume.
-void useLookupTable(TransferFunktion& transferFunction);
+// Uploads the first 4096 entries of the transfer function's table when it is not the one last
+// uploaded; the active texture unit stays.
+void updateLookupTable(TransferFunktion& transferFunction);
+// Leaves lookup mode, GL_TEXTURE_1D enabled and LUT_UNIT active, as the frame's drawing steps
+// expect.
+void useLookupTable();
 
 // Lets the additive ray cast's table follow the transfer function's and a pass's samples,
 // `exponent` times the distance apart that the table's opacities are for: respecifies
 // passLutTexture when either changed. The active texture unit stays.
-void usePassLookupTable(TransferFunktion& transferFunction, float exponent);
+void updatePassLookupTable(TransferFunktion& transferFunction, float exponent);
 
 // Tables uploaded so far: the transfer function's, and the ray cast's.
 int lookupTableUploads();
 int passLookupTableUploads();
 
-// The textures were written by someone else: the next useLookupTable and usePassLookupTable
-// upload their tables again.
+// The textures were written by someone else: the next updateLookupTable and
+// updatePassLookupTable upload their tables again.
 void forgetUploadedLookupTable();

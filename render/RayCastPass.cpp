@@ -1,11 +1,8 @@
 // The ray-cast pass into the off-screen targets, and the 3D view's image.
-#include "../view/RayCast.h"
+#include "RayCastPass.h"
 
-#include "../view/Camera.h"
 #include "../view/ViewLayout.h"
-#include "../view/ViewState.h"
-#include "../view/VolumeGeometry.h"
-#include "DrawnScene.h"
+#include "../view/Viewer.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
 #include "LookupTexture.h"
@@ -60,11 +57,9 @@ const CubeFace CUBE_FACES[6] = {
 
 } // namespace
 
-void drawColorCube()
+void drawColorCube(const Vector3& boxHalfExtents)
 {
-    const float half[3] = {volumeGeometry.boxHalfExtents.getX(),
-                           volumeGeometry.boxHalfExtents.getY(),
-                           volumeGeometry.boxHalfExtents.getZ()};
+    const float half[3] = {boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()};
     glBegin(GL_QUADS);
     for (const CubeFace& face : CUBE_FACES) {
         glNormal3fv(face.normal);
@@ -78,11 +73,11 @@ void drawColorCube()
     glEnd();
 }
 
-void applyRayCastSettings()
+void applyRayCastSettings(const RayCastState& rayCast)
 {
-    setUniform(SampleRateUniform, 1.0f / rayCastState.samplesPerUnit);
-    setUniform(ModeUniform, rayCastState.projectionMode);
-    setUniform(ShadingUniform, rayCastState.shading ? 1 : 0);
+    setUniform(SampleRateUniform, 1.0f / rayCast.samplesPerUnit);
+    setUniform(ModeUniform, rayCast.projectionMode);
+    setUniform(ShadingUniform, rayCast.shading ? 1 : 0);
 }
 
 void fitShadingToVolume(const std::array<int, 3>& textureSize)
@@ -92,7 +87,7 @@ void fitShadingToVolume(const std::array<int, 3>& textureSize)
                1.0f / float(std::max(textureSize[2], 1)));
 }
 
-void castVolume(const RayCastTargets& targets, ImageSize size)
+void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
 {
     setUniform(TargetSizeUniform, float(targets.width), float(targets.height));
     const ShaderModeScope mode(BackFaceMode);
@@ -101,9 +96,9 @@ void castVolume(const RayCastTargets& targets, ImageSize size)
     const MatrixScope matrices;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const ViewExtents& e = camera.volumeViewExtents;
+    const ViewExtents& e = v.camera.volumeViewExtents;
     glOrtho(e.left, e.right, e.bottom, e.top, -DEPTH_RANGE, DEPTH_RANGE);
-    glMultMatrixf(camera.rotationMatrix);
+    glMultMatrixf(v.camera.rotationMatrix);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_CULL_FACE);
@@ -117,7 +112,7 @@ void castVolume(const RayCastTargets& targets, ImageSize size)
     glCullFace(GL_FRONT);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawColorCube();
+    drawColorCube(v.geometry.boxHalfExtents);
 
     // One ray per front-face fragment; outside the cube stays opaque black.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targets.rayCastFramebuffer);
@@ -125,31 +120,30 @@ void castVolume(const RayCastTargets& targets, ImageSize size)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     useShaderMode(RayCastMode);
-    drawColorCube();
+    drawColorCube(v.geometry.boxHalfExtents);
 
     glPopAttrib();
     glDisable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
 }
 
-void runRayCastPass()
+void runRayCastPass(Viewer& v)
 {
-    const float step = startRayCastPass(rayCastState.samplesPerUnit);
+    const float step = startRayCastPass(v.rayCast, v.rayCast.samplesPerUnit);
     setUniform(SampleRateUniform, step);
     setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
-    usePassLookupTable(*transferFunction, step * float(REFERENCE_SAMPLES_PER_UNIT));
-    const ViewRect view = viewRect(VolumeView, viewState.maximisedView == VolumeView,
-                                   layout.viewportWidth, layout.viewportHeight);
-    const bool coarse = coarseRayCastPass();
+    const ViewRect view = viewRect(VolumeView, v.views.maximisedView == VolumeView,
+                                   v.layout.viewportWidth, v.layout.viewportHeight);
+    const bool coarse = coarseRayCastPass(v.rayCast);
     const ImageSize size = rayCastImageSize(view, coarse, rayCastTargetLimit());
     growRayCastTargets(rayCastTargets, size.width, size.height);
-    castVolume(rayCastTargets, size);
-    rayCastState.image = size;
-    rayCastState.coarseImage = coarse;
-    finishRayCastPass();
+    castVolume(v, rayCastTargets, size);
+    v.rayCast.image = size;
+    v.rayCast.coarseImage = coarse;
+    finishRayCastPass(v.rayCast);
 }
 
-void drawVolumeImage(const ViewRect& rect)
+void drawVolumeImage(const Viewer& v, const ViewRect& rect)
 {
     const ShaderModeScope plain(PlainMode);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
@@ -157,7 +151,7 @@ void drawVolumeImage(const ViewRect& rect)
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the targets the last pass filled, over the whole rectangle: the image holds
     // the camera's extents whatever its size.
-    const ImageSpan span = imageSpan(rayCastState.image, rayCastState.coarseImage,
+    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage,
                                      rayCastTargets.width, rayCastTargets.height);
     // t = low at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);

@@ -4,22 +4,25 @@
 
 #include <array>
 
+class Vector3;
+struct Viewer;
+
 // Hands the panel's sample rate, projection mode and shading to the shader programs.
-void applyRayCastSettings();
+void applyRayCastSettings(const RayCastState& rayCast);
 // Hands the shading the step between the texels of a newly opened volume, uploaded as a
 // texture of textureSize texels.
 void fitShadingToVolume(const std::array<int, 3>& textureSize);
 // The pass: casts the 3D view's image at its size into rayCastTargets, grown first when the
 // view needs more. Leaves the GL state as it found it.
-void runRayCastPass();
+void runRayCastPass(Viewer& v);
 // One pass of a given size into given targets, which hold it: the volume cube's back faces
 // into the back-face target, then its front faces cast into the image target, the camera's
 // extents over the width x height pixels at their lower left. The back-face texture must be on
 // BACKFACE_UNIT.
 struct RayCastTargets;
-void castVolume(const RayCastTargets& targets, ImageSize size);
+void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size);
 // The volume cube of the ray-cast box, every face counter-clockwise from outside.
-void drawColorCube();
+void drawColorCube(const Vector3& boxHalfExtents);
 // The last ray-cast image over a rectangle of the drawing area, first row at the top, in the
 // frame's pixel projection.
-void drawVolumeImage(const ViewRect& rect);
+void drawVolumeImage(const Viewer& v, const ViewRect& rect);

@@ -3,11 +3,9 @@
 #include "ReadoutDraw.h"
 
 #include "../transfer/TransferFunktion.h"
-#include "../view/Pointer.h"
 #include "../view/Readout.h"
-#include "../view/ViewState.h"
+#include "../view/Viewer.h"
 #include "../volume/Volume.h"
-#include "DrawnScene.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
 
@@ -48,17 +46,17 @@ void drawShadowedText(void* font, const std::string& text, float x, float baseli
     drawText(font, text, x, baseline);
 }
 
-SampleIndex sampleCount()
+SampleIndex sampleCount(const Volume& volume)
 {
-    return {currentVolume->getWidth(), currentVolume->getHeight(), currentVolume->getDepth()};
+    return {volume.getWidth(), volume.getHeight(), volume.getDepth()};
 }
 
-std::optional<PointedSample> pointedSample()
+std::optional<PointedSample> pointedSample(const Viewer& v)
 {
-    if (!pointerState.pointerInWindow)
+    if (!v.pointer.pointerInWindow)
         return std::nullopt;
-    return sampleUnderPointer(pointerState.pointerX, pointerState.pointerY, viewState, layout,
-                              sampleCount());
+    return sampleUnderPointer(v.pointer.pointerX, v.pointer.pointerY, v.views, v.layout,
+                              sampleCount(*v.volume));
 }
 
 // The readout line's text and its place: a band along the bottom of `rect`, text left.
@@ -82,7 +80,8 @@ ReadoutLine placeReadout(const std::string& utf8, float left, float right, float
 
 // The band and the text of a readout line at the bottom left of a rectangle; the text is cut at
 // the rectangle's right edge.
-void drawReadoutLine(const ReadoutLine& line, float left, float right, float bottom)
+void drawReadoutLine(const ReadoutLine& line, float left, float right, float bottom,
+                     const ViewLayoutState& layout)
 {
     const float width = float(glutBitmapLength(line.font, bytes(line.text)) + 2 * BAND_PADDING);
     {
@@ -111,33 +110,32 @@ void drawReadoutLine(const ReadoutLine& line, float left, float right, float bot
         glDisable(GL_SCISSOR_TEST);
 }
 
-std::string sampleLineAt(const PointedSample& pointed)
+std::string sampleLineAt(const Volume& volume, const PointedSample& pointed)
 {
     const SampleIndex& s = pointed.sample;
-    const SampleIndex count = sampleCount();
+    const SampleIndex count = sampleCount(volume);
     const std::size_t index = s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2]);
-    return sampleLine(readSample(currentVolume->getScanGeometry(), s,
-                                 currentVolume->getVoxels()[index].sample,
-                                 currentVolume->specialValueAt(index)));
+    return sampleLine(readSample(volume.getScanGeometry(), s, volume.getVoxels()[index].sample,
+                                 volume.specialValueAt(index)));
 }
 
-ViewRect shownRect(ViewId view, int W, int H)
+ViewRect shownRect(const ViewState& views, ViewId view, int W, int H)
 {
-    return viewRect(view, viewState.maximisedView != NoView, W, H);
+    return viewRect(view, views.maximisedView != NoView, W, H);
 }
 
 } // namespace
 
-void drawOrientationLetters(int W, int H)
+void drawOrientationLetters(const Viewer& v, int W, int H)
 {
-    const ScanGeometry& geometry = currentVolume->getScanGeometry();
+    const ScanGeometry& geometry = v.volume->getScanGeometry();
     if (!geometry.oriented)
         return;
     const PlainColours plain;
     for (ViewId view : {TopView, SideView, FrontView}) {
-        if (viewState.maximisedView != NoView && viewState.maximisedView != view)
+        if (v.views.maximisedView != NoView && v.views.maximisedView != view)
             continue;
-        const ViewRect r = shownRect(view, W, H);
+        const ViewRect r = shownRect(v.views, view, W, H);
         const EdgeLetters letters = edgeLetters(geometry, view);
         const auto width = [](char c) { return float(glutBitmapWidth(LETTER_FONT, c)); };
         const float middleX = 0.5f * (r.left + r.right), middleY = 0.5f * (r.top + r.bottom);
@@ -159,38 +157,38 @@ void drawOrientationLetters(int W, int H)
     glFlush();
 }
 
-void drawPointerReadout(int W, int H)
+void drawPointerReadout(const Viewer& v, int W, int H)
 {
-    if (!pointerState.pointerInWindow)
+    if (!v.pointer.pointerInWindow)
         return;
     const PlainColours plain;
-    if (const std::optional<PointedSample> pointed = pointedSample()) {
-        const ViewRect r = shownRect(pointed->view, W, H);
-        drawReadoutLine(placeReadout(sampleLineAt(*pointed), r.left, r.right, r.bottom), r.left,
-                        r.right, r.bottom);
+    if (const std::optional<PointedSample> pointed = pointedSample(v)) {
+        const ViewRect r = shownRect(v.views, pointed->view, W, H);
+        drawReadoutLine(placeReadout(sampleLineAt(*v.volume, *pointed), r.left, r.right, r.bottom),
+                        r.left, r.right, r.bottom, v.layout);
         return;
     }
     const StripRect strip = editorStrip(W, H);
-    const int x = pointerState.pointerX, y = pointerState.pointerY;
+    const int x = v.pointer.pointerX, y = v.pointer.pointerY;
     if (x < strip.x || x >= strip.x + strip.width || y < strip.y || y >= strip.y + strip.height)
         return;
-    const int dichte = std::clamp(transferFunction->getGeometry().xToDichte(x), 0,
-                                  transferFunction->getMaxDichte());
-    const float opacity = transferFunction->buildLookupTable()[std::size_t(dichte) * 4 + 3];
+    const int dichte = std::clamp(v.transfer->getGeometry().xToDichte(x), 0,
+                                  v.transfer->getMaxDichte());
+    const float opacity = v.transfer->buildLookupTable()[std::size_t(dichte) * 4 + 3];
     const float left = float(strip.x), right = float(strip.x + strip.width),
                 bottom = float(strip.y + strip.height);
-    drawReadoutLine(placeReadout(stripLine(currentVolume->getScanGeometry(), dichte, opacity), left,
+    drawReadoutLine(placeReadout(stripLine(v.volume->getScanGeometry(), dichte, opacity), left,
                                  right, bottom),
-                    left, right, bottom);
+                    left, right, bottom, v.layout);
 }
 
-void drawNotice(int W)
+void drawNotice(const std::string& text, const ViewLayoutState& layout)
 {
-    const std::string text = noticeAt(viewState, noticeClock());
-    if (text.empty())
-        return;
     const PlainColours plain;
     // A band whose top is the window's: placed at the bottom of a rectangle as high as the band.
-    const float bandHeight = -placeReadout(text, 0.0f, float(W), 0.0f).bandTop;
-    drawReadoutLine(placeReadout(text, 0.0f, float(W), bandHeight), 0.0f, float(W), bandHeight);
+    const float W = float(layout.viewportWidth);
+    ReadoutLine line = placeReadout(text, 0.0f, W, 0.0f);
+    const float bandHeight = -line.bandTop;
+    line.bandTop = 0.0f;
+    drawReadoutLine(line, 0.0f, W, bandHeight, layout);
 }

@@ -1,11 +1,9 @@
-// The drawing area beside the panel, and reshape(): lays the views out again whenever the
-// main window changes size.
+// The drawing area beside the panel, laid out again whenever the main window changes size.
 #include "../view/ViewLayout.h"
 
 #include "../core/AppState.h"
 #include "../transfer/TransferFunktion.h"
-#include "../view/RayCast.h"
-#include "DrawnScene.h"
+#include "../view/Viewer.h"
 #include "Reshape.h"
 
 #include <GL/freeglut.h>
@@ -19,27 +17,26 @@ void setPixelProjection(int width, int height)
     glLoadIdentity();
 }
 
-void getViewportArea(int& x, int& y, int& width, int& height)
+void takeDrawingArea(ViewLayoutState& layout)
 {
     const int current = glutGetWindow();
     glutSetWindow(mainWindow);
-    x = 0;
-    y = 0;
-    width = panelLeft(glutGet(GLUT_WINDOW_WIDTH));
-    height = glutGet(GLUT_WINDOW_HEIGHT);
+    layout.viewportX = 0;
+    layout.viewportY = 0;
+    layout.viewportWidth = panelLeft(glutGet(GLUT_WINDOW_WIDTH));
+    layout.viewportHeight = glutGet(GLUT_WINDOW_HEIGHT);
     glutSetWindow(current);
+    glViewport(layout.viewportX, layout.viewportY, layout.viewportWidth, layout.viewportHeight);
 }
 
-void reshape(int, int)
+void layOutDrawingArea(Viewer& v)
 {
-    getViewportArea(layout.viewportX, layout.viewportY, layout.viewportWidth,
-                    layout.viewportHeight);
-    glViewport(layout.viewportX, layout.viewportY, layout.viewportWidth, layout.viewportHeight);
-    setPixelProjection(layout.viewportWidth, layout.viewportHeight);
-    const StripRect strip = editorStrip(layout.viewportWidth, layout.viewportHeight);
-    transferFunction->setSize(strip.width, strip.height);
-    transferFunction->setPosition(strip.x, strip.y);
-    updateViewLayout(layout.viewportWidth, layout.viewportHeight);
+    takeDrawingArea(v.layout);
+    setPixelProjection(v.layout.viewportWidth, v.layout.viewportHeight);
+    const StripRect strip = editorStrip(v.layout.viewportWidth, v.layout.viewportHeight);
+    v.transfer->setSize(strip.width, strip.height);
+    v.transfer->setPosition(strip.x, strip.y);
+    updateViewLayout(v, v.layout.viewportWidth, v.layout.viewportHeight);
     glutPostRedisplay();
-    requestRender(REFINE_ONCE);
+    requestRender(v.rayCast, REFINE_ONCE);
 }

@@ -2,9 +2,8 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
-#include "../view/ViewState.h"
+#include "../view/Viewer.h"
 #include "../volume/Volume.h"
-#include "DrawnScene.h"
 #include "GlScopes.h"
 
 #include <GL/glew.h>
@@ -92,24 +91,24 @@ float sliceCoordinate(float position, int samples)
     return samples == 1 ? 0.5f : position;
 }
 
-void drawSliceView(ViewId view, const ViewRect& rect)
+void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
 {
-    const int width = currentVolume->getWidth(), height = currentVolume->getHeight(),
-              depth = currentVolume->getDepth();
+    const int width = v.volume->getWidth(), height = v.volume->getHeight(),
+              depth = v.volume->getDepth();
     std::array<SliceCorner, 4> corners, data;
     bool thin = false;
     if (view == SideView) {
-        const float slice = sliceCoordinate(viewState.sliceX, width);
-        corners = sliceQuad(view, layout.sideRange, slice, rect);
-        thin = thinDataQuad(view, layout.sideRange, slice, rect, height, depth, data);
+        const float slice = sliceCoordinate(v.views.sliceX, width);
+        corners = sliceQuad(view, v.layout.sideRange, slice, rect);
+        thin = thinDataQuad(view, v.layout.sideRange, slice, rect, height, depth, data);
     } else if (view == FrontView) {
-        const float slice = sliceCoordinate(viewState.sliceY, height);
-        corners = sliceQuad(view, layout.frontRange, slice, rect);
-        thin = thinDataQuad(view, layout.frontRange, slice, rect, width, depth, data);
+        const float slice = sliceCoordinate(v.views.sliceY, height);
+        corners = sliceQuad(view, v.layout.frontRange, slice, rect);
+        thin = thinDataQuad(view, v.layout.frontRange, slice, rect, width, depth, data);
     } else {
-        const float slice = sliceCoordinate(viewState.sliceZ, depth);
-        corners = sliceQuad(view, layout.topRange, slice, rect);
-        thin = thinDataQuad(view, layout.topRange, slice, rect, width, height, data);
+        const float slice = sliceCoordinate(v.views.sliceZ, depth);
+        corners = sliceQuad(view, v.layout.topRange, slice, rect);
+        thin = thinDataQuad(view, v.layout.topRange, slice, rect, width, height, data);
     }
     const ShaderModeScope lookup(LookupMode);
     glBegin(GL_QUADS);

@@ -6,6 +6,8 @@
 
 #include <array>
 
+struct Viewer;
+
 struct SliceCorner {
     float s, t, r; // texture coordinate
     float x, y;    // pixels of the drawing area
@@ -36,4 +38,4 @@ float sliceCoordinate(float position, int samples);
 
 // Draws the quad of a slice view over rect with the current ranges and slice positions, and
 // over it the data's thin quad where it has one, so that thin data always shows.
-void drawSliceView(ViewId view, const ViewRect& rect);
+void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect);

@@ -6,11 +6,10 @@
 #include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
 #include "../app/PointerHandlers.h"
-#include "../app/Scene.h"
+#include "../app/Application.h"
 #include "../app/Screenshot.h"
 #include "../core/AppState.h"
 #include "../render/Display.h"
-#include "../render/DrawnScene.h"
 #include "../render/EditorStrip.h"
 #include "../render/EmptySpaceTexture.h"
 #include "../render/GpuResources.h"
@@ -82,10 +81,10 @@ template <typename F> double medianRate(F frame)
 // Seconds of one ray-cast pass for a request, ended with glFinish.
 double passSeconds(float refinement)
 {
-    requestRender(refinement);
+    requestRender(app.viewer.rayCast, refinement);
     glFinish();
     const auto start = Clock::now();
-    runRayCastPass();
+    runRayCastPass(app.viewer);
     glFinish();
     return secondsSince(start);
 }
@@ -157,21 +156,21 @@ struct ContrastSteps {
 // drag, each with its table and upload. Leaves the default function.
 ContrastSteps benchmarkContrastSteps()
 {
-    const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
-    TransferFunktion& tf = *transferFunction;
-    contrastWindow.follow(tf);
-    const DensityWindow start = contrastWindow.window;
+    const ViewRect top = viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    TransferFunktion& tf = *app.transfer;
+    app.viewer.contrast.follow(tf);
+    const DensityWindow start = app.viewer.contrast.window;
     tf.beginEdit();
     int motion = 0;
     ContrastSteps steps;
     steps.drag = medianSeconds(
         [&] {
             ++motion;
-            contrastWindow.apply(tf,
+            app.viewer.contrast.apply(tf,
                                  draggedWindow(start, -float(motion % 97), float(motion % 53),
                                                top.right - top.left, top.bottom - top.top,
-                                               windowDragSpan(*currentVolume), tf.getMaxDichte()));
-            useLookupTable(tf);
+                                               windowDragSpan(*app.volume), tf.getMaxDichte()));
+            updateLookupTable(tf);
         },
         FILE_RUNS);
     tf.endEdit();
@@ -179,17 +178,17 @@ ContrastSteps benchmarkContrastSteps()
     for (int i = 0; i < FILE_RUNS; ++i) {
         undos.push_back(secondsOf([&] {
             tf.undo();
-            useLookupTable(tf);
+            updateLookupTable(tf);
         }));
         redos.push_back(secondsOf([&] {
             tf.redo();
-            useLookupTable(tf);
+            updateLookupTable(tf);
         }));
     }
     steps.undo = median(undos);
     steps.redo = median(redos);
     tf.resetPunkte();
-    useLookupTable(tf);
+    updateLookupTable(tf);
     return steps;
 }
 
@@ -226,7 +225,7 @@ double medianScreenshot()
 // before (the first creates it).
 double medianTffSave()
 {
-    return medianInScratchFolder(FILE_RUNS, [] { transferFunction->save("curve.tff"); });
+    return medianInScratchFolder(FILE_RUNS, [] { app.transfer->save("curve.tff"); });
 }
 
 // f with the console's output discarded.
@@ -240,8 +239,8 @@ template <typename F> void quietly(F f)
 
 void setMode(int mode)
 {
-    rayCastState.projectionMode = mode;
-    applyRayCastSettings();
+    app.viewer.rayCast.projectionMode = mode;
+    applyRayCastSettings(app.viewer.rayCast);
 }
 
 // The shader pair as it stood before each mode had a program of its own, run as one program
@@ -278,10 +277,10 @@ double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
     const double seconds = secondsOf([&] {
-        requestRender(REFINE_ONCE);
-        setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
-        castVolume(fixed.targets, {FIXED_SIZE, FIXED_SIZE});
-        finishRayCastPass();
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
+        setUniform(SampleRateUniform, startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+        castVolume(app.viewer, fixed.targets, {FIXED_SIZE, FIXED_SIZE});
+        finishRayCastPass(app.viewer.rayCast);
     });
     glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
@@ -300,8 +299,8 @@ double setPassSeconds(const ProgramSet& programs, float refinement)
 
 void setShading(bool on)
 {
-    rayCastState.shading = on;
-    applyRayCastSettings();
+    app.viewer.rayCast.shading = on;
+    applyRayCastSettings(app.viewer.rayCast);
 }
 
 // Fine (counter 9) and coarse (counter -50) passes in both modes, each cast at the 3D view's
@@ -322,12 +321,12 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
         const std::array<double, 5> t = mediansInTurns<5>({
             [&] {
                 const double seconds = passSeconds(REFINE_ONCE);
-                image = rayCastState.image;
+                image = app.viewer.rayCast.image;
                 return seconds;
             },
             [&] {
                 const double seconds = passSeconds(REFINE_WHILE_MOVING);
-                coarseImage = rayCastState.image;
+                coarseImage = app.viewer.rayCast.image;
                 return seconds;
             },
             [&] { return fixedPassSeconds(fixed, fixed.programs); },
@@ -383,8 +382,8 @@ void benchmarkShading(const std::string& dataSet)
     passSeconds(REFINE_ONCE);
     const long memoryShaded = peakMemory();
     setShading(false);
-    const double sampleKb = 2.0 * currentVolume->getWidth() * currentVolume->getHeight() *
-                            currentVolume->getDepth() / 1024.0;
+    const double sampleKb = 2.0 * app.volume->getWidth() * app.volume->getHeight() *
+                            app.volume->getDepth() / 1024.0;
     std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
                 "%.2f; lit by central differences %.1f ms, / unshaded %.2f\n",
                 dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0], t[2] * 1e3, t[2] / t[0]);
@@ -420,13 +419,13 @@ void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
 {
     if (!resizeMainWindow(width, height))
         return;
-    viewState.maximisedView = VolumeView;
+    app.viewer.views.maximisedView = VolumeView;
     setMode(0);
     ImageSize image;
     const std::array<double, 2> t = mediansInTurns<2>({
         [&] {
             const double seconds = passSeconds(REFINE_ONCE);
-            image = rayCastState.image;
+            image = app.viewer.rayCast.image;
             return seconds;
         },
         [&] { return fixedPassSeconds(fixed, fixed.programs); },
@@ -434,7 +433,7 @@ void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
     std::printf("additive, 3D view enlarged in a %d x %d window: fine pass %.1f ms (%d x %d "
                 "rays), fixed-target pass %.1f ms, fine / fixed target %.3f\n",
                 width, height, t[0] * 1e3, image.width, image.height, t[1] * 1e3, t[0] / t[1]);
-    viewState.maximisedView = NoView;
+    app.viewer.views.maximisedView = NoView;
     resizeMainWindow(768, 768);
 }
 
@@ -450,46 +449,46 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
 {
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    const int W = currentVolume->getWidth(), H = currentVolume->getHeight(),
-              D = currentVolume->getDepth();
+    const int W = app.volume->getWidth(), H = app.volume->getHeight(),
+              D = app.volume->getDepth();
     const double upload =
-        medianSeconds([&] { uploadVolumeTexture(samplesOf(*currentVolume), W, H, D); });
+        medianSeconds([&] { uploadVolumeTexture(samplesOf(*app.volume), W, H, D); });
     const double blocks =
-        medianSeconds([&] { fitEmptySpaceToVolume(samplesOf(*currentVolume), W, H, D); });
+        medianSeconds([&] { fitEmptySpaceToVolume(samplesOf(*app.volume), W, H, D); });
     const double sampleKb = 2.0 * W * H * D / 1024.0;
     const double idle = medianRate([] { display(); });
     activateProgramSet(one);
     display();
     const double idleOne = medianRate([] { display(); });
     activateProgramSet(shaderPrograms);
-    const double strip = medianRate([] { drawEditorStrip(); });
-    const double stripLists = medianRate([] { drawEditorStripDirectly(); });
+    const double strip = medianRate([] { drawEditorStrip(app.viewer); });
+    const double stripLists = medianRate([] { drawEditorStripDirectly(app.viewer); });
     const double screenshot = medianScreenshot();
     const double tffSave = medianTffSave();
     const ContrastSteps contrast = benchmarkContrastSteps();
     // A complete clipping plane: the overlay step runs and draws nothing.
-    viewState.clipState = ClipPlaneOn;
+    app.viewer.views.clipState = ClipPlaneOn;
     const double clipped = medianRate([] { display(); });
-    viewState.clipState = NoClipPlane;
+    app.viewer.views.clipState = NoClipPlane;
     // The pointer's readout line in TOP and the slice lines against neither, back to back.
-    const ViewRect top = viewRect(TopView, false, layout.viewportWidth, layout.viewportHeight);
+    const ViewRect top = viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     const int pointX = int(top.left + top.right) / 2, pointY = int(top.top + top.bottom) / 2;
     // Alternately, so that both meet the same load of the machine; the better of each.
     double noPointer = 0.0, pointing = 0.0;
     for (int round = 0; round < 3; ++round) {
         pointerEntry(GLUT_LEFT);
-        viewState.crosshairShown = false;
+        app.viewer.views.crosshairShown = false;
         noPointer = std::max(noPointer, medianRate([] { display(); }));
         pointerMotion(pointX, pointY);
-        viewState.crosshairShown = true;
+        app.viewer.views.crosshairShown = true;
         pointing = std::max(pointing, medianRate([] { display(); }));
     }
     // A second of pointer motion over TOP, one motion event a frame.
-    const long passesBefore = rayCastState.passesRun;
+    const long passesBefore = app.viewer.rayCast.passesRun;
     int motions = 0;
     for (const auto end = Clock::now() + std::chrono::seconds(1); Clock::now() < end; ++motions)
         pointerMotion(pointX + motions % 40 - 20, pointY + motions % 30 - 15);
-    const long motionPasses = rayCastState.passesRun - passesBefore;
+    const long motionPasses = app.viewer.rayCast.passesRun - passesBefore;
     pointerEntry(GLUT_LEFT);
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
@@ -533,14 +532,15 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
 
 void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passesOnly)
 {
-    scene.reset(); // as main does first
+    app.reset(); // as main does first
     if (!openDrivenMainWindow("nimbara-bench", false))
         return;
 
     // The program's own set-up and start-up view, its console output discarded.
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    setUpGpuResources();
+    takeFirstLayout(app.viewer);
+    setUpGpuResources(app.viewer.layout);
     reshape(768, 768);
     display();
     resetPeakMemory();

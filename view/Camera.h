@@ -1,6 +1,6 @@
 #pragma once
 // The 3D view's camera: the volume's orientation and the orthographic extents it is seen
-// through. One instance, camera; each field names who writes it. No GL here.
+// through. One instance, Viewer::camera; each field names who writes it. No GL here.
 #include "Rotation.h"
 #include "ViewLayout.h"
 
@@ -16,4 +16,3 @@ struct Camera {
     void reset() { *this = Camera(); }
 };
 
-extern Camera camera;

@@ -1,6 +1,9 @@
 // The clipping plane's state and its computations; see ClipPlane.h.
 #include "ClipPlane.h"
 
+#include "RayCast.h"
+#include "Viewer.h"
+
 #include "ViewLayout.h"
 
 namespace {
@@ -265,4 +268,38 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
     default: break;
     }
     return overlay;
+}
+
+SliceGeometry sliceGeometryOf(const ViewLayoutState& layout)
+{
+    return {layout.viewportWidth, float(viewsHeightExact(layout.viewportHeight)), layout.topRange,
+            layout.sideRange, layout.frontRange};
+}
+
+void pickClipPoint(Viewer& viewer, bool volumeUploaded)
+{
+    ViewState& v = viewer.views;
+    const ClipPick pick = clipPick(v.clipState, v.clipView, v.viewUnderPointer, volumeUploaded);
+    if (pick.axes == 0)
+        return;
+    // The picks of A come first, then those of B.
+    Vector3& point = v.clipState <= PickSecondA ? v.clipPointA : v.clipPointB;
+    const Vector3 picked = pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
+                                             float(viewer.pointer.pointerY), sliceGeometryOf(viewer.layout));
+    if (pick.axes & AXIS_X)
+        point.setX(picked.getX());
+    if (pick.axes & AXIS_Y)
+        point.setY(picked.getY());
+    if (pick.axes & AXIS_Z)
+        point.setZ(picked.getZ());
+    v.clipState = pick.state;
+    v.clipView = pick.view;
+}
+
+void advanceClipPlane(Viewer& v, bool fourViewsShown)
+{
+    if (v.views.clipState == BothPicked && fourViewsShown) {
+        v.views.clipState = ClipPlaneOn;
+        requestRender(v.rayCast, REFINE_ONCE);
+    }
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The clipping plane: its two points, picked in the slice views two picks each, and the
 // overlay that guides the picks. The computations take values and return values; no GL here.
-// The picks and the drawing on the program state are render/ClipPlaneDraw.cpp.
+// The overlay is drawn by render/ClipPlaneDraw.cpp.
 // The construction's state is part of the view state (ViewState.h).
 #include "SliceRange.h"
 #include "Vector3.h"
 #include "ViewState.h"
+
+struct Viewer;
 
 // Coordinates a slice view supplies, as bits.
 const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
@@ -55,3 +57,13 @@ struct ClipOverlay {
 };
 ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, const Vector3& b,
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
+
+// On the program's state:
+// The slice geometry of a layout.
+SliceGeometry sliceGeometryOf(const ViewLayoutState& layout);
+// The pick step of a left release, at the pointer's last position; nothing is picked before a
+// volume is uploaded.
+void pickClipPoint(Viewer& viewer, bool volumeUploaded);
+// The update step after a frame, before the next one is drawn: once the four-view layout has
+// shown both points (BothPicked), the plane begins to clip and asks for a pass.
+void advanceClipPlane(Viewer& v, bool fourViewsShown);

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <thread>
 
-BlockGrid blockGrid;
-
 namespace {
 
 const int TABLE_ENTRIES = 4096;

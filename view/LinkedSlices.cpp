@@ -1,6 +1,8 @@
 // Linked slices; see LinkedSlices.h.
 #include "LinkedSlices.h"
 
+#include "Viewer.h"
+
 #include "SlicePointer.h"
 #include "ViewState.h"
 
@@ -23,13 +25,13 @@ std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const View
     return moved;
 }
 
-bool linkSlicesAt(ViewId view, int x, int y, const SampleIndex& count)
+bool linkSlicesAt(Viewer& viewer, ViewId view, int x, int y, const SampleIndex& count)
 {
-    ViewState& v = viewState;
-    const int W = layout.viewportWidth, H = layout.viewportHeight;
+    ViewState& v = viewer.views;
+    const int W = viewer.layout.viewportWidth, H = viewer.layout.viewportHeight;
     if (view == NoView || sliceViewAt(x, y, v.maximisedView, W, H) != view)
         return false;
-    const SliceRange& range = layout.rangeOf(view);
+    const SliceRange& range = viewer.layout.rangeOf(view);
     const ViewRect rect = viewRect(view, v.maximisedView == view, W, H);
     const std::optional<SlicePositions> moved =
         linkedSlices(view, x, y, rect, range, {v.sliceX, v.sliceY, v.sliceZ}, count);

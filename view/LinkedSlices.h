@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct Viewer;
+
 // The three slice positions, 0..1: SideView's x, FrontView's y, TopView's z.
 struct SlicePositions {
     float x, y, z;
@@ -21,4 +23,4 @@ std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const View
 
 // The same on the program's state: the slice view at (x, y) in the present layout, when it is
 // `view`, moves viewState's other two slices. False when nothing moved.
-bool linkSlicesAt(ViewId view, int x, int y, const SampleIndex& count);
+bool linkSlicesAt(Viewer& viewer, ViewId view, int x, int y, const SampleIndex& count);

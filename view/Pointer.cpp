@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-PointerState pointerState;
-
 namespace {
 const int FOLD_ABOVE = 60000;
 const int FOLD = 65535; // not 65536: 65535 stands for 0

@@ -5,7 +5,7 @@
 #include "../transfer/DensityWindow.h"
 #include "ViewLayout.h"
 
-// The pointer over the main window: one instance, pointerState, written by the pointer
+// The pointer over the main window: one instance, Viewer::pointer, written by the pointer
 // handlers alone.
 struct PointerState {
     int pointerX = 0, pointerY = 0; // last position, after folding; pointerMotion()
@@ -27,7 +27,6 @@ struct PointerState {
     void reset() { *this = PointerState(); }
 };
 
-extern PointerState pointerState;
 
 // Positions left of or above the window arrive as 16-bit wrapped values: above 60000 means
 // negative (65535 is 0, 65534 is -1).

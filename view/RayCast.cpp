@@ -4,34 +4,39 @@
 #include <algorithm>
 #include <cmath>
 
-RayCastState rayCastState;
-
 namespace {
 const float PASS_STEP = 10.0f; // added to the counter by every pass
 }
 
-bool rayCastPassDue(bool sliceViewMaximised)
+bool rayCastPassDue(const RayCastState& rayCast, bool sliceViewMaximised)
 {
-    return rayCastState.renderRequested && rayCastState.refinementCounter < PASS_STEP &&
+    return rayCast.renderRequested && rayCast.refinementCounter < PASS_STEP &&
            !sliceViewMaximised;
 }
 
-float startRayCastPass(int samplesPerUnit)
+float nextPassStep(const RayCastState& rayCast, int samplesPerUnit)
 {
-    rayCastState.refinementCounter += PASS_STEP;
-    ++rayCastState.passesRun;
-    return PASS_STEP / std::max(rayCastState.refinementCounter, 1.0f) / float(samplesPerUnit);
+    return PASS_STEP / std::max(rayCast.refinementCounter + PASS_STEP, 1.0f) /
+           float(samplesPerUnit);
 }
 
-bool coarseRayCastPass()
+float startRayCastPass(RayCastState& rayCast, int samplesPerUnit)
 {
-    return rayCastState.refinementCounter < PASS_STEP;
+    const float step = nextPassStep(rayCast, samplesPerUnit);
+    rayCast.refinementCounter += PASS_STEP;
+    ++rayCast.passesRun;
+    return step;
 }
 
-void finishRayCastPass()
+bool coarseRayCastPass(const RayCastState& rayCast)
 {
-    if (rayCastState.refinementCounter >= PASS_STEP)
-        rayCastState.renderRequested = false;
+    return rayCast.refinementCounter < PASS_STEP;
+}
+
+void finishRayCastPass(RayCastState& rayCast)
+{
+    if (rayCast.refinementCounter >= PASS_STEP)
+        rayCast.renderRequested = false;
 }
 
 ImageSize rayCastImageSize(const ViewRect& view, bool coarse, int limit)

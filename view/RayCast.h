@@ -12,7 +12,7 @@ struct ImageSize {
     int width = 0, height = 0;
 };
 
-// The ray caster's settings and its request: one instance, rayCastState; each field names who
+// The ray caster's settings and its request: one instance, Viewer::rayCast; each field names who
 // writes it.
 struct RayCastState {
     int samplesPerUnit = 200;        // samples per texture unit, 10..1000; the panel
@@ -28,7 +28,6 @@ struct RayCastState {
     void reset() { *this = RayCastState(); }
 };
 
-extern RayCastState rayCastState;
 
 const float REFINE_ONCE = 9.0f;           // one pass at a fine sampling distance
 const float REFINE_WHILE_MOVING = -50.0f; // five coarse passes, then one at the base distance
@@ -43,22 +42,24 @@ const int COARSE_TARGET_DIVISOR = 4;
 // The targets grow in steps of this many pixels a side.
 const int TARGET_GRANULE = 64;
 
-inline void requestRender(float refinement)
+inline void requestRender(RayCastState& rayCast, float refinement)
 {
-    rayCastState.renderRequested = true;
-    rayCastState.refinementCounter = refinement;
+    rayCast.renderRequested = true;
+    rayCast.refinementCounter = refinement;
 }
 
 // State of the request, no GL:
 // Whether a pass runs in this frame; none while a slice view is maximised.
-bool rayCastPassDue(bool sliceViewMaximised);
+bool rayCastPassDue(const RayCastState& rayCast, bool sliceViewMaximised);
 // Advances the counter for a pass and returns its distance between samples, texture units:
 // 10 / max(counter, 1) / samplesPerUnit.
-float startRayCastPass(int samplesPerUnit);
+float startRayCastPass(RayCastState& rayCast, int samplesPerUnit);
+// The distance between samples that startRayCastPass() will return, the counter left as it is.
+float nextPassStep(const RayCastState& rayCast, int samplesPerUnit);
 // Whether the pass just started is a coarse one of an interaction (the counter still below 10).
-bool coarseRayCastPass();
+bool coarseRayCastPass(const RayCastState& rayCast);
 // Ends the request once the counter has reached 10.
-void finishRayCastPass();
+void finishRayCastPass(RayCastState& rayCast);
 
 // Sizes, no GL:
 // The image a pass casts for a view rectangle: one ray per pixel the rectangle covers (its

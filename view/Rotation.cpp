@@ -15,7 +15,7 @@ Quaternion normalised(const Quaternion& q)
 
 } // namespace
 
-void rotateVolume(Vector3 axis, float angle)
+void rotateVolume(Camera& camera, Vector3 axis, float angle)
 {
     const float s = std::sin(angle / 2.0f);
     const Quaternion r =
@@ -28,7 +28,7 @@ void rotateVolume(Vector3 axis, float angle)
                              r.w * q.z + r.x * q.y - r.y * q.x + r.z * q.w};
 }
 
-void buildRotationMatrix()
+void buildRotationMatrix(Camera& camera)
 {
     const Quaternion& q = camera.volumeRotation;
     const float w = q.w, x = q.x, y = q.y, z = q.z;
@@ -51,10 +51,10 @@ void buildRotationMatrix()
     m[15] = 1;
 }
 
-void resetVolumeOrientation()
+void resetVolumeOrientation(Camera& camera)
 {
     camera.volumeRotation = {std::cos(-0.785398f), std::sin(-0.785398f), 0.0f, 0.0f};
-    rotateVolume(Vector3(0.0f, 1.0f, 0.0f), 0.5235987f);
-    rotateVolume(Vector3(1.0f, 0.0f, 0.0f), -0.3926990f);
-    buildRotationMatrix();
+    rotateVolume(camera, Vector3(0.0f, 1.0f, 0.0f), 0.5235987f);
+    rotateVolume(camera, Vector3(1.0f, 0.0f, 0.0f), -0.3926990f);
+    buildRotationMatrix(camera);
 }

@@ -1,6 +1,8 @@
 // Framing the 3D view; see ViewFraming.h.
 #include "ViewFraming.h"
 
+#include "Viewer.h"
+
 #include "Camera.h"
 #include "RayCast.h"
 #include "Rotation.h"
@@ -25,15 +27,15 @@ ViewExtents framedExtents(const float (&rotation)[16], const Vector3& boxHalfExt
     return {-across, across, -up, up};
 }
 
-void frameVolumeView()
+void frameVolumeView(Viewer& v)
 {
-    camera.volumeViewExtents = framedExtents(camera.rotationMatrix, volumeGeometry.boxHalfExtents,
-                                             layout.viewAspect, FRAMED_FILL);
+    v.camera.volumeViewExtents = framedExtents(v.camera.rotationMatrix, v.geometry.boxHalfExtents,
+                                             v.layout.viewAspect, FRAMED_FILL);
 }
 
-void resetVolumeView()
+void resetVolumeView(Viewer& v)
 {
-    resetVolumeOrientation();
-    frameVolumeView();
-    requestRender(REFINE_ONCE);
+    resetVolumeOrientation(v.camera);
+    frameVolumeView(v);
+    requestRender(v.rayCast, REFINE_ONCE);
 }

@@ -4,6 +4,8 @@
 #include "Vector3.h"
 #include "ViewLayout.h"
 
+struct Viewer;
+
 // How much of the 3D view's shorter side the volume's box takes when framed.
 const float FRAMED_FILL = 0.8f;
 
@@ -14,7 +16,7 @@ ViewExtents framedExtents(const float (&rotation)[16], const Vector3& boxHalfExt
                           float fill);
 
 // Frames the open data set's box in the 3D view as it is turned now (opening a data set).
-void frameVolumeView();
+void frameVolumeView(Viewer& v);
 
 // The 3D view as after start-up: the start orientation, the box framed, and a new image.
-void resetVolumeView();
+void resetVolumeView(Viewer& v);

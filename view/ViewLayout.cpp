@@ -1,12 +1,12 @@
 // The view layout and the computations on it; no GL here (reshape() is in Reshape.cpp).
 #include "ViewLayout.h"
 
+#include "Viewer.h"
+
 #include "Camera.h"
 #include "VolumeGeometry.h"
 
 #include <cstdio>
-
-ViewLayoutState layout;
 
 float viewAspectOf(int width, int height)
 {
@@ -34,15 +34,15 @@ ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect)
     return {extents.left, extents.right, centre - halfHeight, centre + halfHeight};
 }
 
-SliceRange fitSliceRange(float faceAspect)
+SliceRange fitSliceRange(float faceAspect, float viewAspect)
 {
     SliceRange range;
-    if (faceAspect < layout.viewAspect) {
-        const float m = float((double(layout.viewAspect) / faceAspect - 1.0) / 2.0);
+    if (faceAspect < viewAspect) {
+        const float m = float((double(viewAspect) / faceAspect - 1.0) / 2.0);
         range.hMin = -m;
         range.hMax = 1.0f + m;
     } else {
-        const float m = float((double(faceAspect) / layout.viewAspect - 1.0) / 2.0);
+        const float m = float((double(faceAspect) / viewAspect - 1.0) / 2.0);
         range.vMin = -m;
         range.vMax = 1.0f + m;
     }
@@ -86,18 +86,18 @@ std::string viewLabel(ViewId view, float slice)
     return vcLabel;
 }
 
-void updateViewLayout(int width, int height)
+void updateViewLayout(Viewer& v, int width, int height)
 {
     if (width <= 0 || height <= 0)
         return;
-    layout.viewAspect = viewAspectOf(width, height);
-    camera.volumeViewExtents = fitExtentsToAspect(camera.volumeViewExtents, layout.viewAspect);
-    fitSliceRanges();
+    v.layout.viewAspect = viewAspectOf(width, height);
+    v.camera.volumeViewExtents = fitExtentsToAspect(v.camera.volumeViewExtents, v.layout.viewAspect);
+    fitSliceRanges(v);
 }
 
-void fitSliceRanges()
+void fitSliceRanges(Viewer& v)
 {
-    layout.topRange = fitSliceRange(volumeGeometry.aspectXY);
-    layout.sideRange = fitSliceRange(volumeGeometry.aspectYZ);
-    layout.frontRange = fitSliceRange(volumeGeometry.aspectXZ);
+    v.layout.topRange = fitSliceRange(v.geometry.aspectXY, v.layout.viewAspect);
+    v.layout.sideRange = fitSliceRange(v.geometry.aspectYZ, v.layout.viewAspect);
+    v.layout.frontRange = fitSliceRange(v.geometry.aspectXZ, v.layout.viewAspect);
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+struct Viewer;
+
 const int PANEL_WIDTH = 240; // the control panel's width, pixels
 
 // The panel's left edge, which is the drawing area's width, for a main window of the given
@@ -61,7 +63,7 @@ struct StripRect {
     int x, y, width, height; // pixels of the drawing area
 };
 
-// The drawing area and the views' fit to it. One instance, layout; each field names who
+// The drawing area and the views' fit to it. One instance, Viewer::layout; each field names who
 // writes it. No GL here.
 struct ViewLayoutState {
     // Origin of the drawing area in the main window; the GPU set-up and reshape().
@@ -85,7 +87,6 @@ struct ViewLayoutState {
     void reset() { *this = ViewLayoutState(); }
 };
 
-extern ViewLayoutState layout;
 
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);
@@ -97,11 +98,11 @@ ViewExtents initialViewExtents(int width, int height);
 ViewExtents fitExtentsToAspect(const ViewExtents& extents, float aspect);
 
 // Shows a face of the given proportions centred and undistorted in a view of viewAspect.
-SliceRange fitSliceRange(float faceAspect);
+SliceRange fitSliceRange(float faceAspect, float viewAspect);
 
 // Fits the three slice ranges to the data set's face aspects in views of viewAspect; after a
 // reshape and after a data set is opened.
-void fitSliceRanges();
+void fitSliceRanges(Viewer& v);
 
 // Rectangle of a view in the 2 x 2 layout, or of any view when maximised.
 ViewRect viewRect(ViewId view, bool maximised, int width, int height);
@@ -124,4 +125,4 @@ std::string viewLabel(ViewId view, float slice);
 
 // Recomputes viewAspect, the camera's extents and the three slice ranges for a W x H area; an
 // empty area (no width or height) changes nothing.
-void updateViewLayout(int width, int height);
+void updateViewLayout(Viewer& v, int width, int height);

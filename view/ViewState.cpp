@@ -3,8 +3,6 @@
 
 #include <chrono>
 
-ViewState viewState;
-
 double noticeClock()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())

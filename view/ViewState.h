@@ -1,7 +1,7 @@
 #pragma once
 // What the views show and how the user has arranged them: the slice positions, the one enlarged
 // view, the view under the pointer and the clipping plane being placed. One instance,
-// viewState; each field names who writes it, everyone else only reads it. No GL here.
+// Viewer::views; each field names who writes it, everyone else only reads it. No GL here.
 #include "Vector3.h"
 #include "ViewLayout.h"
 
@@ -47,7 +47,6 @@ struct ViewState {
     void reset() { *this = ViewState(); }
 };
 
-extern ViewState viewState;
 
 const double NOTICE_SECONDS = 6.0; // how long a notice stays over the views
 

@@ -1,11 +1,11 @@
 // Proportions of the open data set; see VolumeGeometry.h.
 #include "VolumeGeometry.h"
 
+#include "Viewer.h"
+
 #include "ViewLayout.h"
 
 #include <algorithm>
-
-VolumeGeometry volumeGeometry;
 
 int nextPowerOfTwo(int n)
 {
@@ -15,12 +15,12 @@ int nextPowerOfTwo(int n)
     return power;
 }
 
-void fitViewsToVolume(double W, double H, double D)
+void fitViewsToVolume(Viewer& v, double W, double H, double D)
 {
-    volumeGeometry.aspectXY = float(W / H);
-    volumeGeometry.aspectYZ = float(H / D);
-    volumeGeometry.aspectXZ = float(W / D);
+    v.geometry.aspectXY = float(W / H);
+    v.geometry.aspectYZ = float(H / D);
+    v.geometry.aspectXZ = float(W / D);
     const double M = std::max({W, H, D});
-    volumeGeometry.boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
-    fitSliceRanges();
+    v.geometry.boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
+    fitSliceRanges(v);
 }

@@ -3,7 +3,9 @@
 // No GL here.
 #include "Vector3.h"
 
-// One instance, volumeGeometry; every field is written by fitViewsToVolume() only, when a
+struct Viewer;
+
+// One instance, Viewer::geometry; every field is written by fitViewsToVolume() only, when a
 // data set is opened.
 struct VolumeGeometry {
     float aspectXY = 1.0f; // width / height: the face shown in TopView
@@ -15,11 +17,10 @@ struct VolumeGeometry {
     void reset() { *this = VolumeGeometry(); }
 };
 
-extern VolumeGeometry volumeGeometry;
 
 // The smallest power of two not below n; 1 for any n up to 1.
 int nextPowerOfTwo(int n);
 
 // Sets the aspects, the box and the three slice ranges for a volume whose extents along x, y
 // and z are W, H and D (texel counts times the spacing: the data's true proportions).
-void fitViewsToVolume(double W, double H, double D);
+void fitViewsToVolume(Viewer& v, double W, double H, double D);

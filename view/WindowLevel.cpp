@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-ContrastWindow contrastWindow;
-
 ValueScale valueScaleOf(const Volume& volume)
 {
     const ScanGeometry& geometry = volume.getScanGeometry();
@@ -38,12 +36,13 @@ double windowDragSpan(const Volume& volume)
     return range ? std::max(range->width(), 1.0) : double(Volume::HISTOGRAM_BINS);
 }
 
-bool fitWindow(TransferFunktion& transferFunktion, const Volume& volume)
+bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion,
+               const Volume& volume)
 {
     const std::optional<DensityWindow> window = percentileWindow(volume.getHistogramCounts());
     if (!window)
         return false;
-    contrastWindow.follow(transferFunktion);
-    contrastWindow.apply(transferFunktion, *window);
+    contrast.follow(transferFunktion);
+    contrast.apply(transferFunktion, *window);
     return true;
 }

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// The shape the windows apply to and the window applied last; written by the window drag
-// (app/PointerHandlers.cpp) and fitWindow(), reset with the scene's transfer function.
-extern ContrastWindow contrastWindow;
-
 // How the data set's file values and its occupied range lie on the densities.
 ValueScale valueScaleOf(const Volume& volume);
 
@@ -27,4 +23,5 @@ double windowDragSpan(const Volume& volume);
 
 // Puts the function's shape into the window of the data's 0.5th to 99.5th percentile (without
 // its background peak), as one step; false, with nothing changed, without data.
-bool fitWindow(TransferFunktion& transferFunktion, const Volume& volume);
+bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion,
+               const Volume& volume);

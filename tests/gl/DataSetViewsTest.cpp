@@ -2,10 +2,10 @@
 // colours from the lookup table, the border outside the volume, a maximised view, labels,
 // 16-bit densities, single slices and data thinner than a pixel, volumes beyond the texture
 // limit shown averaged down, and a zero count.
+#include "../../app/MainWindow.h"
 #include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/ShaderProgram.h"
@@ -18,6 +18,7 @@
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
+#include "../../app/Application.h"
 
 #include <GL/freeglut.h>
 
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         GlTest::SetUp();
-        viewState.crosshairShown = false;
+        app.viewer.views.crosshairShown = false;
     }
 
     // Writes the samples as a .dat file and opens it; returns what went to standard error
@@ -60,7 +61,7 @@ protected:
     // casting: its pass ends on the window's framebuffer.
     void drawFrame()
     {
-        rayCastState.renderRequested = false;
+        app.viewer.rayCast.renderRequested = false;
         const ConsoleCapture console;
         display();
     }
@@ -131,10 +132,10 @@ int yellowPixels(int x0, int y0, int x1, int y1)
 TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
 {
     ASSERT_EQ(open(8, 4, 8, octants()), "");
-    EXPECT_TRUE(rayCastState.renderRequested);
-    viewState.sliceZ = 0.75f; // z >= 4
-    viewState.sliceX = 0.25f; // x < 4
-    viewState.sliceY = 0.75f; // y >= 2
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
+    app.viewer.views.sliceZ = 0.75f; // z >= 4
+    app.viewer.views.sliceX = 0.25f; // x < 4
+    app.viewer.views.sliceY = 0.75f; // y >= 2
     drawFrame();
 
     for (float a : {0.25f, 0.75f})
@@ -142,20 +143,20 @@ TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
             const int high = a > 0.5f, up = b > 0.5f;
             // TopView: s across, t up, z fixed.
-            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, a, b);
+            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 * up + 4)) << "TOP";
             // SideView: t across (leftwards), r down, x fixed.
-            p = slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, b);
+            p = slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 2 * high + 4 * up)) << "SIDE";
             // FrontView: s across, r down, y fixed.
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), layout.frontRange, a, b);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), app.viewer.layout.frontRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 + 4 * up)) << "FRONT";
         }
 
     // Outside the volume the border shows: density 0, transparent black.
     const Pixel outside =
-        slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, 0.5f, -0.2f);
-    ASSERT_LT(layout.topRange.vMin, -0.2f);
+        slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, 0.5f, -0.2f);
+    ASSERT_LT(app.viewer.layout.topRange.vMin, -0.2f);
     EXPECT_TRUE(showsValue(at(outside.x, outside.y), 0));
 
     // A black frame on TopView's right edge (x = W/2 - 2), in the grey gap between quadrants.
@@ -178,15 +179,15 @@ TEST_F(DataSetViews, LabelsInTheFourViewLayoutAndAMaximisedView)
     EXPECT_GT(yellowPixels(0, 324, 60, 347), 5);
     EXPECT_GT(yellowPixels(W / 2, 324, W / 2 + 60, 347), 5);
 
-    viewState.maximisedView = TopView;
-    viewState.sliceZ = 0.75f;
+    app.viewer.views.maximisedView = TopView;
+    app.viewer.views.sliceZ = 0.75f;
     drawFrame();
     // The TopView fills the whole four-view area, with its one label.
     const ViewRect whole = viewRect(TopView, true, W, H);
     EXPECT_FLOAT_EQ(whole.bottom, 614.4f);
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
-            const Pixel p = slicePixel(TopView, whole, layout.topRange, a, b);
+            const Pixel p = slicePixel(TopView, whole, app.viewer.layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), (a > 0.5f) + 2 * (b > 0.5f) + 4))
                 << "at " << a << ", " << b;
         }
@@ -212,16 +213,16 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
     ASSERT_EQ(open(16, 16, 1, quadrants16()), "");
     // The one slice shows wherever the top slider stands; a one-texel depth with the border
     // and linear filtering must still give the samples themselves.
-    viewState.sliceZ = 0.1f;
-    viewState.sliceX = 0.25f; // x < 8
-    viewState.sliceY = 0.75f; // y >= 8
+    app.viewer.views.sliceZ = 0.1f;
+    app.viewer.views.sliceX = 0.25f; // x < 8
+    app.viewer.views.sliceY = 0.75f; // y >= 8
     drawFrame();
     for (float a : {0.25f, 0.75f}) {
         SCOPED_TRACE(::testing::Message() << "at " << a);
         const int high = a > 0.5f;
         for (float b : {0.25f, 0.75f}) {
             const Pixel p =
-                slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, a, b);
+                slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + high + 2 * (b > 0.5f))) << "TOP at " << b;
         }
         // Lines of the slice's depth showing the samples all through, and nothing a depth
@@ -229,21 +230,21 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         for (float z : {-1.0f, 0.1f, 0.5f, 0.9f, 2.0f}) {
             SCOPED_TRACE(::testing::Message() << "z " << z);
             const bool inside = z > 0.0f && z < 1.0f;
-            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, z);
+            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + 2 * high : 0)) << "SIDE";
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), layout.frontRange, a, z);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), app.viewer.layout.frontRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + high + 2 : 0)) << "FRONT";
         }
     }
 
     // The 3D view at its starting orientation sees the thin slab at a slant: its rays cross the
     // whole depth of the texture, and many of them meet the samples.
-    requestRender(REFINE_ONCE);
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
     {
         const ConsoleCapture console;
         display(); // with a pass into the ray-cast target
     }
-    const ImageSize n = rayCastState.image;
+    const ImageSize n = app.viewer.rayCast.image;
     std::vector<Rgba> image(std::size_t(n.width) * n.height);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
     glReadPixels(0, 0, n.width, n.height, GL_RGBA, GL_FLOAT, image.data());
@@ -256,18 +257,18 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
 TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)
 {
     ASSERT_EQ(open(1, 16, 16, quadrants16()), "");
-    viewState.sliceX = 0.9f;  // the one slice whatever the slider
-    viewState.sliceZ = 0.75f; // z >= 8
+    app.viewer.views.sliceX = 0.9f;  // the one slice whatever the slider
+    app.viewer.views.sliceZ = 0.75f; // z >= 8
     drawFrame();
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
             const Pixel p =
-                slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, a, b);
+                slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + (a > 0.5f) + 2 * (b > 0.5f)));
             // The top view's line: x is thin, y across.
             const Pixel q =
-                slicePixel(TopView, viewRect(TopView, false, W, H), layout.topRange, 0.5f, b);
+                slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, 0.5f, b);
             EXPECT_TRUE(showsValue(at(q.x, q.y), 3 + (b > 0.5f))) << "TOP";
         }
 }
@@ -284,7 +285,7 @@ TEST_F(DataSetViews, DataThinnerThanAPixelIsDrawnWider)
     for (ViewId view : {TopView, FrontView}) {
         SCOPED_TRACE(view == TopView ? "TOP" : "FRONT");
         const ViewRect rect = viewRect(view, false, W, H);
-        const SliceRange& range = view == TopView ? layout.topRange : layout.frontRange;
+        const SliceRange& range = view == TopView ? app.viewer.layout.topRange : app.viewer.layout.frontRange;
         ASSERT_LT(rect.bottom - rect.top, (range.vMax - range.vMin) * 0.5f) << "under 0.5 pixels";
         for (float a : {0.25f, 0.75f}) {
             const Pixel p = slicePixel(view, rect, range, a, 0.5f);
@@ -351,21 +352,21 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
     EXPECT_THAT(texels, ::testing::ElementsAre(1050, 8, 8));
 
     // The volume, its histogram and the proportions are the full data's.
-    EXPECT_EQ(currentVolume->getWidth(), 2100);
-    const std::vector<int64_t>& histogram = *currentVolume->getHistogram();
+    EXPECT_EQ(app.volume->getWidth(), 2100);
+    const std::vector<int64_t>& histogram = *app.volume->getHistogram();
     EXPECT_EQ(std::accumulate(histogram.begin(), histogram.end(), int64_t(0)), 2100 * 8 * 8);
     for (int sample : {1000, 2000, 3000, 4000})
         EXPECT_EQ(histogram[sample], 525 * 8 * 8) << "sample " << sample;
-    EXPECT_FLOAT_EQ(volumeGeometry.aspectXY, 2100.0f / 8.0f);
-    EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getY(), 8.0f / 2100.0f);
+    EXPECT_FLOAT_EQ(app.viewer.geometry.aspectXY, 2100.0f / 8.0f);
+    EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getY(), 8.0f / 2100.0f);
 
     // The side view, square, shows the averages left and right of the middle.
     for (float x : {0.25f, 0.75f}) {
         SCOPED_TRACE(::testing::Message() << "side slice at " << x);
-        viewState.sliceX = x;
+        app.viewer.views.sliceX = x;
         drawFrame();
         const Pixel p =
-            slicePixel(SideView, viewRect(SideView, false, W, H), layout.sideRange, 0.5f, 0.5f);
+            slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, 0.5f, 0.5f);
         EXPECT_TRUE(showsValue(at(p.x, p.y), x < 0.5f ? 3 : 7)); // 1500 and 3500
     }
 }
@@ -403,18 +404,18 @@ TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProport
         const std::string err = open(4, 4, 2, samples);
         EXPECT_EQ(err.find("is not a positive number") != std::string::npos, row.warns) << err;
         const float largest =
-            std::max({volumeGeometry.boxHalfExtents.getX(), volumeGeometry.boxHalfExtents.getY(),
-                      volumeGeometry.boxHalfExtents.getZ()});
-        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getZ() / largest, row.boxZ);
-        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getX(), volumeGeometry.boxHalfExtents.getY());
+            std::max({app.viewer.geometry.boxHalfExtents.getX(), app.viewer.geometry.boxHalfExtents.getY(),
+                      app.viewer.geometry.boxHalfExtents.getZ()});
+        EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getZ() / largest, row.boxZ);
+        EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getX(), app.viewer.geometry.boxHalfExtents.getY());
         // The side and front views show a square face for the cube, a 2:1 one otherwise.
-        EXPECT_FLOAT_EQ(volumeGeometry.aspectYZ, 1.0f / row.boxZ);
-        EXPECT_FLOAT_EQ(volumeGeometry.aspectXZ, 1.0f / row.boxZ);
-        const SliceRange expected = fitSliceRange(1.0f / row.boxZ);
-        EXPECT_FLOAT_EQ(layout.sideRange.hMin, expected.hMin);
-        EXPECT_FLOAT_EQ(layout.sideRange.vMax, expected.vMax);
-        EXPECT_FLOAT_EQ(layout.frontRange.hMin, expected.hMin);
-        EXPECT_FLOAT_EQ(layout.frontRange.vMax, expected.vMax);
+        EXPECT_FLOAT_EQ(app.viewer.geometry.aspectYZ, 1.0f / row.boxZ);
+        EXPECT_FLOAT_EQ(app.viewer.geometry.aspectXZ, 1.0f / row.boxZ);
+        const SliceRange expected = fitSliceRange(1.0f / row.boxZ, app.viewer.layout.viewAspect);
+        EXPECT_FLOAT_EQ(app.viewer.layout.sideRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(app.viewer.layout.sideRange.vMax, expected.vMax);
+        EXPECT_FLOAT_EQ(app.viewer.layout.frontRange.hMin, expected.hMin);
+        EXPECT_FLOAT_EQ(app.viewer.layout.frontRange.vMax, expected.vMax);
     }
     std::filesystem::remove(ini);
 }

@@ -1,10 +1,10 @@
 // The editor strip as the display draws it, probed in the drawing area of the 768 x 768 test
 // window (528 x 768): strip y 614..766, plot area x 10..518, y 624..757 (opacity 255..0).
 #include "../../app/OpenDataSet.h"
-#include "../../app/Scene.h"
+#include "../../app/Application.h"
 #include "../../core/AppState.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/EditorLists.h"
+#include "../../render/DerivedData.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
@@ -66,7 +66,8 @@ protected:
     {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        drawEditorStrip();
+        updateDerivedData(app.viewer, false); // the lists, as every frame brings them up to date
+        drawEditorStrip(app.viewer);
         strip.resize(std::size_t(W) * H);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, strip.data());
     }
@@ -77,9 +78,9 @@ protected:
     // Recolours the marker at the given density and opacity through the colour dialog.
     void paint(int dichte, int alfa, FarbeChooser chooser)
     {
-        transferFunction->setFarbeChooser(chooser);
-        ASSERT_TRUE(transferFunction->editFarbe(transferFunction->getGeometry().dichteToX(dichte),
-                                                transferFunction->getGeometry().alfaToY(alfa)));
+        app.transfer->setFarbeChooser(chooser);
+        ASSERT_TRUE(app.transfer->editFarbe(app.transfer->getGeometry().dichteToX(dichte),
+                                                app.transfer->getGeometry().alfaToY(alfa)));
     }
 
     OffscreenTarget target{W, H};
@@ -146,13 +147,13 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     paint(0, 0, paintWhite);
     draw();
 
-    const HistogramColumns columns = histogramColumns(*currentVolume->getHistogram(), 4096, W - 20);
+    const HistogramColumns columns = histogramColumns(*app.volume->getHistogram(), 4096, W - 20);
     const auto column = std::find(columns.sums.begin(), columns.sums.end(), 10);
     ASSERT_NE(column, columns.sums.end());
     const int x = 10 + int(column - columns.sums.begin());
-    const int linearTop = transferFunction->getGeometry().alfaToY(linearHeight(10, columns.max));
+    const int linearTop = app.transfer->getGeometry().alfaToY(linearHeight(10, columns.max));
     const int L = logarithmicHeight(10, columns.max);
-    const int logMiddle = transferFunction->getGeometry().alfaToY(L - 5);
+    const int logMiddle = app.transfer->getGeometry().alfaToY(L - 5);
     ASSERT_LT(logMiddle + 10, linearTop);
 
     // The bar is one pixel wide, on one side of its x.
@@ -161,7 +162,7 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
     EXPECT_TRUE(near(at(bar, logMiddle), 0.4f + 0.6f * a, 0.4f + 0.6f * a, 0.4f + 0.6f * a));
     EXPECT_TRUE(near(at(bar, PLOT_BOTTOM - 1), 0.2f + 0.8f * b, 0.2f + 0.8f * b, 0.2f + 0.8f * b));
     EXPECT_TRUE(near(at(bar, (logMiddle + linearTop) / 2), 1, 1, 1)); // between the two bars
-    EXPECT_TRUE(near(at(bar, transferFunction->getGeometry().alfaToY(L + 3)), 1, 1,
+    EXPECT_TRUE(near(at(bar, app.transfer->getGeometry().alfaToY(L + 3)), 1, 1,
                      1)); // above the log top
     for (int beside : {bar - 1, bar + 1})
         EXPECT_TRUE(near(at(beside, logMiddle), 1, 1, 1)) << beside;
@@ -170,11 +171,11 @@ TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)
 TEST_F(EditorStrip, BandFadesToTheBottomAndMarkersShowTheirPointsColour)
 {
     paint(0, 0, paintRed);
-    transferFunction->setFarbeChooser(paintRed);
-    TransferFunktionPunkt* red = transferFunction->addPunkt(264, 690);
+    app.transfer->setFarbeChooser(paintRed);
+    TransferFunktionPunkt* red = app.transfer->addPunkt(264, 690);
     ASSERT_NE(red, nullptr);
-    const int px = transferFunction->getGeometry().dichteToX(red->dichte);
-    const int py = transferFunction->getGeometry().alfaToY(red->farbe.alfa);
+    const int px = app.transfer->getGeometry().dichteToX(red->dichte);
+    const int py = app.transfer->getGeometry().alfaToY(red->farbe.alfa);
     paint(red->dichte, red->farbe.alfa, paintRed);
     draw();
 
@@ -199,7 +200,7 @@ TEST_F(EditorStrip, WithoutAPlotAreaOnlyTheBackground)
     const int sizes[][2] = {{15, 153}, {W, 18}};
     for (const auto& size : sizes) {
         SCOPED_TRACE(::testing::Message() << "editor " << size[0] << " x " << size[1]);
-        transferFunction->setSize(size[0], size[1]);
+        app.transfer->setSize(size[0], size[1]);
         draw();
         int background = 0, other = 0;
         for (int y = 614; y < H; ++y)
@@ -222,7 +223,8 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
         SCOPED_TRACE(state);
         draw(); // first: it sees the change and draws its image anew
         glClear(GL_COLOR_BUFFER_BIT);
-        drawEditorStripDirectly();
+        updateDerivedData(app.viewer, false);
+        drawEditorStripDirectly(app.viewer);
         std::vector<Rgba> direct(std::size_t(W) * H);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, direct.data());
         int differing = 0;
@@ -232,11 +234,11 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
         EXPECT_EQ(differing, 0);
     };
     compare("start");
-    transferFunction->setFarbeChooser(paintRed);
-    TransferFunktionPunkt* punkt = transferFunction->addPunkt(200, 700);
+    app.transfer->setFarbeChooser(paintRed);
+    TransferFunktionPunkt* punkt = app.transfer->addPunkt(200, 700);
     ASSERT_NE(punkt, nullptr);
     compare("a point added");
-    transferFunction->movePunkt(punkt, 320, 650);
+    app.transfer->movePunkt(punkt, 320, 650);
     compare("the point moved");
     paint(punkt->dichte, punkt->farbe.alfa, paintRed);
     compare("the point recoloured");
@@ -250,22 +252,23 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
         openDataFile(path);
     }
     compare("a data set opened");
-    transferFunction->setSize(W, 60);
+    app.transfer->setSize(W, 60);
     compare("a lower editor");
     // A change the direct path compiled first still reaches the kept image.
-    ASSERT_NE(transferFunction->addPunkt(400, 640), nullptr);
+    ASSERT_NE(app.transfer->addPunkt(400, 640), nullptr);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawEditorStripDirectly();
+    updateDerivedData(app.viewer, false);
+    drawEditorStripDirectly(app.viewer);
     compare("a point added and drawn directly first");
 }
 
 TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
 {
     std::vector<std::int64_t> histogram(4096, 0);
-    std::uint64_t compilations = editorLists(*transferFunction, histogram).compilations;
+    std::uint64_t compilations = updateEditorLists(*app.transfer, histogram).compilations;
     const auto recompiles = [&] {
         const std::uint64_t before = compilations;
-        compilations = editorLists(*transferFunction, histogram).compilations;
+        compilations = updateEditorLists(*app.transfer, histogram).compilations;
         return compilations != before;
     };
     struct Row {
@@ -277,14 +280,14 @@ TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
         {"nothing", [](std::vector<std::int64_t>&) {}, false},
         {"a histogram count", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, true},
         {"the same counts again", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, false},
-        {"a point added", [](std::vector<std::int64_t>&) { transferFunction->addPunkt(200, 700); },
+        {"a point added", [](std::vector<std::int64_t>&) { app.transfer->addPunkt(200, 700); },
          true},
         {"the rectangle resized",
-         [](std::vector<std::int64_t>&) { transferFunction->setSize(W, 60); }, true},
+         [](std::vector<std::int64_t>&) { app.transfer->setSize(W, 60); }, true},
         {"the rectangle moved",
-         [](std::vector<std::int64_t>&) { transferFunction->setPosition(0, 700); }, true},
+         [](std::vector<std::int64_t>&) { app.transfer->setPosition(0, 700); }, true},
         {"the table built",
-         [](std::vector<std::int64_t>&) { transferFunction->buildLookupTable(); }, false},
+         [](std::vector<std::int64_t>&) { app.transfer->buildLookupTable(); }, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

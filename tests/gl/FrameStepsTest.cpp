@@ -3,8 +3,8 @@
 // framebuffers. No step relies on what another left.
 #include "../../app/OpenDataSet.h"
 #include "../../render/ClipPlaneDraw.h"
+#include "../../render/DerivedData.h"
 #include "../../render/Display.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/RayCastPass.h"
@@ -17,6 +17,7 @@
 #include "../../view/ViewLayout.h"
 #include "../../view/ViewState.h"
 #include "GlEnvironment.h"
+#include "../../app/Application.h"
 
 #include <GL/glew.h>
 
@@ -104,33 +105,34 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
     OffscreenTarget target(W, H);
     glViewport(0, 0, W / 2, H / 2);
     // A half-done clipping point, so that the overlay draws points and lines.
-    viewState.clipState = PickSecondA;
-    viewState.clipView = TopView;
-    viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+    app.viewer.views.clipState = PickSecondA;
+    app.viewer.views.clipView = TopView;
+    app.viewer.views.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
     // The pointer over TOP, so that the readout draws its line.
-    pointerState.pointerInWindow = true;
-    pointerState.pointerX = pointerState.pointerY = 50;
+    app.viewer.pointer.pointerInWindow = true;
+    app.viewer.pointer.pointerX = app.viewer.pointer.pointerY = 50;
     struct Step {
         const char* name;
         std::function<void()> draw;
     };
     const Step steps[] = {
-        {"editor strip", drawEditorStrip},
-        {"lookup table", [] { useLookupTable(*transferFunction); }},
-        {"ray-cast pass", runRayCastPass},
-        {"slice view", [] { drawSliceView(TopView, viewRect(TopView, false, W, H)); }},
-        {"3D view image", [] { drawVolumeImage(viewRect(VolumeView, false, W, H)); }},
+        {"derive step", [] { updateDerivedData(app.viewer, true); }},
+        {"editor strip", [] { drawEditorStrip(app.viewer); }},
+        {"lookup table", [] { useLookupTable(); }},
+        {"ray-cast pass", [] { runRayCastPass(app.viewer); }},
+        {"slice view", [] { drawSliceView(app.viewer, TopView, viewRect(TopView, false, W, H)); }},
+        {"3D view image", [] { drawVolumeImage(app.viewer, viewRect(VolumeView, false, W, H)); }},
         {"view frames", [] { drawViewFrames(W, H); }},
-        {"clipping overlay", drawClipOverlay},
-        {"labels", [] { drawViewLabels(NoView, W, H); }},
-        {"orientation letters", [] { drawOrientationLetters(W, H); }},
-        {"pointer readout", [] { drawPointerReadout(W, H); }},
-        {"the whole frame", [] { drawFrame(true); }},
+        {"clipping overlay", [] { drawClipOverlay(app.viewer); }},
+        {"labels", [] { drawViewLabels(app.viewer, NoView, W, H); }},
+        {"orientation letters", [] { drawOrientationLetters(app.viewer, W, H); }},
+        {"pointer readout", [] { drawPointerReadout(app.viewer, W, H); }},
+        {"the whole frame", [] { drawFrame(app.viewer, true); }},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        requestRender(REFINE_ONCE); // the whole frame's pass too
-        setFrameBaseline();
+        requestRender(app.viewer.rayCast, REFINE_ONCE); // the whole frame's pass too
+        setFrameBaseline(app.viewer.layout);
         const GlBaseline baseline = readBaseline();
         step.draw();
         EXPECT_TRUE(sameBaseline(baseline, readBaseline()));

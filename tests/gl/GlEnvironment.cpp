@@ -2,7 +2,7 @@
 #include "GlEnvironment.h"
 
 #include "../../app/MainWindow.h"
-#include "../../app/Scene.h"
+#include "../../app/Application.h"
 #include "../../core/AppState.h"
 #include "../../render/GlScopes.h"
 #include "../../render/GpuResources.h"
@@ -33,17 +33,18 @@ public:
     {
         // GLUT ends the process without a display; say why instead.
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "GL tests need an X display (xvfb-run)";
-        scene.reset(); // as main does first
+        app.reset(); // as main does first
         ASSERT_TRUE(openDrivenMainWindow("nimbara_gl_tests", true));
         if (!GLEW_EXT_framebuffer_object || !GLEW_EXT_texture3D)
             GTEST_SKIP() << "framebuffer objects or 3D textures are missing";
 
         {
             const ConsoleCapture console;
-            setUpGpuResources();
+            takeFirstLayout(app.viewer);
+            setUpGpuResources(app.viewer.layout);
             gpuSetUpOutput = console.out();
         }
-        startViewExtents = camera.volumeViewExtents;
+        startViewExtents = app.viewer.camera.volumeViewExtents;
     }
 };
 
@@ -58,8 +59,8 @@ std::string rgba(const float (&c)[4])
 
 void closeDataSet()
 {
-    scene.replaceDataSet();
-    fitViewsToVolume(1, 1, 1);
+    app.replaceDataSet();
+    fitViewsToVolume(app.viewer, 1, 1, 1);
 }
 
 void GlTest::SetUp()
@@ -71,17 +72,17 @@ void GlTest::TearDown()
 {
     // An empty data set and a new transfer function; a test may have written the lookup
     // texture itself.
-    scene.reset();
-    volumeGeometry.reset();
+    app.reset();
+    app.viewer.geometry.reset();
     forgetUploadedLookupTable();
-    viewState.reset();
-    pointerState.reset();
-    camera.reset();
-    camera.volumeViewExtents = startViewExtents;
-    layout.reset();
+    app.viewer.views.reset();
+    app.viewer.pointer.reset();
+    app.viewer.camera.reset();
+    app.viewer.camera.volumeViewExtents = startViewExtents;
+    app.viewer.layout.reset();
     reshape(768, 768);    // the new transfer function's strip, the layout and extents as in SetUp
-    rayCastState.reset(); // the reshape's request too
-    applyRayCastSettings();
+    app.viewer.rayCast.reset(); // the reshape's request too
+    applyRayCastSettings(app.viewer.rayCast);
     activateProgramSet(shaderPrograms);
     // A pass leaves its image in the ray-cast target, where the next test would see it.
     const FramebufferScope target(rayCastTargets.rayCastFramebuffer);

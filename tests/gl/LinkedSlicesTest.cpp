@@ -1,6 +1,8 @@
 // Linked slices in the program: the slice lines drawn where the other slices cut each view, a
 // left press or drag in a slice view moving the other two slices, and the clipping plane's
 // picks taking the press instead while the plane is being placed.
+#include "../../app/Application.h"
+#include "../../app/MainWindow.h"
 #include "../../app/OpenDataSet.h"
 #include "../../app/PointerHandlers.h"
 #include "../../render/Display.h"
@@ -37,7 +39,7 @@ protected:
     // One frame into an off-screen target of the drawing area's size, without ray casting.
     void drawFrame()
     {
-        rayCastState.renderRequested = false;
+        app.viewer.rayCast.renderRequested = false;
         const ConsoleCapture console;
         display();
     }
@@ -70,9 +72,9 @@ int pixelOf(float coordinate, float rangeLow, float rangeHigh, float low, float 
 
 TEST_F(LinkedSlices, LinesSitWhereTheOtherSlicesCutEachView)
 {
-    viewState.sliceX = 0.3f;
-    viewState.sliceY = 0.6f;
-    viewState.sliceZ = 0.8f;
+    app.viewer.views.sliceX = 0.3f;
+    app.viewer.views.sliceY = 0.6f;
+    app.viewer.views.sliceZ = 0.8f;
     struct Row {
         ViewId view;
         float across, down; // the slice positions along the view's axes
@@ -88,11 +90,11 @@ TEST_F(LinkedSlices, LinesSitWhereTheOtherSlicesCutEachView)
         for (const Row& r : rows) {
             SCOPED_TRACE(::testing::Message()
                          << "view " << r.view << (maximised ? " enlarged" : ""));
-            viewState.maximisedView = maximised ? r.view : NoView;
+            app.viewer.views.maximisedView = maximised ? r.view : NoView;
             const OffscreenTarget target(W, H);
             drawFrame();
             const ViewRect rect = viewRect(r.view, maximised, W, H);
-            const SliceRange& g = layout.rangeOf(r.view);
+            const SliceRange& g = app.viewer.layout.rangeOf(r.view);
             const int x = pixelOf(r.across, g.hMin, g.hMax, rect.left, rect.right, r.leftwards);
             const int y = pixelOf(r.down, g.vMin, g.vMax, rect.top, rect.bottom, r.upwards);
             // A quarter of the data's extent away from the crossing, on each line.
@@ -107,11 +109,11 @@ TEST_F(LinkedSlices, LinesSitWhereTheOtherSlicesCutEachView)
             EXPECT_FALSE(shows(at(alongX, y + 2), r.downSlice));
 
             // Hidden with 'c', drawn again with the next.
-            viewState.crosshairShown = false;
+            app.viewer.views.crosshairShown = false;
             drawFrame();
             EXPECT_FALSE(shows(at(x, alongY), r.acrossSlice));
             EXPECT_FALSE(shows(at(alongX, y), r.downSlice));
-            viewState.crosshairShown = true;
+            app.viewer.views.crosshairShown = true;
         }
     }
 }
@@ -120,47 +122,47 @@ TEST_F(LinkedSlices, LeftPressInTopMovesTheOtherTwoSlices)
 {
     // TOP's data fill its height; the 8 voxels across span its middle 262 / 1.25 pixels.
     const ViewRect top = viewRect(TopView, false, W, H);
-    const SliceRange& g = layout.topRange;
+    const SliceRange& g = app.viewer.layout.topRange;
     const auto xOf = [&](float s) {
         return pixelOf(s, g.hMin, g.hMax, top.left, top.right, false);
     };
     const auto yOf = [&](float t) { return pixelOf(t, g.vMin, g.vMax, top.top, top.bottom, true); };
-    viewState.sliceZ = 0.4f;
+    app.viewer.views.sliceZ = 0.4f;
 
     // Over voxel (1, 6): the slices go to the centres of its column and row.
     pointerMotion(xOf(0.19f), yOf(0.8f));
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, xOf(0.19f), yOf(0.8f));
-    EXPECT_FLOAT_EQ(viewState.sliceX, 1.5f / 8);
-    EXPECT_FLOAT_EQ(viewState.sliceY, 6.5f / 8);
-    EXPECT_FLOAT_EQ(viewState.sliceZ, 0.4f);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceX, 1.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceY, 6.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceZ, 0.4f);
     // Dragging follows the pointer, across the data only.
     pointerMotion(xOf(0.9f), yOf(0.05f));
-    EXPECT_FLOAT_EQ(viewState.sliceX, 7.5f / 8);
-    EXPECT_FLOAT_EQ(viewState.sliceY, 0.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceX, 7.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceY, 0.5f / 8);
     pointerMotion(xOf(-0.05f), yOf(0.5f)); // beside the data
-    EXPECT_FLOAT_EQ(viewState.sliceX, 7.5f / 8);
-    EXPECT_FLOAT_EQ(viewState.sliceY, 0.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceX, 7.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceY, 0.5f / 8);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, xOf(-0.05f), yOf(0.5f));
     // Once released, the pointer moves nothing.
     pointerMotion(xOf(0.5f), yOf(0.5f));
-    EXPECT_FLOAT_EQ(viewState.sliceX, 7.5f / 8);
-    EXPECT_FLOAT_EQ(viewState.sliceZ, 0.4f);
-    EXPECT_FALSE(rayCastState.renderRequested); // the 3D view does not change
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceX, 7.5f / 8);
+    EXPECT_FLOAT_EQ(app.viewer.views.sliceZ, 0.4f);
+    EXPECT_FALSE(app.viewer.rayCast.renderRequested); // the 3D view does not change
 }
 
 TEST_F(LinkedSlices, WhileAClippingPlaneIsPlacedThePressOnlyPicks)
 {
     const ViewRect top = viewRect(TopView, false, W, H);
     const int x = int(top.right / 3), y = int(top.bottom / 4);
-    viewState.clipState = PickFirstA;
+    app.viewer.views.clipState = PickFirstA;
     pointerMotion(x, y);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
     pointerMotion(x + 20, y + 20);
     mouseButton(GLUT_LEFT_BUTTON, GLUT_UP, x + 20, y + 20);
     // The release picked A's x and y in TOP; no slice moved.
-    EXPECT_EQ(viewState.clipState, PickSecondA);
-    EXPECT_EQ(viewState.clipView, TopView);
-    EXPECT_EQ(viewState.sliceX, 0.5f);
-    EXPECT_EQ(viewState.sliceY, 0.5f);
-    EXPECT_EQ(viewState.sliceZ, 0.5f);
+    EXPECT_EQ(app.viewer.views.clipState, PickSecondA);
+    EXPECT_EQ(app.viewer.views.clipView, TopView);
+    EXPECT_EQ(app.viewer.views.sliceX, 0.5f);
+    EXPECT_EQ(app.viewer.views.sliceY, 0.5f);
+    EXPECT_EQ(app.viewer.views.sliceZ, 0.5f);
 }

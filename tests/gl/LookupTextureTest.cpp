@@ -1,8 +1,8 @@
 // The lookup table's textures: uploaded once after each edit of the transfer function (the
 // ray cast's also when its step changes), and not again while nothing changes.
-#include "../../app/Scene.h"
+#include "../../app/MainWindow.h"
+#include "../../app/Application.h"
 #include "../../render/Display.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/Reshape.h"
@@ -21,7 +21,7 @@ namespace {
 class LookupTexture : public ::testing::Test {
 protected:
     void SetUp() override { reshape(768, 768); }
-    void TearDown() override { scene.reset(); }
+    void TearDown() override { app.reset(); }
 
     // The texture's first 4096 entries on its unit, as GL holds them.
     std::vector<float> texels(int unit = LUT_UNIT)
@@ -40,19 +40,19 @@ protected:
 
 TEST_F(LookupTexture, UploadedOnceAfterAnEditAndNotWhileNothingChanges)
 {
-    drawFrame(false);
+    drawFrame(app.viewer, false);
     const int start = lookupTableUploads();
     for (int frame = 0; frame < 3; ++frame)
-        drawFrame(false);
+        drawFrame(app.viewer, false);
     EXPECT_EQ(lookupTableUploads(), start) << "nothing changed";
 
-    const EditorGeometry& g = transferFunction->getGeometry();
-    ASSERT_NE(transferFunction->addPunkt(g.dichteToX(2048), g.plotBottom() - 1), nullptr);
+    const EditorGeometry& g = app.transfer->getGeometry();
+    ASSERT_NE(app.transfer->addPunkt(g.dichteToX(2048), g.plotBottom() - 1), nullptr);
     for (int frame = 0; frame < 3; ++frame)
-        drawFrame(false);
+        drawFrame(app.viewer, false);
     EXPECT_EQ(lookupTableUploads(), start + 1);
     // The texture holds the edited table, in its 8 bits a channel.
-    const std::vector<float>& table = transferFunction->buildLookupTable();
+    const std::vector<float>& table = app.transfer->buildLookupTable();
     const std::vector<float> got = texels();
     int differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i)
@@ -60,34 +60,34 @@ TEST_F(LookupTexture, UploadedOnceAfterAnEditAndNotWhileNothingChanges)
     EXPECT_EQ(differing, 0);
 
     // A new transfer function has a table of its own.
-    scene.reset();
+    app.reset();
     reshape(768, 768);
-    drawFrame(false);
-    drawFrame(false);
+    drawFrame(app.viewer, false);
+    drawFrame(app.viewer, false);
     EXPECT_EQ(lookupTableUploads(), start + 2);
 }
 
 TEST_F(LookupTexture, TheRayCastsTableFollowsTheTableAndThePassStep)
 {
-    drawFrame(false);
-    usePassLookupTable(*transferFunction, 0.5f);
+    drawFrame(app.viewer, false);
+    updatePassLookupTable(*app.transfer, 0.5f);
     const int start = passLookupTableUploads();
-    usePassLookupTable(*transferFunction, 0.5f);
+    updatePassLookupTable(*app.transfer, 0.5f);
     EXPECT_EQ(passLookupTableUploads(), start) << "nothing changed";
     // It holds the table's opacities for samples half the base distance apart, in 16 bits.
     const std::vector<float> want =
-        opacityCorrected(transferFunction->buildLookupTable(), 4096, 0.5f);
+        opacityCorrected(app.transfer->buildLookupTable(), 4096, 0.5f);
     const std::vector<float> got = texels(PASS_LUT_UNIT);
     int differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i)
         differing += std::fabs(got[i] - want[i]) > 1.0f / 65535.0f;
     EXPECT_EQ(differing, 0);
 
-    usePassLookupTable(*transferFunction, 10.0f); // a coarse pass
+    updatePassLookupTable(*app.transfer, 10.0f); // a coarse pass
     EXPECT_EQ(passLookupTableUploads(), start + 1);
-    const EditorGeometry& g = transferFunction->getGeometry();
-    ASSERT_NE(transferFunction->addPunkt(g.dichteToX(1024), g.plotBottom() - 1), nullptr);
-    usePassLookupTable(*transferFunction, 10.0f);
-    usePassLookupTable(*transferFunction, 10.0f);
+    const EditorGeometry& g = app.transfer->getGeometry();
+    ASSERT_NE(app.transfer->addPunkt(g.dichteToX(1024), g.plotBottom() - 1), nullptr);
+    updatePassLookupTable(*app.transfer, 10.0f);
+    updatePassLookupTable(*app.transfer, 10.0f);
     EXPECT_EQ(passLookupTableUploads(), start + 2);
 }

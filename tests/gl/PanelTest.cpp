@@ -1,4 +1,6 @@
 // The control panel's callback and the dialogs' filters.
+#include "../../app/Actions.h"
+#include "../../app/Application.h"
 #include "../../app/ControlPanel.h"
 #include "../../core/AppState.h"
 #include "../../platform/FileDialogs.h"
@@ -18,13 +20,13 @@
 #include <filesystem>
 #include <fstream>
 
-TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
+TEST(PanelActions, RenderingParametersReachTheShaderProgram)
 {
-    rayCastState.samplesPerUnit = 10;
-    rayCastState.projectionMode = 1;
-    rayCastState.renderRequested = false;
-    rayCastState.refinementCounter = 10.0f;
-    ControlCallback(3);
+    app.viewer.rayCast.samplesPerUnit = 10;
+    app.viewer.rayCast.projectionMode = 1;
+    app.viewer.rayCast.renderRequested = false;
+    app.viewer.rayCast.refinementCounter = 10.0f;
+    rayCastSettingsChanged();
     // The maximum-intensity ray caster has the sample rate as soon as it is used.
     useShaderMode(RayCastMode);
     const GLuint rayCaster = programOfMode(RayCastMode);
@@ -33,19 +35,17 @@ TEST(ControlCallback, RenderingParametersReachTheShaderProgram)
     GLfloat sampleRate = 0.0f;
     glGetUniformfv(rayCaster, uniformLocation(rayCaster, SampleRateUniform), &sampleRate);
     EXPECT_FLOAT_EQ(sampleRate, 0.1f);
-    EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
+    EXPECT_EQ(app.viewer.rayCast.refinementCounter, REFINE_ONCE);
 
-    // Other ids touch neither the program nor the render request.
-    rayCastState.samplesPerUnit = 200;
-    rayCastState.projectionMode = 0;
-    rayCastState.renderRequested = false;
-    for (int id : {0, 7}) {
-        ControlCallback(id);
-        EXPECT_EQ(programOfMode(RayCastMode), rayCaster);
-        EXPECT_FALSE(rayCastState.renderRequested);
-    }
-    ControlCallback(3);
+    // A slice moved in the panel touches neither the program nor the render request.
+    app.viewer.rayCast.samplesPerUnit = 200;
+    app.viewer.rayCast.projectionMode = 0;
+    app.viewer.rayCast.renderRequested = false;
+    slicesChanged();
+    EXPECT_EQ(programOfMode(RayCastMode), rayCaster);
+    EXPECT_FALSE(app.viewer.rayCast.renderRequested);
+    rayCastSettingsChanged();
 }
 
 TEST(FileDialogs, FiltersMatchTheirExtensionInAnyCaseOrTheirSignature)

@@ -1,16 +1,18 @@
 // The ray-cast tests' fixture; see RayCastFixture.h.
 #include "RayCastFixture.h"
 
+#include "../../app/Actions.h"
+#include "../../app/MainWindow.h"
 #include "../../app/ControlPanel.h"
 #include "../../app/OpenDataSet.h"
 #include "../../render/Display.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../view/Camera.h"
 #include "../../view/Rotation.h"
 #include "../../view/VolumeGeometry.h"
+#include "../../app/Application.h"
 
 #include <cmath>
 #include <fstream>
@@ -21,9 +23,9 @@ void RayCastFixture::open(int w, int h, int d, const std::vector<std::uint16_t>&
     ASSERT_TRUE(writeDatFile(path, w, h, d, samples));
     quietly([&] { openDataFile(path); });
     ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
-    buildRotationMatrix();
-    camera.volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
+    app.viewer.camera.volumeRotation = {1.0f, 0.0f, 0.0f, 0.0f};
+    buildRotationMatrix(app.viewer.camera);
+    app.viewer.camera.volumeViewExtents = {-1.0f, 1.0f, -1.0f, 1.0f};
 }
 
 void RayCastFixture::loadTable(const std::vector<unsigned char>& bytes)
@@ -31,7 +33,7 @@ void RayCastFixture::loadTable(const std::vector<unsigned char>& bytes)
     const std::string path = ::testing::TempDir() + "table.tff";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    quietly([&] { transferFunction->load(path); });
+    quietly([&] { app.transfer->load(path); });
 }
 
 void RayCastFixture::faintWhite()
@@ -41,13 +43,13 @@ void RayCastFixture::faintWhite()
 
 void RayCastFixture::setMode(int mode)
 {
-    rayCastState.projectionMode = mode;
-    ControlCallback(3);
+    app.viewer.rayCast.projectionMode = mode;
+    rayCastSettingsChanged();
 }
 
 Image RayCastFixture::cast(float refinement)
 {
-    requestRender(refinement);
+    requestRender(app.viewer.rayCast, refinement);
     return nextFrame();
 }
 
@@ -60,8 +62,8 @@ Image RayCastFixture::nextFrame()
 Image RayCastFixture::readImage()
 {
     Image image;
-    image.width = rayCastState.image.width;
-    image.height = rayCastState.image.height;
+    image.width = app.viewer.rayCast.image.width;
+    image.height = app.viewer.rayCast.image.height;
     image.pixels.resize(std::size_t(image.width) * image.height);
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_FLOAT, image.pixels.data());
@@ -71,8 +73,8 @@ Image RayCastFixture::readImage()
 
 const Rgba& RayCastFixture::at(const Image& image, float s, float t)
 {
-    const float x = (2.0f * s - 1.0f) * volumeGeometry.boxHalfExtents.getX();
-    const float y = (2.0f * t - 1.0f) * volumeGeometry.boxHalfExtents.getY();
+    const float x = (2.0f * s - 1.0f) * app.viewer.geometry.boxHalfExtents.getX();
+    const float y = (2.0f * t - 1.0f) * app.viewer.geometry.boxHalfExtents.getY();
     return image(int((x + 1.0f) / 2.0f * image.width), int((y + 1.0f) / 2.0f * image.height));
 }
 

@@ -1,15 +1,16 @@
 // The ray-cast pass, checked against references computed on the CPU: maximum intensity along
 // an axis, front-to-back compositing of a uniform slab, the black around the cube, clipping,
 // coarse against fine passes, and empty-space skipping against taking every sample.
+#include "../../app/Actions.h"
+#include "../../app/MainWindow.h"
 #include "../../app/ControlPanel.h"
 #include "../../app/Keyboard.h"
 #include "../../app/OpenDataSet.h"
 #include "../../app/PointerHandlers.h"
-#include "../../app/Scene.h"
+#include "../../app/Application.h"
 #include "../../core/AppState.h"
 #include "../../render/ClipPlaneDraw.h"
 #include "../../render/Display.h"
-#include "../../render/DrawnScene.h"
 #include "../../render/GpuResources.h"
 #include "../../render/Reshape.h"
 #include "../../render/ShaderProgram.h"
@@ -78,7 +79,7 @@ TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
     // A uniform volume at 2048 under a faint white table: entry 2048 is (1, 1, 1, 2/255).
     open(2, 2, 2, std::vector<std::uint16_t>(8, 2048));
     faintWhite();
-    camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f,
+    app.viewer.camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f,
                                 8.0f}; // a small cube: few rays, its centre the same
     quietly([] { display(); });        // the table and the opening's pass
     const float faint = 2.0f / 255.0f;
@@ -165,7 +166,7 @@ TEST_F(RayCast, AdditiveSlabComposesFrontToBackAtAnyDistance)
 TEST_F(RayCast, OutsideTheCubeOpaqueBlackInsideTransparentWhereNothingShows)
 {
     open(8, 8, 8, std::vector<std::uint16_t>(512, 0));
-    camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    app.viewer.camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
     const Image image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(image(5, 5), {0, 0, 0, 1}, 0.0f));
     EXPECT_TRUE(near(image(image.width - 3, image.height - 1), {0, 0, 0, 1}, 0.0f));
@@ -177,9 +178,9 @@ TEST_F(RayCast, ClippingLeavesOutTheHalfOnTheSecondPointsSide)
     // A box twice as wide as high: the plane is measured in these proportions.
     open(16, 8, 16, std::vector<std::uint16_t>(16 * 8 * 16, 2000));
     faintWhite();
-    viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
-    viewState.clipPointB = Vector3(0.75f, 0.75f, 0.5f);
-    viewState.clipState = ClipPlaneOn;
+    app.viewer.views.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+    app.viewer.views.clipPointB = Vector3(0.75f, 0.75f, 0.5f);
+    app.viewer.views.clipState = ClipPlaneOn;
     const Image image = cast(REFINE_ONCE);
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     struct Row {
@@ -201,13 +202,13 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
 {
     open(16, 16, 16, std::vector<std::uint16_t>(16 * 16 * 16, 2000));
     faintWhite();
-    rayCastState.renderRequested = false; // the picks' own frames need no pass
+    app.viewer.rayCast.renderRequested = false; // the picks' own frames need no pass
     const float opacity = float(1.0 - std::pow(1.0 - 2.0 / 255.0, 200.0));
     // A at the centre, B right of it along x: each picked first in TopView, then its depth
     // in SideView or FrontView, with a press and a release where the marker would be.
     const Vector3 a(0.5f, 0.5f, 0.5f), b(0.75f, 0.5f, 0.5f);
     const auto pick = [](int view, const Vector3& p) {
-        const PixelPoint at = clipMarker(view, p, currentSliceGeometry());
+        const PixelPoint at = clipMarker(view, p, sliceGeometryOf(app.viewer.layout));
         const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
         quietly([&] {
             pointerMotion(x, y);
@@ -216,16 +217,16 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
         });
     };
     KeyboardHandler('a', 0, 0);
-    ASSERT_EQ(viewState.clipState, PickFirstA);
+    ASSERT_EQ(app.viewer.views.clipState, PickFirstA);
     pick(TopView, a);
     pick(SideView, a);
     pick(TopView, b);
     pick(FrontView, b);
     // The release's own frame showed both points; the update step after it completed the plane.
-    EXPECT_EQ(viewState.clipState, ClipPlaneOn);
-    EXPECT_NEAR(viewState.clipPointA.getX(), 0.5f, 0.01f);
-    EXPECT_NEAR(viewState.clipPointA.getZ(), 0.5f, 0.01f);
-    EXPECT_NEAR(viewState.clipPointB.getX(), 0.75f, 0.01f);
+    EXPECT_EQ(app.viewer.views.clipState, ClipPlaneOn);
+    EXPECT_NEAR(app.viewer.views.clipPointA.getX(), 0.5f, 0.01f);
+    EXPECT_NEAR(app.viewer.views.clipPointA.getZ(), 0.5f, 0.01f);
+    EXPECT_NEAR(app.viewer.views.clipPointB.getX(), 0.75f, 0.01f);
 
     Image image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(at(image, 0.25f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
@@ -233,8 +234,8 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
 
     // 'a' ends clipping and asks for a pass: the whole volume again.
     KeyboardHandler('A', 0, 0);
-    EXPECT_EQ(viewState.clipState, NoClipPlane);
-    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_EQ(app.viewer.views.clipState, NoClipPlane);
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
     image = cast(REFINE_ONCE);
     EXPECT_TRUE(near(at(image, 0.75f, 0.5f), {opacity, opacity, opacity, opacity}, TOLERANCE));
 }
@@ -253,11 +254,11 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
                     std::uint16_t(2500 * std::exp(-(dx * dx + dy * dy + dz * dz) / 60.0)));
             }
     open(n, n, n, blob);
-    resetVolumeOrientation();
+    resetVolumeOrientation(app.viewer.camera);
     const float fine = meanBrightness(cast(REFINE_ONCE));
     // The first pass of an interaction: a quarter of the view's width and height.
     const Image coarse = cast(REFINE_WHILE_MOVING);
-    const ViewRect view = viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight);
+    const ViewRect view = viewRect(VolumeView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     EXPECT_EQ(coarse.width, int(std::ceil(std::ceil(view.right - view.left) / 4)));
     EXPECT_EQ(coarse.height, int(std::ceil(std::ceil(view.bottom - view.top) / 4)));
     ASSERT_GT(fine, 0.05f);
@@ -268,7 +269,7 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     for (int frame = 0; frame < 4; ++frame)
         nextFrame();
     const Image settled = nextFrame();
-    EXPECT_FALSE(rayCastState.renderRequested);
+    EXPECT_FALSE(app.viewer.rayCast.renderRequested);
     EXPECT_EQ(settled.width, int(std::ceil(view.right - view.left)));
     EXPECT_EQ(settled.height, int(std::ceil(view.bottom - view.top)));
     EXPECT_NEAR(meanBrightness(settled) / fine, 1.0f, 0.01f);
@@ -285,13 +286,13 @@ TEST_F(RayCast, BrightnessDoesNotFollowTheSampleRate)
     const unsigned char bytes[] = {2, 0, 0,   255, 255, 255, 232, 3, 0,
                                    0, 2, 255, 255, 255, 233, 3,   0, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-    quietly([&] { transferFunction->load(path); });
-    camera.volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
+    quietly([&] { app.transfer->load(path); });
+    app.viewer.camera.volumeViewExtents = {-4.0f, 4.0f, -4.0f, 4.0f};
     float means[3] = {};
     const int rates[3] = {20, 200, 1000};
     for (int i = 0; i < 3; ++i) {
-        rayCastState.samplesPerUnit = rates[i];
-        ControlCallback(3);
+        app.viewer.rayCast.samplesPerUnit = rates[i];
+        rayCastSettingsChanged();
         means[i] = meanBrightness(cast(REFINE_ONCE));
     }
     ASSERT_GT(means[1], 0.001f);
@@ -317,8 +318,8 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
     const float tolerances[2] = {TOLERANCE + 0.01f, TOLERANCE};
     for (int scene : {0, 1}) {
         open(64, 64, 64, scenes[scene]);
-        resetVolumeOrientation(); // turned: the rays cross the blocks at a slant
-        camera.volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
+        resetVolumeOrientation(app.viewer.camera); // turned: the rays cross the blocks at a slant
+        app.viewer.camera.volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
         for (int mode : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << (scene == 0 ? "phantom, " : "specks, ")
                                               << (mode == 0 ? "additive" : "maximum intensity"));

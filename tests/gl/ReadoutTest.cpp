@@ -1,6 +1,8 @@
 // The pointer's readout line and the orientation letters in the frame: the line shows in the
 // slice view under the pointer and goes when the pointer leaves the view or the window; moving
 // over the slice views runs no ray-cast pass; the letters show for a scan and not for a ".dat".
+#include "../../app/Application.h"
+#include "../../app/MainWindow.h"
 #include "../../app/OpenDataSet.h"
 #include "../../app/PointerHandlers.h"
 #include "../../render/Display.h"
@@ -48,7 +50,7 @@ protected:
     {
         const ConsoleCapture console;
         openDataFile(path);
-        rayCastState.renderRequested = false;
+        app.viewer.rayCast.renderRequested = false;
     }
     // The pointer callbacks draw a frame each, into the bound target.
     void moveTo(int x, int y)
@@ -137,13 +139,13 @@ TEST_F(Readout, TheLineShowsInTheViewUnderThePointerAndGoesWhenItLeaves)
     EXPECT_EQ(whiteIn(bottomBand(TopView)), 0);
 
     // An enlarged view shows it along its own bottom.
-    viewState.maximisedView = FrontView;
+    app.viewer.views.maximisedView = FrontView;
     moveTo(x, y);
     EXPECT_GT(whiteIn(bottomBand(FrontView, true)), 50);
 
     // The help covers the views, and no line is drawn over it.
-    viewState.maximisedView = NoView;
-    viewState.helpShown = true;
+    app.viewer.views.maximisedView = NoView;
+    app.viewer.views.helpShown = true;
     leaveWindow();
     const std::vector<Rgba> helpAlone = pixelsIn(bottomBand(TopView));
     moveTo(x, y);
@@ -167,20 +169,20 @@ TEST_F(Readout, TheEditorStripShowsTheDensityUnderThePointer)
 TEST_F(Readout, MovingOverTheSliceViewsRunsNoRayCastPass)
 {
     openScan();
-    rayCastState.renderRequested = false;
-    const long before = rayCastState.passesRun;
+    app.viewer.rayCast.renderRequested = false;
+    const long before = app.viewer.rayCast.passesRun;
     for (int step = 0; step < 40; ++step) {
         const ViewId view = step % 3 == 0 ? TopView : step % 3 == 1 ? SideView : FrontView;
         const ViewRect rect = viewRect(view, false, W, H);
         moveTo(int(rect.left) + 5 + 6 * step, int(rect.top) + 5 + 4 * step);
     }
-    EXPECT_EQ(rayCastState.passesRun, before);
-    EXPECT_FALSE(rayCastState.renderRequested);
+    EXPECT_EQ(app.viewer.rayCast.passesRun, before);
+    EXPECT_FALSE(app.viewer.rayCast.renderRequested);
     // A pending request, for contrast: the next motion's frame runs its pass.
-    rayCastState.refinementCounter = 10.0f;
-    requestRender(REFINE_ONCE);
+    app.viewer.rayCast.refinementCounter = 10.0f;
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
     moveTo(W * 3 / 4, 100);
-    EXPECT_EQ(rayCastState.passesRun, before + 1);
+    EXPECT_EQ(app.viewer.rayCast.passesRun, before + 1);
 }
 
 TEST_F(Readout, LettersAtTheEdgesOfAScanAndNoneForADat)
@@ -203,7 +205,7 @@ TEST_F(Readout, LettersAtTheEdgesOfAScanAndNoneForADat)
         SCOPED_TRACE(row.data);
         row.oriented ? openScan() : openDat();
         for (ViewId maximised : {NoView, TopView, SideView, FrontView}) {
-            viewState.maximisedView = maximised;
+            app.viewer.views.maximisedView = maximised;
             leaveWindow();
             for (ViewId view : {TopView, SideView, FrontView}) {
                 if (maximised != NoView && maximised != view)

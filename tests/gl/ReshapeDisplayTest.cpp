@@ -1,5 +1,7 @@
 // reshape() sets the drawing area beside the panel; display() clears to the background grey
 // and reports the frame rate.
+#include "../../app/MainWindow.h"
+#include "../../app/Application.h"
 #include "../../core/AppState.h"
 #include "../../render/Display.h"
 #include "../../render/Reshape.h"
@@ -14,14 +16,14 @@
 
 TEST(Reshape, AreaBesideThePanelAndPixelProjection)
 {
-    rayCastState.renderRequested = false;
-    rayCastState.refinementCounter = 0.0f;
+    app.viewer.rayCast.renderRequested = false;
+    app.viewer.rayCast.refinementCounter = 0.0f;
     reshape(768, 768);
     const int W = 768 - PANEL_WIDTH;
 
-    EXPECT_EQ(layout.viewportWidth, W);
-    EXPECT_EQ(layout.viewportHeight, 768);
-    EXPECT_FLOAT_EQ(layout.viewAspect, W / 614.4f);
+    EXPECT_EQ(app.viewer.layout.viewportWidth, W);
+    EXPECT_EQ(app.viewer.layout.viewportHeight, 768);
+    EXPECT_FLOAT_EQ(app.viewer.layout.viewAspect, W / 614.4f);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_THAT(viewport, ::testing::ElementsAre(0, 0, W, 768));
@@ -39,11 +41,11 @@ TEST(Reshape, AreaBesideThePanelAndPixelProjection)
     EXPECT_FLOAT_EQ(modelview[12], 0.0f);
 
     // The quadrants are taller than wide: a cubic face gets room above and below.
-    EXPECT_EQ(layout.topRange.hMin, 0.0f);
-    EXPECT_NEAR(layout.topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
-    EXPECT_NEAR(layout.topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
-    EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
+    EXPECT_EQ(app.viewer.layout.topRange.hMin, 0.0f);
+    EXPECT_NEAR(app.viewer.layout.topRange.vMin, -(614.4 / W - 1.0) / 2.0, 1e-6);
+    EXPECT_NEAR(app.viewer.layout.topRange.vMax, 1.0 + (614.4 / W - 1.0) / 2.0, 1e-6);
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
+    EXPECT_EQ(app.viewer.rayCast.refinementCounter, REFINE_ONCE);
 }
 
 TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
@@ -51,7 +53,7 @@ TEST(Display, ClearsToTheBackgroundGreyAndReportsTheRate)
     // The whole drawing area into 64 x 64 pixels; no ray-cast pass, which would set the
     // drawing area's viewport again.
     reshape(768, 768);
-    rayCastState.renderRequested = false;
+    app.viewer.rayCast.renderRequested = false;
     OffscreenTarget target(64, 64);
     glViewport(0, 0, 64, 64);
     // As on a terminal: a line after every frame.

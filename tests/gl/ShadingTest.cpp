@@ -1,6 +1,7 @@
 // The gradient's light on the additive projection: a lit sphere turns its bright side to the
 // viewer whichever way it is turned, and the inside of a constant slab, which has no gradient,
 // looks as it does unlit.
+#include "../../app/Application.h"
 #include "../../app/Keyboard.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ShaderProgram.h"
@@ -66,7 +67,7 @@ TEST_F(Shading, ALitSphereIsBrightestWhereItFacesTheViewerWhicheverWayItTurns)
 
     // Pixels along the image's horizontal middle at a fraction of the sphere's radius from its
     // centre, the extents -1..1 over the image.
-    const float sphereRadius = float(radius / n * 2.0 * volumeGeometry.boxHalfExtents.getX());
+    const float sphereRadius = float(radius / n * 2.0 * app.viewer.geometry.boxHalfExtents.getX());
     const auto along = [&](const Image& image, float fraction) {
         const float x = fraction * sphereRadius;
         return grey(image(int((x + 1.0f) / 2.0f * image.width), image.height / 2));
@@ -77,15 +78,15 @@ TEST_F(Shading, ALitSphereIsBrightestWhereItFacesTheViewerWhicheverWayItTurns)
     EXPECT_NEAR(along(unlit, 0.85f), 128.0f / 255.0f, TOLERANCE);
 
     KeyboardHandler('s', 0, 0);
-    ASSERT_TRUE(rayCastState.shading);
-    ASSERT_TRUE(rayCastState.renderRequested);
+    ASSERT_TRUE(app.viewer.rayCast.shading);
+    ASSERT_TRUE(app.viewer.rayCast.renderRequested);
     const char* turns[] = {"facing", "turned about y", "turned about x and y"};
     for (int turn = 0; turn < 3; ++turn) {
         SCOPED_TRACE(turns[turn]);
         if (turn == 1)
-            rotateVolume(Vector3(0.0f, 1.0f, 0.0f), 1.2f);
+            rotateVolume(app.viewer.camera, Vector3(0.0f, 1.0f, 0.0f), 1.2f);
         if (turn == 2)
-            rotateVolume(Vector3(1.0f, 0.0f, 0.0f), 0.7f);
+            rotateVolume(app.viewer.camera, Vector3(1.0f, 0.0f, 0.0f), 0.7f);
         const Image lit = cast(REFINE_ONCE);
         const float centre = along(lit, 0.0f), half = along(lit, 0.5f), rim = along(lit, 0.95f);
         // Facing the light at the viewer: ambient and diffuse in full, and the highlight.
@@ -97,7 +98,7 @@ TEST_F(Shading, ALitSphereIsBrightestWhereItFacesTheViewerWhicheverWayItTurns)
     }
 
     KeyboardHandler('S', 0, 0);
-    EXPECT_FALSE(rayCastState.shading);
+    EXPECT_FALSE(app.viewer.rayCast.shading);
     EXPECT_NEAR(along(cast(REFINE_ONCE), 0.85f), 128.0f / 255.0f, TOLERANCE);
 }
 
@@ -150,22 +151,22 @@ TEST_F(Shading, TheRaysOwnGradientLightsAsCentralDifferencesAtEverySampleDo)
             open(32, 32, 32, waves);
         }
         if (scene == 2) {
-            viewState.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
-            viewState.clipPointB = Vector3(0.6f, 0.55f, 0.7f);
-            viewState.clipState = ClipPlaneOn;
+            app.viewer.views.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
+            app.viewer.views.clipPointB = Vector3(0.6f, 0.55f, 0.7f);
+            app.viewer.views.clipState = ClipPlaneOn;
         }
-        rotateVolume(Vector3(1.0f, 1.0f, 0.0f), 0.6f);
+        rotateVolume(app.viewer.camera, Vector3(1.0f, 1.0f, 0.0f), 0.6f);
         const Image unlit = cast(REFINE_ONCE);
-        rayCastState.shading = true;
+        app.viewer.rayCast.shading = true;
         activateProgramSet(shaderPrograms);
-        applyRayCastSettings();
+        applyRayCastSettings(app.viewer.rayCast);
         const Image fast = cast(REFINE_ONCE);
         activateProgramSet(central);
-        applyRayCastSettings();
+        applyRayCastSettings(app.viewer.rayCast);
         const Image plain = cast(REFINE_ONCE);
         activateProgramSet(shaderPrograms);
-        rayCastState.shading = false;
-        applyRayCastSettings();
+        app.viewer.rayCast.shading = false;
+        applyRayCastSettings(app.viewer.rayCast);
         float worst = 0.0f;
         const double apart = meanDifference(fast, plain, &worst);
         const double light = meanDifference(plain, unlit, nullptr);

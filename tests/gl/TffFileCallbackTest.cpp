@@ -1,8 +1,7 @@
 // The transfer-function buttons, their file dialogs answered from inside GTK's loop.
-#include "../../app/Scene.h"
+#include "../../app/Application.h"
 #include "../../app/TffFileCallback.h"
 #include "../../core/AppState.h"
-#include "../../render/DrawnScene.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../view/RayCast.h"
 #include "../ConsoleCapture.h"
@@ -59,14 +58,14 @@ gboolean answerFileDialog(gpointer data)
 
 // Presses the button with the main window current, as the panel does; the dialog belongs to
 // the main window.
-void press(int id, Choice& choice)
+void press(void (*button)(), Choice& choice)
 {
     glutSetWindow(mainWindow);
     const Window mainXWindow = glXGetCurrentDrawable();
     const guint answering = g_timeout_add(100, answerFileDialog, &choice);
     {
         const ConsoleCapture console;
-        TransferFunktionFileCallback(id);
+        button();
     }
     EXPECT_TRUE(choice.seen);
     EXPECT_EQ(choice.owner, mainXWindow);
@@ -79,35 +78,35 @@ class TransferFunktionButtons : public GlTest {};
 
 TEST_F(TransferFunktionButtons, LoadEndsTheDragAndAsksForAPassEvenWhenCancelled)
 {
-    scene.reset();
-    transferFunction->setSize(500, 153);
-    transferFunction->setPosition(0, 614);
-    transferFunction->beginDrag(transferFunction->getGeometry().dichteToX(1000), 700);
-    ASSERT_NE(transferFunction->draggedPunkt(), nullptr);
+    app.reset();
+    app.transfer->setSize(500, 153);
+    app.transfer->setPosition(0, 614);
+    app.transfer->beginDrag(app.transfer->getGeometry().dichteToX(1000), 700);
+    ASSERT_NE(app.transfer->draggedPunkt(), nullptr);
 
-    rayCastState.renderRequested = false;
+    app.viewer.rayCast.renderRequested = false;
     Choice cancel;
-    press(0, cancel);
-    EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
-    EXPECT_NE(transferFunction->draggedPunkt(), nullptr) << "nothing loaded, the drag goes on";
-    EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
+    press(loadTransferFunction, cancel);
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
+    EXPECT_EQ(app.viewer.rayCast.refinementCounter, REFINE_ONCE);
+    EXPECT_NE(app.transfer->draggedPunkt(), nullptr) << "nothing loaded, the drag goes on";
+    EXPECT_EQ(app.transfer->getPunkte().size(), 3u);
 
     // Saved under a name without extension, then loaded back: the drag ends.
     const std::string dir = ::testing::TempDir() + "buttons/";
     std::filesystem::create_directories(dir);
     Choice save{dir + "curve"};
-    rayCastState.renderRequested = false;
-    press(1, save);
-    EXPECT_FALSE(rayCastState.renderRequested);
+    app.viewer.rayCast.renderRequested = false;
+    press(saveTransferFunction, save);
+    EXPECT_FALSE(app.viewer.rayCast.renderRequested);
     ASSERT_TRUE(std::filesystem::exists(dir + "curve.tff"));
     EXPECT_EQ(std::filesystem::file_size(dir + "curve.tff"), 26u);
 
     Choice load{dir + "curve.tff"};
-    press(0, load);
-    EXPECT_EQ(transferFunction->draggedPunkt(), nullptr);
-    EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(transferFunction->getPunkte().size(), 3u);
+    press(loadTransferFunction, load);
+    EXPECT_EQ(app.transfer->draggedPunkt(), nullptr);
+    EXPECT_TRUE(app.viewer.rayCast.renderRequested);
+    EXPECT_EQ(app.transfer->getPunkte().size(), 3u);
 }
 
 TEST(TransferFunktionFile, SaveNameGetsTheExtensionOnlyWhenItHasNone)

@@ -1,6 +1,7 @@
 // The 3D view cast at its own size: one ray per pixel of the view in either layout, a quarter
 // of them each way while moving, and the volume framed exactly as the fixed 1024 x 1024 target
 // of the older program framed it (that program is kept beside the benchmark).
+#include "../../app/Application.h"
 #include "../../render/GpuResources.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ShaderProgram.h"
@@ -28,10 +29,10 @@ Image fixedTargetImage()
     activateProgramSet(programs);
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, targets.backFaceTexture);
-    requestRender(REFINE_ONCE);
-    setUniform(SampleRateUniform, startRayCastPass(rayCastState.samplesPerUnit));
-    castVolume(targets, {FIXED_SIZE, FIXED_SIZE});
-    finishRayCastPass();
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
+    setUniform(SampleRateUniform, startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+    castVolume(app.viewer, targets, {FIXED_SIZE, FIXED_SIZE});
+    finishRayCastPass(app.viewer.rayCast);
     glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     activateProgramSet(shaderPrograms);
@@ -87,13 +88,13 @@ std::array<int, 4> volumeBounds(const Image& image)
 TEST_F(ViewSizedImage, EachLayoutIsCastAtItsViewsSizeFramedAsTheFixedTargetWas)
 {
     open(64, 64, 64, makePhantom(64));
-    resetVolumeOrientation();
-    camera.volumeViewExtents = fitExtentsToAspect({-1.3f, 1.3f, -1.3f, 1.3f}, layout.viewAspect);
+    resetVolumeOrientation(app.viewer.camera);
+    app.viewer.camera.volumeViewExtents = fitExtentsToAspect({-1.3f, 1.3f, -1.3f, 1.3f}, app.viewer.layout.viewAspect);
     for (ViewId enlarged : {NoView, VolumeView}) {
         SCOPED_TRACE(enlarged == NoView ? "four views" : "3D view enlarged");
-        viewState.maximisedView = enlarged;
-        const ViewRect view = viewRect(VolumeView, enlarged == VolumeView, layout.viewportWidth,
-                                       layout.viewportHeight);
+        app.viewer.views.maximisedView = enlarged;
+        const ViewRect view = viewRect(VolumeView, enlarged == VolumeView, app.viewer.layout.viewportWidth,
+                                       app.viewer.layout.viewportHeight);
         const int width = int(std::ceil(view.right - view.left));
         const int height = int(std::ceil(view.bottom - view.top));
 
@@ -123,13 +124,13 @@ TEST_F(ViewSizedImage, TheTargetsGrowOnlyWhenTheViewNeedsMore)
 {
     open(8, 8, 8, std::vector<std::uint16_t>(512, 2000));
     const GLuint texture = rayCastTargets.rayCastTexture;
-    viewState.maximisedView = VolumeView;
+    app.viewer.views.maximisedView = VolumeView;
     cast(REFINE_ONCE);
     const int width = rayCastTargets.width, height = rayCastTargets.height;
-    EXPECT_GE(width, rayCastState.image.width);
-    EXPECT_GE(height, rayCastState.image.height);
+    EXPECT_GE(width, app.viewer.rayCast.image.width);
+    EXPECT_GE(height, app.viewer.rayCast.image.height);
     // Back to the smaller view: the targets stay as they are, and so do their names.
-    viewState.maximisedView = NoView;
+    app.viewer.views.maximisedView = NoView;
     cast(REFINE_ONCE);
     EXPECT_EQ(rayCastTargets.width, width);
     EXPECT_EQ(rayCastTargets.height, height);

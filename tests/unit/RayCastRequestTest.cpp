@@ -1,9 +1,14 @@
 // The render request's passes: how many, at which sampling distance, and when none runs.
+#include "../../view/Viewer.h"
 #include "../../view/RayCast.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace {
+Viewer viewer; // the views' state the computations under test take and write
+}
 
 namespace {
 
@@ -12,11 +17,11 @@ namespace {
 std::vector<float> passes(bool sliceViewMaximised = false, std::vector<bool>* coarse = nullptr)
 {
     std::vector<float> distances;
-    for (int frame = 0; frame < 20 && rayCastPassDue(sliceViewMaximised); ++frame) {
-        distances.push_back(startRayCastPass(200));
+    for (int frame = 0; frame < 20 && rayCastPassDue(viewer.rayCast, sliceViewMaximised); ++frame) {
+        distances.push_back(startRayCastPass(viewer.rayCast, 200));
         if (coarse)
-            coarse->push_back(coarseRayCastPass());
-        finishRayCastPass();
+            coarse->push_back(coarseRayCastPass(viewer.rayCast));
+        finishRayCastPass(viewer.rayCast);
     }
     return distances;
 }
@@ -25,30 +30,30 @@ std::vector<float> passes(bool sliceViewMaximised = false, std::vector<bool>* co
 
 TEST(RayCastRequest, WhileMovingFiveCoarsePassesThenOneAtTheBaseDistance)
 {
-    requestRender(REFINE_WHILE_MOVING);
+    requestRender(viewer.rayCast, REFINE_WHILE_MOVING);
     const std::vector<float> want = {10.0f / 200, 10.0f / 200, 10.0f / 200,
                                      10.0f / 200, 10.0f / 200, 1.0f / 200};
     std::vector<bool> coarse;
     EXPECT_EQ(passes(false, &coarse), want);
     EXPECT_EQ(coarse, (std::vector<bool>{true, true, true, true, true, false}));
-    EXPECT_FALSE(rayCastState.renderRequested);
+    EXPECT_FALSE(viewer.rayCast.renderRequested);
 }
 
 TEST(RayCastRequest, OnceAtAFineDistance)
 {
-    requestRender(REFINE_ONCE);
+    requestRender(viewer.rayCast, REFINE_ONCE);
     std::vector<bool> coarse;
     EXPECT_EQ(passes(false, &coarse), std::vector<float>{10.0f / 19.0f / 200});
     EXPECT_EQ(coarse, std::vector<bool>{false});
-    EXPECT_FALSE(rayCastState.renderRequested);
+    EXPECT_FALSE(viewer.rayCast.renderRequested);
     EXPECT_TRUE(passes().empty());
 }
 
 TEST(RayCastRequest, WaitsWhileASliceViewIsMaximised)
 {
-    requestRender(REFINE_ONCE);
+    requestRender(viewer.rayCast, REFINE_ONCE);
     EXPECT_TRUE(passes(true).empty());
-    EXPECT_TRUE(rayCastState.renderRequested);
+    EXPECT_TRUE(viewer.rayCast.renderRequested);
     EXPECT_EQ(passes(false).size(), 1u);
 }
 

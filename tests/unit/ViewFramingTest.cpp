@@ -1,5 +1,6 @@
 // Framing the 3D view: the turned box centred, taking 80 % of the view's shorter side, and the
 // reset to the start-up view.
+#include "../../view/Viewer.h"
 #include "../../view/Camera.h"
 #include "../../view/RayCast.h"
 #include "../../view/Rotation.h"
@@ -12,15 +13,19 @@
 #include <cmath>
 
 namespace {
+Viewer viewer; // the views' state the computations under test take and write
+}
+
+namespace {
 
 class ViewFraming : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        camera.reset();
-        layout.reset();
-        volumeGeometry.reset();
-        rayCastState.reset();
+        viewer.camera.reset();
+        viewer.layout.reset();
+        viewer.geometry.reset();
+        viewer.rayCast.reset();
     }
 };
 
@@ -57,18 +62,18 @@ TEST_F(ViewFraming, TheTurnedBoxTakesTheFillOfTheShorterSide)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        camera.reset();
-        rotateVolume(Vector3(0.0f, 0.0f, 1.0f), r.turnAboutZ);
-        rotateVolume(Vector3(0.0f, 1.0f, 0.0f), r.turnAboutY);
-        buildRotationMatrix();
-        const ViewExtents e = framedExtents(camera.rotationMatrix, r.box, r.aspect, 0.8f);
+        viewer.camera.reset();
+        rotateVolume(viewer.camera, Vector3(0.0f, 0.0f, 1.0f), r.turnAboutZ);
+        rotateVolume(viewer.camera, Vector3(0.0f, 1.0f, 0.0f), r.turnAboutY);
+        buildRotationMatrix(viewer.camera);
+        const ViewExtents e = framedExtents(viewer.camera.rotationMatrix, r.box, r.aspect, 0.8f);
         // Centred, with the view's proportions.
         EXPECT_FLOAT_EQ(e.left, -e.right);
         EXPECT_FLOAT_EQ(e.bottom, -e.top);
         EXPECT_FLOAT_EQ((e.right - e.left) / (e.top - e.bottom), r.aspect);
         // The box's larger projected side is 80 % of the shorter side, and it fits across.
         float halfWidth = 0.0f, halfHeight = 0.0f;
-        projectedHalfSizes(camera.rotationMatrix, r.box, halfWidth, halfHeight);
+        projectedHalfSizes(viewer.camera.rotationMatrix, r.box, halfWidth, halfHeight);
         EXPECT_NEAR(std::max(halfWidth, halfHeight), 0.8f * std::min(e.right, e.top), 1e-5f);
         EXPECT_LE(halfWidth, e.right);
         EXPECT_LE(halfHeight, e.top);
@@ -77,28 +82,28 @@ TEST_F(ViewFraming, TheTurnedBoxTakesTheFillOfTheShorterSide)
 
 TEST_F(ViewFraming, ResetBringsBackTheStartOrientationFramedWithANewImage)
 {
-    layout.viewAspect = 1.25f;
-    volumeGeometry.boxHalfExtents = Vector3(1.0f, 0.75f, 0.5f);
-    resetVolumeOrientation();
-    const Quaternion start = camera.volumeRotation;
+    viewer.layout.viewAspect = 1.25f;
+    viewer.geometry.boxHalfExtents = Vector3(1.0f, 0.75f, 0.5f);
+    resetVolumeOrientation(viewer.camera);
+    const Quaternion start = viewer.camera.volumeRotation;
 
     // Turned and zoomed away, then reset.
-    rotateVolume(Vector3(0.0f, 1.0f, 0.0f), 1.0f);
-    buildRotationMatrix();
-    camera.volumeViewExtents = {-0.3f, 0.1f, 0.2f, 0.5f};
-    rayCastState.renderRequested = false;
-    resetVolumeView();
+    rotateVolume(viewer.camera, Vector3(0.0f, 1.0f, 0.0f), 1.0f);
+    buildRotationMatrix(viewer.camera);
+    viewer.camera.volumeViewExtents = {-0.3f, 0.1f, 0.2f, 0.5f};
+    viewer.rayCast.renderRequested = false;
+    resetVolumeView(viewer);
 
-    EXPECT_FLOAT_EQ(camera.volumeRotation.w, start.w);
-    EXPECT_FLOAT_EQ(camera.volumeRotation.x, start.x);
-    EXPECT_FLOAT_EQ(camera.volumeRotation.y, start.y);
-    EXPECT_FLOAT_EQ(camera.volumeRotation.z, start.z);
-    const ViewExtents e = camera.volumeViewExtents;
+    EXPECT_FLOAT_EQ(viewer.camera.volumeRotation.w, start.w);
+    EXPECT_FLOAT_EQ(viewer.camera.volumeRotation.x, start.x);
+    EXPECT_FLOAT_EQ(viewer.camera.volumeRotation.y, start.y);
+    EXPECT_FLOAT_EQ(viewer.camera.volumeRotation.z, start.z);
+    const ViewExtents e = viewer.camera.volumeViewExtents;
     float halfWidth = 0.0f, halfHeight = 0.0f;
-    projectedHalfSizes(camera.rotationMatrix, volumeGeometry.boxHalfExtents, halfWidth, halfHeight);
+    projectedHalfSizes(viewer.camera.rotationMatrix, viewer.geometry.boxHalfExtents, halfWidth, halfHeight);
     EXPECT_FLOAT_EQ(e.left, -e.right);
     EXPECT_NEAR(std::max(halfWidth, halfHeight), 0.8f * e.top, 1e-5f);
     EXPECT_FLOAT_EQ(e.right / e.top, 1.25f);
-    EXPECT_TRUE(rayCastState.renderRequested);
-    EXPECT_EQ(rayCastState.refinementCounter, REFINE_ONCE);
+    EXPECT_TRUE(viewer.rayCast.renderRequested);
+    EXPECT_EQ(viewer.rayCast.refinementCounter, REFINE_ONCE);
 }

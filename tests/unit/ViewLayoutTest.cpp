@@ -1,9 +1,14 @@
 // The division of the drawing area, the slice texture ranges and the 3D view's extents.
+#include "../../view/Viewer.h"
 #include "../../view/Camera.h"
 #include "../../view/ViewLayout.h"
 #include "../../view/VolumeGeometry.h"
 
 #include <gmock/gmock.h>
+
+namespace {
+Viewer viewer; // the views' state the computations under test take and write
+}
 
 namespace {
 
@@ -12,9 +17,9 @@ class ViewLayoutTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        layout.reset();
-        camera.reset();
-        volumeGeometry.reset();
+        viewer.layout.reset();
+        viewer.camera.reset();
+        viewer.geometry.reset();
     }
 };
 
@@ -48,8 +53,7 @@ TEST_F(ViewLayoutTest, FitSliceRangeCentresTheFace)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "view " << row.view << " face " << row.face);
-        layout.viewAspect = row.view;
-        expectRange(fitSliceRange(row.face), row.hMin, row.hMax, row.vMin, row.vMax);
+        expectRange(fitSliceRange(row.face, row.view), row.hMin, row.hMax, row.vMin, row.vMax);
     }
 }
 
@@ -114,25 +118,25 @@ TEST_F(ViewLayoutTest, CameraExtents)
 
 TEST_F(ViewLayoutTest, UpdateFollowsTheAreaAndSkipsAnEmptyOne)
 {
-    volumeGeometry.aspectXY = 2.0f;
-    volumeGeometry.aspectYZ = 0.5f;
-    camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
-    updateViewLayout(768, 768);
-    EXPECT_FLOAT_EQ(layout.viewAspect, 1.25f);
-    EXPECT_FLOAT_EQ(camera.volumeViewExtents.top, 2.4f);
-    expectRange(layout.topRange, 0.0f, 1.0f, -0.3f, 1.3f);
-    expectRange(layout.sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
-    expectRange(layout.frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
+    viewer.geometry.aspectXY = 2.0f;
+    viewer.geometry.aspectYZ = 0.5f;
+    viewer.camera.volumeViewExtents = {-3.0f, 3.0f, -3.0f, 3.0f};
+    updateViewLayout(viewer, 768, 768);
+    EXPECT_FLOAT_EQ(viewer.layout.viewAspect, 1.25f);
+    EXPECT_FLOAT_EQ(viewer.camera.volumeViewExtents.top, 2.4f);
+    expectRange(viewer.layout.topRange, 0.0f, 1.0f, -0.3f, 1.3f);
+    expectRange(viewer.layout.sideRange, -0.75f, 1.75f, 0.0f, 1.0f);
+    expectRange(viewer.layout.frontRange, -0.125f, 1.125f, 0.0f, 1.0f);
 
-    const SliceRange top = layout.topRange;
-    const ViewExtents extents = camera.volumeViewExtents;
+    const SliceRange top = viewer.layout.topRange;
+    const ViewExtents extents = viewer.camera.volumeViewExtents;
     for (const auto& area : {std::pair<int, int>{768, 0}, {0, 768}}) {
         SCOPED_TRACE(::testing::Message() << area.first << " x " << area.second);
-        updateViewLayout(area.first, area.second);
-        EXPECT_FLOAT_EQ(layout.viewAspect, 1.25f);
-        EXPECT_EQ(camera.volumeViewExtents.top, extents.top);
-        EXPECT_EQ(camera.volumeViewExtents.bottom, extents.bottom);
-        EXPECT_EQ(layout.topRange.vMin, top.vMin);
+        updateViewLayout(viewer, area.first, area.second);
+        EXPECT_FLOAT_EQ(viewer.layout.viewAspect, 1.25f);
+        EXPECT_EQ(viewer.camera.volumeViewExtents.top, extents.top);
+        EXPECT_EQ(viewer.camera.volumeViewExtents.bottom, extents.bottom);
+        EXPECT_EQ(viewer.layout.topRange.vMin, top.vMin);
     }
 }
 

@@ -1,9 +1,14 @@
 // Proportions of an opened data set: texture sizes, face aspects, the ray-cast box and the
 // slice ranges.
+#include "../../view/Viewer.h"
 #include "../../view/ViewLayout.h"
 #include "../../view/VolumeGeometry.h"
 
 #include <gtest/gtest.h>
+
+namespace {
+Viewer viewer; // the views' state the computations under test take and write
+}
 
 TEST(VolumeGeometry, NextPowerOfTwo)
 {
@@ -34,24 +39,24 @@ TEST(VolumeGeometry, AspectsBoxAndRanges)
          {0, 1, -0.3f, 1.3f}},
         {64, 128, 256, 0.5f, 0.5f, 0.25f, {0.25f, 0.5f, 1}, {-0.75f, 1.75f, 0, 1}},
     };
-    const float savedAspect = layout.viewAspect;
-    layout.viewAspect = 1.25f;
+    const float savedAspect = viewer.layout.viewAspect;
+    viewer.layout.viewAspect = 1.25f;
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.W << " x " << r.H << " x " << r.D);
-        fitViewsToVolume(r.W, r.H, r.D);
-        EXPECT_FLOAT_EQ(volumeGeometry.aspectXY, r.xy);
-        EXPECT_FLOAT_EQ(volumeGeometry.aspectYZ, r.yz);
-        EXPECT_FLOAT_EQ(volumeGeometry.aspectXZ, r.xz);
-        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getX(), r.box[0]);
-        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getY(), r.box[1]);
-        EXPECT_FLOAT_EQ(volumeGeometry.boxHalfExtents.getZ(), r.box[2]);
-        EXPECT_FLOAT_EQ(layout.topRange.hMin, r.top.hMin);
-        EXPECT_FLOAT_EQ(layout.topRange.hMax, r.top.hMax);
-        EXPECT_FLOAT_EQ(layout.topRange.vMin, r.top.vMin);
-        EXPECT_FLOAT_EQ(layout.topRange.vMax, r.top.vMax);
+        fitViewsToVolume(viewer, r.W, r.H, r.D);
+        EXPECT_FLOAT_EQ(viewer.geometry.aspectXY, r.xy);
+        EXPECT_FLOAT_EQ(viewer.geometry.aspectYZ, r.yz);
+        EXPECT_FLOAT_EQ(viewer.geometry.aspectXZ, r.xz);
+        EXPECT_FLOAT_EQ(viewer.geometry.boxHalfExtents.getX(), r.box[0]);
+        EXPECT_FLOAT_EQ(viewer.geometry.boxHalfExtents.getY(), r.box[1]);
+        EXPECT_FLOAT_EQ(viewer.geometry.boxHalfExtents.getZ(), r.box[2]);
+        EXPECT_FLOAT_EQ(viewer.layout.topRange.hMin, r.top.hMin);
+        EXPECT_FLOAT_EQ(viewer.layout.topRange.hMax, r.top.hMax);
+        EXPECT_FLOAT_EQ(viewer.layout.topRange.vMin, r.top.vMin);
+        EXPECT_FLOAT_EQ(viewer.layout.topRange.vMax, r.top.vMax);
     }
-    EXPECT_EQ(layout.sideRange.hMin, fitSliceRange(volumeGeometry.aspectYZ).hMin);
-    EXPECT_EQ(layout.frontRange.hMin, fitSliceRange(volumeGeometry.aspectXZ).hMin);
-    fitViewsToVolume(1, 1, 1);
-    layout.viewAspect = savedAspect;
+    EXPECT_EQ(viewer.layout.sideRange.hMin, fitSliceRange(viewer.geometry.aspectYZ, viewer.layout.viewAspect).hMin);
+    EXPECT_EQ(viewer.layout.frontRange.hMin, fitSliceRange(viewer.geometry.aspectXZ, viewer.layout.viewAspect).hMin);
+    fitViewsToVolume(viewer, 1, 1, 1);
+    viewer.layout.viewAspect = savedAspect;
 }

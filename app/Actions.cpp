@@ -1,0 +1,151 @@
+// The table of the program's actions; see Actions.h.
+#include "Actions.h"
+
+#include "../core/AppState.h"
+#include "../render/RayCastPass.h"
+#include "../view/ViewFraming.h"
+#include "Application.h"
+#include "OpenDataSet.h"
+#include "Screenshot.h"
+#include "TffFileCallback.h"
+#include "TransferActions.h"
+
+#include <GL/freeglut.h>
+
+namespace {
+
+void toggleHelp()
+{
+    app.viewer.views.helpShown = !app.viewer.views.helpShown;
+}
+
+void quit()
+{
+    glutDestroyWindow(mainWindow); // the close handler runs and the main loop returns
+}
+
+// The blank key's rules: the view under the pointer is enlarged, an enlarged one restored.
+void toggleEnlargedView()
+{
+    ViewState& views = app.viewer.views;
+    const MaximiseToggle toggle = toggleMaximised(views.maximisedView, views.viewUnderPointer);
+    views.maximisedView = toggle.maximisedView;
+    if (toggle.rerender)
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
+}
+
+// Starts placing a clipping plane, or ends clipping, from whichever stage.
+void toggleClipping()
+{
+    ViewState& views = app.viewer.views;
+    if (views.clipState == NoClipPlane) {
+        views.clipState = PickFirstA;
+    } else {
+        views.clipState = NoClipPlane;
+        views.clipView = NoView;
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
+    }
+    requestPanelRedraw();
+}
+
+void toggleSliceLines()
+{
+    app.viewer.views.crosshairShown = !app.viewer.views.crosshairShown;
+}
+
+void resetView()
+{
+    resetVolumeView(app.viewer);
+}
+
+void toggleShading()
+{
+    app.viewer.rayCast.shading = !app.viewer.rayCast.shading;
+    rayCastSettingsChanged();
+}
+
+void setProjection(int mode)
+{
+    app.viewer.rayCast.projectionMode = mode;
+    rayCastSettingsChanged();
+}
+
+const Action ACTIONS[ACTION_COUNT] = {
+    {ToggleHelp, "show or hide this help (Escape hides it too)", "h", nullptr, toggleHelp},
+    {TakeScreenshot, "screenshot of the four views", "CTRL+G", "Screenshot", takeScreenshot},
+    {UndoFunction, "undo a change of the transfer function", "CTRL+Z", nullptr, undoTransferFunction},
+    {RedoFunction, "redo a change of the transfer function", "CTRL+Y, CTRL+SHIFT+Z", nullptr,
+     redoTransferFunction},
+    {FitContrast, "fit the contrast to the data", "f", "Fit", fitTransferFunction},
+    {DefaultFunction, "the default transfer function", "d", "Reset", resetTransferFunction},
+    {Quit, "quit", "Escape", "Exit", quit},
+    {ToggleEnlargedView, "enlarge the view under the pointer; again: four views", "blank", nullptr,
+     toggleEnlargedView},
+    {ToggleClipping, "place a clipping plane; again: remove it", "a", "Add Clipping Plane",
+     toggleClipping},
+    {ToggleSliceLines, "show or hide the slice lines", "c", nullptr, toggleSliceLines},
+    {ResetVolumeView, "3D view: start orientation, volume framed", "r", nullptr, resetView},
+    {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading", toggleShading},
+    {AdditiveProjection, "3D view: additive projection", nullptr, "Additive Projection",
+     [] { setProjection(0); }},
+    {MaximumIntensityProjection, "3D view: maximum intensity projection", nullptr, "Maximum Intensity Projection", [] { setProjection(1); }},
+    {LoadFunction, "load a transfer function", nullptr, "Load Transferfunction",
+     loadTransferFunction},
+    {SaveFunction, "save the transfer function", nullptr, "Save Transferfunction",
+     saveTransferFunction},
+    {OpenDataSet, "open a data set", nullptr, "Open...", openDataSet},
+};
+
+// What the pointer does in each view, for the help.
+const HelpRow POINTER_ROWS[] = {
+    {"TOP, SIDE, FRONT", nullptr},
+    {"pointer", "the sample's indices, position (mm), value, density"},
+    {"left press, drag", "move the other two slices to the point"},
+    {"after 'a': left clicks", "pick the clipping plane's two points"},
+    {"wheel", "step the view's slice by one sample"},
+    {"right drag", "contrast: across its width, down its centre"},
+    {"3D VIEW", nullptr},
+    {"right drag", "turn the volume"},
+    {"both buttons drag", "turn it about the viewing axis"},
+    {"left drag", "move the volume"},
+    {"wheel", "zoom about the pointer"},
+    {"Editor strip", nullptr},
+    {"pointer", "the density in the file's units, the opacity"},
+    {"left press", "add a point, or pick the one under the pointer"},
+    {"left drag", "move the point; far out of the strip: remove it"},
+    {"right press on a marker", "choose the point's colour"},
+};
+
+} // namespace
+
+const Action& action(ActionId id)
+{
+    return ACTIONS[id];
+}
+
+void runAction(ActionId id)
+{
+    ACTIONS[id].run();
+}
+
+void slicesChanged()
+{
+    requestPanelRedraw();
+}
+
+void rayCastSettingsChanged()
+{
+    requestPanelRedraw();
+    applyRayCastSettings(app.viewer.rayCast);
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
+}
+
+std::vector<HelpRow> helpRows()
+{
+    std::vector<HelpRow> rows = {{"Keys", nullptr}};
+    for (const Action& a : ACTIONS)
+        if (a.keys)
+            rows.push_back({a.keys, a.name});
+    rows.insert(rows.end(), std::begin(POINTER_ROWS), std::end(POINTER_ROWS));
+    return rows;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The application's state, owned here and reset in one place: the data set and the transfer
+// function, everything the views show (Viewer), and the presets. Drawing and view functions get
+// what they need of it as arguments; the GLUT callbacks and the actions reach it as `app`.
+#include "../transfer/TransferFunktion.h"
+#include "../view/Viewer.h"
+#include "../volume/Volume.h"
+#include "TransferActions.h"
+
+#include <memory>
+
+struct Application {
+    std::unique_ptr<Volume> volume;             // replaced by openDataFile, released by the
+                                                //   close handler
+    std::unique_ptr<TransferFunktion> transfer; // made by reset(); edited by the pointer, the
+                                                //   keys, the panel and the ".tff" files
+    Viewer viewer;       // points at the two above; see Viewer.h for its writers
+    PresetState presets; // see TransferActions.h
+
+    // The start state: an empty 1 x 1 x 1 data set, the default transfer function (without its
+    // colour dialog), the views' start values and no presets.
+    void reset();
+    // Releases the data set and puts an empty one in its place.
+    Volume& replaceDataSet();
+    // Shows `volume`, read while the one it replaces was still shown, in its place.
+    Volume& replaceDataSet(std::unique_ptr<Volume> volume);
+    // Releases the data set for good (the window closes).
+    void releaseDataSet();
+};
+
+extern Application app; // reset() by main before anything else

@@ -1,5 +1,0 @@
-// The drawn scene's pointers; see DrawnScene.h.
-#include "DrawnScene.h"
-
-Volume* currentVolume = nullptr;
-TransferFunktion* transferFunction = nullptr;
