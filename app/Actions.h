@@ -1,7 +1,8 @@
 #pragma once
 // The program's actions, each a function with a name, in one table: the keys, the panel's
 // widgets and the pointer's gestures call them, and the help lists them from the same table
-// with their keys beside them (and the pointer's gestures after them), so that no action exists twice in slightly different copies.
+// with their keys beside them (and the pointer's gestures after them), so that no action exists
+// twice in slightly different copies.
 #include "../view/HelpRows.h"
 
 #include <vector>

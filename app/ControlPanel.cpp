@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 int controlPanel = 0;
 
@@ -169,10 +170,11 @@ bool centredCheckbox(const char* label, PanelRow row, bool& value)
     return ImGui::Checkbox(label, &value);
 }
 
-// A button as wide as the panel that queues its action.
-void button(ActionId id, PanelRow row)
+// A button as wide as the panel that queues its row's action.
+void button(PanelRow row)
 {
     atRow(row);
+    const ActionId id = panelAction(row);
     if (ImGui::Button(action(id).panel, ImVec2(innerWidth(), 0.0f)))
         queue(id);
 }
@@ -236,38 +238,42 @@ void buildPanelControls()
     separatorRow(SeparatorAfterSampleRate);
 
     atRow(AdditiveRadio);
-    if (ImGui::RadioButton(action(AdditiveProjection).panel, rayCast.projectionMode == 0))
-        queue(AdditiveProjection);
+    const ActionId additive = panelAction(AdditiveRadio);
+    if (ImGui::RadioButton(action(additive).panel, rayCast.projectionMode == 0))
+        queue(additive);
     atRow(MaximumIntensityRadio);
-    if (ImGui::RadioButton(action(MaximumIntensityProjection).panel, rayCast.projectionMode == 1))
-        queue(MaximumIntensityProjection);
+    const ActionId maximum = panelAction(MaximumIntensityRadio);
+    if (ImGui::RadioButton(action(maximum).panel, rayCast.projectionMode == 1))
+        queue(maximum);
     // Lights the additive projection; the maximum intensity is never lit.
     bool shading = rayCast.shading;
-    if (centredCheckbox(action(ToggleShading).panel, ShadingCheckbox, shading))
-        queue(ToggleShading);
+    if (centredCheckbox(action(panelAction(ShadingCheckbox)).panel, ShadingCheckbox, shading))
+        queue(panelAction(ShadingCheckbox));
     separatorRow(SeparatorAfterProjection);
 
     // Ticked for any state but none; unticking ends clipping, ticking starts placing a plane.
     bool clipping = view.clipState != NoClipPlane;
-    if (centredCheckbox(action(ToggleClipping).panel, ClippingCheckbox, clipping))
-        queue(ToggleClipping);
+    if (centredCheckbox(action(panelAction(ClippingCheckbox)).panel, ClippingCheckbox, clipping))
+        queue(panelAction(ClippingCheckbox));
     separatorRow(SeparatorAfterClipping);
 
-    button(LoadFunction, LoadTransferfunctionButton);
-    button(SaveFunction, SaveTransferfunctionButton);
+    button(LoadTransferfunctionButton);
+    button(SaveTransferfunctionButton);
     presetList();
     // "Fit" and "Reset" side by side.
     const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
     atRow(FitResetButtons);
-    if (ImGui::Button(action(FitContrast).panel, ImVec2(half, 0.0f)))
-        queue(FitContrast);
-    ImGui::SameLine();
-    if (ImGui::Button(action(DefaultFunction).panel, ImVec2(half, 0.0f)))
-        queue(DefaultFunction);
+    for (bool second : {false, true}) {
+        if (second)
+            ImGui::SameLine();
+        const ActionId id = panelAction(FitResetButtons, second);
+        if (ImGui::Button(action(id).panel, ImVec2(half, 0.0f)))
+            queue(id);
+    }
     separatorRow(SeparatorAfterTransferfunction);
-    button(OpenDataSet, OpenButton);
-    button(TakeScreenshot, ScreenshotButton);
-    button(Quit, ExitButton);
+    button(OpenButton);
+    button(ScreenshotButton);
+    button(ExitButton);
 
     ImGui::End();
 }
@@ -331,6 +337,32 @@ void panelWheel(int wheel, int direction, int x, int y)
 }
 
 } // namespace
+
+const std::vector<PanelAction>& panelActions()
+{
+    static const std::vector<PanelAction> table = {
+        {AdditiveRadio, AdditiveProjection},
+        {MaximumIntensityRadio, MaximumIntensityProjection},
+        {ShadingCheckbox, ToggleShading},
+        {ClippingCheckbox, ToggleClipping},
+        {LoadTransferfunctionButton, LoadFunction},
+        {SaveTransferfunctionButton, SaveFunction},
+        {FitResetButtons, FitContrast},
+        {FitResetButtons, DefaultFunction},
+        {OpenButton, OpenDataSet},
+        {ScreenshotButton, TakeScreenshot},
+        {ExitButton, Quit},
+    };
+    return table;
+}
+
+ActionId panelAction(PanelRow row, bool second)
+{
+    for (const PanelAction& entry : panelActions())
+        if (entry.row == row && !std::exchange(second, false))
+            return entry.action;
+    return ACTION_COUNT; // a row without an action: never asked for
+}
 
 bool closePanelPopup()
 {

@@ -5,9 +5,11 @@
 // other control runs its named action (Actions.h), with the main window current. Its width,
 // PANEL_WIDTH, is part of the view layout.
 #include "../view/ViewLayout.h"
+#include "Actions.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 // Rows of the panel, top to bottom; each is PANEL_ROW_HEIGHT pixels high.
 enum PanelRow {
@@ -49,6 +51,15 @@ inline int panelRowCentre(PanelRow row)
 {
     return PANEL_TOP + row * PANEL_ROW_HEIGHT + PANEL_ROW_HEIGHT / 2;
 }
+
+// The panel's widgets that run a named action, by row ("Fit" and "Reset" share theirs).
+struct PanelAction {
+    PanelRow row;
+    ActionId action;
+};
+const std::vector<PanelAction>& panelActions();
+// The action of a row's widget; `second` picks the right-hand one of a shared row.
+ActionId panelAction(PanelRow row, bool second = false);
 
 extern int controlPanel; // GLUT window id of the panel's sub-window
 

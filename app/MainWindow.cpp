@@ -77,5 +77,6 @@ void takeFirstLayout(Viewer& v)
 {
     takeDrawingArea(v.layout);
     v.layout.viewAspect = viewAspectOf(v.layout.viewportWidth, v.layout.viewportHeight);
-    v.camera.volumeViewExtents = initialViewExtents(v.layout.viewportWidth, v.layout.viewportHeight);
+    v.camera.volumeViewExtents =
+        initialViewExtents(v.layout.viewportWidth, v.layout.viewportHeight);
 }

@@ -14,6 +14,7 @@
 #include "../view/Pointer.h"
 #include "../view/RayCast.h"
 #include "../view/SlicePointer.h"
+#include "../view/ViewAxes.h"
 #include "../view/WindowLevel.h"
 #include "../volume/Volume.h"
 #include "Application.h"
@@ -33,7 +34,8 @@ void turn(Vector3 axis, float angle)
 
 void zoomAt(float fx, float fy, int direction)
 {
-    app.viewer.camera.volumeViewExtents = zoomExtents(app.viewer.camera.volumeViewExtents, direction, fx, fy);
+    app.viewer.camera.volumeViewExtents =
+        zoomExtents(app.viewer.camera.volumeViewExtents, direction, fx, fy);
     requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
@@ -63,13 +65,14 @@ void beginWindowDrag(ViewId view, int x, int y)
 void dragWindow(int x, int y)
 {
     const PointerState& p = app.viewer.pointer;
-    const ViewRect rect = viewRect(p.windowingView, app.viewer.views.maximisedView == p.windowingView,
-                                   app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const ViewRect rect =
+        viewRect(p.windowingView, app.viewer.views.maximisedView == p.windowingView,
+                 app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     app.viewer.contrast.apply(*app.transfer,
-                         draggedWindow(p.windowAtPress, float(x - p.windowPressX),
-                                       float(y - p.windowPressY), rect.right - rect.left,
-                                       rect.bottom - rect.top, p.windowSpan,
-                                       app.transfer->getMaxDichte()));
+                              draggedWindow(p.windowAtPress, float(x - p.windowPressX),
+                                            float(y - p.windowPressY), rect.right - rect.left,
+                                            rect.bottom - rect.top, p.windowSpan,
+                                            app.transfer->getMaxDichte()));
     requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
@@ -87,7 +90,8 @@ void pointerMotion(int x, int y)
 {
     x = foldPosition(x);
     y = foldPosition(y);
-    app.viewer.views.viewUnderPointer = classifyPointer(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    app.viewer.views.viewUnderPointer =
+        classifyPointer(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     PointerState& p = app.viewer.pointer;
     float dx = float(x - p.pointerX), dy = float(y - p.pointerY);
     // In the quadrant the same turn takes half the pointer's way.
@@ -98,8 +102,9 @@ void pointerMotion(int x, int y)
     if (p.leftDragActive && p.rightDragActive) {
         turn(Vector3(0.0f, 0.0f, 1.0f), dy * RADIANS_PER_PIXEL);
     } else if (p.leftDragActive) {
-        app.viewer.camera.volumeViewExtents = panExtents(app.viewer.camera.volumeViewExtents, dx, dy,
-                                              app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+        app.viewer.camera.volumeViewExtents =
+            panExtents(app.viewer.camera.volumeViewExtents, dx, dy, app.viewer.layout.viewportWidth,
+                       app.viewer.layout.viewportHeight);
         requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     } else if (p.rightDragActive) {
         rotateVolume(app.viewer.camera, Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
@@ -145,7 +150,8 @@ void mouseButton(int button, int state, int x, int y)
         p.linkingView = NoView;
         endWindowDrag();
     } else if (button == GLUT_LEFT_BUTTON && !app.viewer.views.placingClipPlane()) {
-        p.linkingView = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+        p.linkingView = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
+                                    app.viewer.layout.viewportHeight);
         linkSlices(x, y);
     }
 
@@ -158,10 +164,9 @@ void mouseButton(int button, int state, int x, int y)
         requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
     }
     // A right press in a slice view of a data set sets the contrast while the button is held.
-    if (button == GLUT_RIGHT_BUTTON && down && p.windowingView == NoView &&
-        app.volume->hasData()) {
-        const ViewId view =
-            sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    if (button == GLUT_RIGHT_BUTTON && down && p.windowingView == NoView && app.volume->hasData()) {
+        const ViewId view = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
+                                        app.viewer.layout.viewportHeight);
         if (view != NoView)
             beginWindowDrag(view, x, y);
     }
@@ -171,24 +176,21 @@ void mouseButton(int button, int state, int x, int y)
 void mouseWheel(int, int direction, int x, int y)
 {
     const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight;
-    const int width = app.volume->getWidth(), height = app.volume->getHeight(),
-              depth = app.volume->getDepth();
+    const int count[3] = {app.volume->getWidth(), app.volume->getHeight(), app.volume->getDepth()};
     ViewState& v = app.viewer.views;
-    if (v.maximisedView == TopView)
-        v.sliceZ = stepSlice(v.sliceZ, direction, depth, true);
-    else if (v.maximisedView == VolumeView)
-        zoomAt(float(x) / W, float(y) / viewsHeight(H), direction);
-    else if (v.maximisedView == SideView)
-        v.sliceX = stepSlice(v.sliceX, direction, width, true);
-    else if (v.maximisedView == FrontView)
-        v.sliceY = stepSlice(v.sliceY, direction, height, true);
-    else if (v.viewUnderPointer == SideView)
-        v.sliceX = stepSlice(v.sliceX, direction, width, false);
-    else if (v.viewUnderPointer == TopView)
-        v.sliceZ = stepSlice(v.sliceZ, direction, depth, false);
-    else if (v.viewUnderPointer == FrontView)
-        v.sliceY = stepSlice(v.sliceY, direction, height, true);
-    else if (v.viewUnderPointer == VolumeView)
-        zoomAt(float(x - W / 2) / (W / 2), float(y) / quadrantHeight(H), direction);
+    const bool maximised = v.maximisedView != NoView;
+    const ViewId view = maximised ? v.maximisedView : v.viewUnderPointer;
+    if (view == VolumeView) {
+        if (maximised)
+            zoomAt(float(x) / W, float(y) / viewsHeight(H), direction);
+        else
+            zoomAt(float(x - W / 2) / (W / 2), float(y) / quadrantHeight(H), direction);
+    } else if (view != NoView) {
+        // An enlarged view's slice, and FRONT's, is kept within 0..1 before its step; TOP's and
+        // SIDE's in the 2 x 2 layout after it.
+        const int axis = viewAxes(view).normal;
+        v.slicePosition(axis) = stepSlice(v.slicePosition(axis), direction, count[axis],
+                                          maximised || view == FrontView);
+    }
     requestPanelRedraw();
 }

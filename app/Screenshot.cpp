@@ -150,7 +150,8 @@ std::string screenshotFileName()
 
 void takeScreenshot()
 {
-    const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight, Hv = viewsHeight(H);
+    const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight,
+              Hv = viewsHeight(H);
     const std::string vcFilename = screenshotFileName();
     logProgress("Saving screenshot to '" + vcFilename + "' ...");
     std::vector<unsigned char> vecImage(4 * std::size_t(W) * Hv);

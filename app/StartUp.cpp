@@ -73,7 +73,8 @@ void drawCentredText(const std::string& text)
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glRasterPos2f(float(-L) / app.viewer.layout.viewportWidth, float(Hf) / app.viewer.layout.viewportHeight);
+        glRasterPos2f(float(-L) / app.viewer.layout.viewportWidth,
+                      float(Hf) / app.viewer.layout.viewportHeight);
         glutBitmapString(font, reinterpret_cast<const unsigned char*>(text.c_str()));
     }
     glRasterPos2f(0.0f, 0.0f);

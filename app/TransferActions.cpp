@@ -10,7 +10,6 @@
 #include "PointerHandlers.h"
 #include "Application.h"
 
-
 namespace {
 
 // Runs an action on the transfer function; the 3D view and the panel follow when it changed
@@ -96,5 +95,5 @@ std::string presetShown()
 {
     const PresetState& p = app.presets;
     return p.appliedVersion == app.transfer->getLookupTableVersion() ? p.appliedName
-                                                                               : std::string();
+                                                                     : std::string();
 }

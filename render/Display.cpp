@@ -10,6 +10,7 @@
 #include "../view/Crosshair.h"
 #include "../view/RayCast.h"
 #include "../view/Readout.h"
+#include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "ClipPlaneDraw.h"
@@ -57,9 +58,9 @@ bool viewsDrawable(const Volume& volume)
 
 void drawLabel(const Volume& volume, ViewId view, float slice, float x, float y)
 {
-    const std::string label = bitmapFontText(sliceViewLabel(
-        view, slice, volume.getScanGeometry(),
-        {volume.getWidth(), volume.getHeight(), volume.getDepth()}));
+    const std::string label =
+        bitmapFontText(sliceViewLabel(view, slice, volume.getScanGeometry(),
+                                      {volume.getWidth(), volume.getHeight(), volume.getDepth()}));
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
@@ -96,16 +97,16 @@ void drawViewLabels(const Viewer& v, ViewId maximised, int W, int H)
     const float middle = 0.2f - float(fh + 10) / H;
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
-    switch (maximised) {
-    case VolumeView: drawLabel(*v.volume, VolumeView, 0.0f, left, top); break;
-    case SideView: drawLabel(*v.volume, SideView, v.views.sliceX, left, top); break;
-    case FrontView: drawLabel(*v.volume, FrontView, v.views.sliceY, left, top); break;
-    default: drawLabel(*v.volume, TopView, v.views.sliceZ, left, top);
-    }
+    const auto label = [&](ViewId view, float x, float y) {
+        const float slice =
+            view == VolumeView ? 0.0f : v.views.slicePosition(viewAxes(view).normal);
+        drawLabel(*v.volume, view, slice, x, y);
+    };
+    label(maximised == NoView ? TopView : maximised, left, top);
     if (maximised == NoView) {
-        drawLabel(*v.volume, VolumeView, 0.0f, centre, top);
-        drawLabel(*v.volume, SideView, v.views.sliceX, left, middle);
-        drawLabel(*v.volume, FrontView, v.views.sliceY, centre, middle);
+        label(VolumeView, centre, top);
+        label(SideView, left, middle);
+        label(FrontView, centre, middle);
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.

@@ -53,7 +53,7 @@ void renderImage(const EditorListNames& lists, const ViewLayoutState& layout)
 
 } // namespace
 
-void drawEditorStripDirectly(const Viewer& v)
+void drawEditorStripDirectly()
 {
     callEditorLists(currentEditorLists());
 }
@@ -79,7 +79,9 @@ void drawEditorStrip(const Viewer& v)
     const int bottom = v.layout.viewportHeight - (y + height);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const auto across = [&](int p) { return viewport[0] + p * viewport[2] / v.layout.viewportWidth; };
+    const auto across = [&](int p) {
+        return viewport[0] + p * viewport[2] / v.layout.viewportWidth;
+    };
     const auto up = [&](int p) { return viewport[1] + p * viewport[3] / v.layout.viewportHeight; };
     const ReadFramebufferScope image(stripFramebuffer);
     glBlitFramebufferEXT(x, bottom, x + width, bottom + height, across(x), up(bottom),

@@ -13,4 +13,4 @@ struct Viewer;
 void drawEditorStrip(const Viewer& v);
 
 // The strip straight from the lists: the path the kept image must match.
-void drawEditorStripDirectly(const Viewer& v);
+void drawEditorStripDirectly();

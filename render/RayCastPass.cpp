@@ -151,8 +151,8 @@ void drawVolumeImage(const Viewer& v, const ViewRect& rect)
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the targets the last pass filled, over the whole rectangle: the image holds
     // the camera's extents whatever its size.
-    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage,
-                                     rayCastTargets.width, rayCastTargets.height);
+    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage, rayCastTargets.width,
+                                     rayCastTargets.height);
     // t = low at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);
     glTexCoord2f(span.high[0], span.high[1]);

@@ -172,14 +172,14 @@ void drawPointerReadout(const Viewer& v, int W, int H)
     const int x = v.pointer.pointerX, y = v.pointer.pointerY;
     if (x < strip.x || x >= strip.x + strip.width || y < strip.y || y >= strip.y + strip.height)
         return;
-    const int dichte = std::clamp(v.transfer->getGeometry().xToDichte(x), 0,
-                                  v.transfer->getMaxDichte());
+    const int dichte =
+        std::clamp(v.transfer->getGeometry().xToDichte(x), 0, v.transfer->getMaxDichte());
     const float opacity = v.transfer->buildLookupTable()[std::size_t(dichte) * 4 + 3];
     const float left = float(strip.x), right = float(strip.x + strip.width),
                 bottom = float(strip.y + strip.height);
-    drawReadoutLine(placeReadout(stripLine(v.volume->getScanGeometry(), dichte, opacity), left,
-                                 right, bottom),
-                    left, right, bottom, v.layout);
+    drawReadoutLine(
+        placeReadout(stripLine(v.volume->getScanGeometry(), dichte, opacity), left, right, bottom),
+        left, right, bottom, v.layout);
 }
 
 void drawNotice(const std::string& text, const ViewLayoutState& layout)

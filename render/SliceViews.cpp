@@ -2,6 +2,7 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "GlScopes.h"
@@ -93,23 +94,13 @@ float sliceCoordinate(float position, int samples)
 
 void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
 {
-    const int width = v.volume->getWidth(), height = v.volume->getHeight(),
-              depth = v.volume->getDepth();
-    std::array<SliceCorner, 4> corners, data;
-    bool thin = false;
-    if (view == SideView) {
-        const float slice = sliceCoordinate(v.views.sliceX, width);
-        corners = sliceQuad(view, v.layout.sideRange, slice, rect);
-        thin = thinDataQuad(view, v.layout.sideRange, slice, rect, height, depth, data);
-    } else if (view == FrontView) {
-        const float slice = sliceCoordinate(v.views.sliceY, height);
-        corners = sliceQuad(view, v.layout.frontRange, slice, rect);
-        thin = thinDataQuad(view, v.layout.frontRange, slice, rect, width, depth, data);
-    } else {
-        const float slice = sliceCoordinate(v.views.sliceZ, depth);
-        corners = sliceQuad(view, v.layout.topRange, slice, rect);
-        thin = thinDataQuad(view, v.layout.topRange, slice, rect, width, height, data);
-    }
+    const int count[3] = {v.volume->getWidth(), v.volume->getHeight(), v.volume->getDepth()};
+    const ViewAxes a = viewAxes(view);
+    const SliceRange& range = v.layout.rangeOf(view);
+    const float slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
+    const std::array<SliceCorner, 4> corners = sliceQuad(view, range, slice, rect);
+    std::array<SliceCorner, 4> data;
+    const bool thin = thinDataQuad(view, range, slice, rect, count[a.across], count[a.down], data);
     const ShaderModeScope lookup(LookupMode);
     glBegin(GL_QUADS);
     drawCorners(corners);

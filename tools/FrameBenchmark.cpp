@@ -2,11 +2,11 @@
 // passes timed one by one.
 #include "FrameBenchmark.h"
 
+#include "../app/Application.h"
 #include "../app/ControlPanel.h"
 #include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
 #include "../app/PointerHandlers.h"
-#include "../app/Application.h"
 #include "../app/Screenshot.h"
 #include "../core/AppState.h"
 #include "../render/Display.h"
@@ -156,7 +156,8 @@ struct ContrastSteps {
 // drag, each with its table and upload. Leaves the default function.
 ContrastSteps benchmarkContrastSteps()
 {
-    const ViewRect top = viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const ViewRect top =
+        viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     TransferFunktion& tf = *app.transfer;
     app.viewer.contrast.follow(tf);
     const DensityWindow start = app.viewer.contrast.window;
@@ -166,10 +167,10 @@ ContrastSteps benchmarkContrastSteps()
     steps.drag = medianSeconds(
         [&] {
             ++motion;
-            app.viewer.contrast.apply(tf,
-                                 draggedWindow(start, -float(motion % 97), float(motion % 53),
-                                               top.right - top.left, top.bottom - top.top,
-                                               windowDragSpan(*app.volume), tf.getMaxDichte()));
+            app.viewer.contrast.apply(
+                tf, draggedWindow(start, -float(motion % 97), float(motion % 53),
+                                  top.right - top.left, top.bottom - top.top,
+                                  windowDragSpan(*app.volume), tf.getMaxDichte()));
             updateLookupTable(tf);
         },
         FILE_RUNS);
@@ -278,7 +279,8 @@ double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
     glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
     const double seconds = secondsOf([&] {
         requestRender(app.viewer.rayCast, REFINE_ONCE);
-        setUniform(SampleRateUniform, startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+        setUniform(SampleRateUniform,
+                   startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
         castVolume(app.viewer, fixed.targets, {FIXED_SIZE, FIXED_SIZE});
         finishRayCastPass(app.viewer.rayCast);
     });
@@ -382,8 +384,8 @@ void benchmarkShading(const std::string& dataSet)
     passSeconds(REFINE_ONCE);
     const long memoryShaded = peakMemory();
     setShading(false);
-    const double sampleKb = 2.0 * app.volume->getWidth() * app.volume->getHeight() *
-                            app.volume->getDepth() / 1024.0;
+    const double sampleKb =
+        2.0 * app.volume->getWidth() * app.volume->getHeight() * app.volume->getDepth() / 1024.0;
     std::printf("%s: shaded fine additive pass %.1f ms, unshaded %.1f ms, shaded / unshaded "
                 "%.2f; lit by central differences %.1f ms, / unshaded %.2f\n",
                 dataSet.c_str(), t[1] * 1e3, t[0] * 1e3, t[1] / t[0], t[2] * 1e3, t[2] / t[0]);
@@ -449,8 +451,7 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
 {
     std::ostringstream sink;
     std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    const int W = app.volume->getWidth(), H = app.volume->getHeight(),
-              D = app.volume->getDepth();
+    const int W = app.volume->getWidth(), H = app.volume->getHeight(), D = app.volume->getDepth();
     const double upload =
         medianSeconds([&] { uploadVolumeTexture(samplesOf(*app.volume), W, H, D); });
     const double blocks =
@@ -462,7 +463,7 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
     const double idleOne = medianRate([] { display(); });
     activateProgramSet(shaderPrograms);
     const double strip = medianRate([] { drawEditorStrip(app.viewer); });
-    const double stripLists = medianRate([] { drawEditorStripDirectly(app.viewer); });
+    const double stripLists = medianRate([] { drawEditorStripDirectly(); });
     const double screenshot = medianScreenshot();
     const double tffSave = medianTffSave();
     const ContrastSteps contrast = benchmarkContrastSteps();
@@ -471,7 +472,8 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
     const double clipped = medianRate([] { display(); });
     app.viewer.views.clipState = NoClipPlane;
     // The pointer's readout line in TOP and the slice lines against neither, back to back.
-    const ViewRect top = viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const ViewRect top =
+        viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     const int pointX = int(top.left + top.right) / 2, pointY = int(top.top + top.bottom) / 2;
     // Alternately, so that both meet the same load of the machine; the better of each.
     double noPointer = 0.0, pointing = 0.0;

@@ -15,4 +15,3 @@ struct Camera {
     // The start values above.
     void reset() { *this = Camera(); }
 };
-

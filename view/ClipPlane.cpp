@@ -4,6 +4,7 @@
 #include "RayCast.h"
 #include "Viewer.h"
 
+#include "ViewAxes.h"
 #include "ViewLayout.h"
 
 namespace {
@@ -136,12 +137,10 @@ void markersOf(OverlayBuilder& out, const Vector3& p, const SliceGeometry& g)
 
 unsigned axesOfView(int view)
 {
-    switch (view) {
-    case TopView: return AXIS_X | AXIS_Y;
-    case SideView: return AXIS_Y | AXIS_Z;
-    case FrontView: return AXIS_X | AXIS_Z;
-    default: return 0;
-    }
+    if (view != TopView && view != SideView && view != FrontView)
+        return 0;
+    const ViewAxes a = viewAxes(ViewId(view));
+    return (1u << a.across) | (1u << a.down); // AXIS_X, AXIS_Y, AXIS_Z are the axes' bits
 }
 
 Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
@@ -284,8 +283,9 @@ void pickClipPoint(Viewer& viewer, bool volumeUploaded)
         return;
     // The picks of A come first, then those of B.
     Vector3& point = v.clipState <= PickSecondA ? v.clipPointA : v.clipPointB;
-    const Vector3 picked = pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
-                                             float(viewer.pointer.pointerY), sliceGeometryOf(viewer.layout));
+    const Vector3 picked =
+        pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
+                          float(viewer.pointer.pointerY), sliceGeometryOf(viewer.layout));
     if (pick.axes & AXIS_X)
         point.setX(picked.getX());
     if (pick.axes & AXIS_Y)

@@ -1,6 +1,8 @@
 // The crosshair lines of the slice views; see Crosshair.h.
 #include "Crosshair.h"
 
+#include "ViewAxes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,20 +30,18 @@ LineColour sliceColour(ViewId view)
 CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRange& range,
                               float sliceX, float sliceY, float sliceZ)
 {
-    // Which slices the lines show, and which way the view's axes run: TopView x right, y up;
-    // SideView y left, z down; FrontView x right, z down.
+    if (view != TopView && view != SideView && view != FrontView)
+        return {};
+    // Which slices the lines show (those along the view's axes), and which way the axes run.
     struct Axes {
         ViewId across, down;    // the views whose slices give the vertical and horizontal line
         float acrossAt, downAt; // their positions
         bool leftwards, upwards;
     };
-    Axes a;
-    switch (view) {
-    case TopView: a = {SideView, FrontView, sliceX, sliceY, false, true}; break;
-    case SideView: a = {FrontView, TopView, sliceY, sliceZ, true, false}; break;
-    case FrontView: a = {SideView, TopView, sliceX, sliceZ, false, false}; break;
-    default: return {};
-    }
+    const ViewAxes axes = viewAxes(view);
+    const float slices[3] = {sliceX, sliceY, sliceZ};
+    const Axes a = {sliceViewAlong(axes.across), sliceViewAlong(axes.down), slices[axes.across],
+                    slices[axes.down],           axes.acrossSign < 0,       axes.downSign < 0};
     const float width = rect.right - rect.left, height = rect.bottom - rect.top;
     // Window positions of a texture coordinate along each axis.
     const auto xOf = [&](float h) {

@@ -20,7 +20,6 @@ struct BlockGrid {
     float maxDensity = 1.0f; // largest density of the volume
 };
 
-
 // The blocks of the samples held in a W x H x D texture (their own counts in the low corner;
 // the rest of the texture and the border count as density 0).
 BlockGrid computeBlockGrid(const SampleGrid& volume, int W, int H, int D);

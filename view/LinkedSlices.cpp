@@ -4,6 +4,7 @@
 #include "Viewer.h"
 
 #include "SlicePointer.h"
+#include "ViewAxes.h"
 #include "ViewState.h"
 
 std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const ViewRect& rect,
@@ -11,18 +12,16 @@ std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const View
                                            const SampleIndex& count)
 {
     // The view's own slice stays where it is, past an end too.
-    const float own = view == TopView ? now.z : view == SideView ? now.x : now.y;
-    const std::optional<SampleIndex> sample = sampleInView(view, x, y, rect, range, own, count);
+    const int normal = viewAxes(view).normal;
+    float positions[3] = {now.x, now.y, now.z};
+    const std::optional<SampleIndex> sample =
+        sampleInView(view, x, y, rect, range, positions[normal], count);
     if (!sample)
         return std::nullopt;
-    SlicePositions moved = now;
-    if (view != SideView)
-        moved.x = slicePositionOf((*sample)[0], count[0]);
-    if (view != FrontView)
-        moved.y = slicePositionOf((*sample)[1], count[1]);
-    if (view != TopView)
-        moved.z = slicePositionOf((*sample)[2], count[2]);
-    return moved;
+    for (int axis = 0; axis < 3; ++axis)
+        if (axis != normal)
+            positions[axis] = slicePositionOf((*sample)[axis], count[axis]);
+    return SlicePositions{positions[0], positions[1], positions[2]};
 }
 
 bool linkSlicesAt(Viewer& viewer, ViewId view, int x, int y, const SampleIndex& count)

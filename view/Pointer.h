@@ -27,7 +27,6 @@ struct PointerState {
     void reset() { *this = PointerState(); }
 };
 
-
 // Positions left of or above the window arrive as 16-bit wrapped values: above 60000 means
 // negative (65535 is 0, 65534 is -1).
 int foldPosition(int value);

@@ -10,8 +10,7 @@ const float PASS_STEP = 10.0f; // added to the counter by every pass
 
 bool rayCastPassDue(const RayCastState& rayCast, bool sliceViewMaximised)
 {
-    return rayCast.renderRequested && rayCast.refinementCounter < PASS_STEP &&
-           !sliceViewMaximised;
+    return rayCast.renderRequested && rayCast.refinementCounter < PASS_STEP && !sliceViewMaximised;
 }
 
 float nextPassStep(const RayCastState& rayCast, int samplesPerUnit)

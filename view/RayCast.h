@@ -28,7 +28,6 @@ struct RayCastState {
     void reset() { *this = RayCastState(); }
 };
 
-
 const float REFINE_ONCE = 9.0f;           // one pass at a fine sampling distance
 const float REFINE_WHILE_MOVING = -50.0f; // five coarse passes, then one at the base distance
 

@@ -3,6 +3,7 @@
 
 #include "../volume/Volume.h"
 #include "SlicePointer.h"
+#include "ViewAxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,10 +18,7 @@ struct SliceOfView {
 };
 SliceOfView sliceOfView(ViewId view, const ViewState& views, const ViewLayoutState& area)
 {
-    const float slice = view == SideView    ? views.sliceX
-                        : view == FrontView ? views.sliceY
-                                            : views.sliceZ;
-    return {area.rangeOf(view), slice};
+    return {area.rangeOf(view), views.slicePosition(viewAxes(view).normal)};
 }
 
 // A number with `decimals` decimals, never "-0".
@@ -117,17 +115,13 @@ std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity)
 
 EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view)
 {
-    // The sample axes across (to the right) and down the view, with their signs.
-    int across = 0, acrossSign = 1, down = 1, downSign = -1;
-    switch (view) {
-    case TopView: break;                                                       // x right, y up
-    case SideView: acrossSign = -1, across = 1, down = 2, downSign = 1; break; // y left, z down
-    case FrontView: down = 2, downSign = 1; break;                             // x right, z down
-    default: return {0, 0, 0, 0};
-    }
-    return {patientDirectionLetter(g, across, -acrossSign),
-            patientDirectionLetter(g, across, acrossSign),
-            patientDirectionLetter(g, down, -downSign), patientDirectionLetter(g, down, downSign)};
+    if (view != TopView && view != SideView && view != FrontView)
+        return {0, 0, 0, 0};
+    const ViewAxes a = viewAxes(view);
+    return {patientDirectionLetter(g, a.across, -a.acrossSign),
+            patientDirectionLetter(g, a.across, a.acrossSign),
+            patientDirectionLetter(g, a.down, -a.downSign),
+            patientDirectionLetter(g, a.down, a.downSign)};
 }
 
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
@@ -136,7 +130,7 @@ std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometr
     const std::string label = viewLabel(view, slice);
     if (view != TopView && view != SideView && view != FrontView)
         return label;
-    const int axis = view == SideView ? 0 : view == FrontView ? 1 : 2;
+    const int axis = viewAxes(view).normal;
     float middle[3] = {0.5f, 0.5f, 0.5f};
     middle[axis] = slice;
     const std::optional<SampleIndex> sample =

@@ -1,5 +1,6 @@
 // Pointer positions in slice views as samples; see SlicePointer.h.
 #include "SlicePointer.h"
+#include "ViewAxes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +28,14 @@ Vector3 sliceCoordinatesAt(ViewId view, float x, float y, const ViewRect& rect,
     // Fractions of the rectangle from its left and from its top.
     const float fx = (x - rect.left) / (rect.right - rect.left);
     const float fy = (y - rect.top) / (rect.bottom - rect.top);
-    const SliceRange& r = range;
-    switch (view) {
-    case TopView: // s to the right, t upwards
-        return Vector3(r.hMin + fx * (r.hMax - r.hMin), r.vMax - fy * (r.vMax - r.vMin), slice);
-    case SideView: // t to the left, r downwards
-        return Vector3(slice, r.hMax - fx * (r.hMax - r.hMin), r.vMin + fy * (r.vMax - r.vMin));
-    case FrontView: // s to the right, r downwards
-        return Vector3(r.hMin + fx * (r.hMax - r.hMin), slice, r.vMin + fy * (r.vMax - r.vMin));
-    default: return Vector3();
-    }
+    if (view != TopView && view != SideView && view != FrontView)
+        return Vector3();
+    const ViewAxes a = viewAxes(view);
+    float c[3];
+    c[a.across] = alongAxis(a.acrossSign, range.hMin, range.hMax, fx);
+    c[a.down] = alongAxis(a.downSign, range.vMin, range.vMax, fy);
+    c[a.normal] = slice;
+    return Vector3(c[0], c[1], c[2]);
 }
 
 std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleIndex& count)

@@ -30,7 +30,7 @@ ViewExtents framedExtents(const float (&rotation)[16], const Vector3& boxHalfExt
 void frameVolumeView(Viewer& v)
 {
     v.camera.volumeViewExtents = framedExtents(v.camera.rotationMatrix, v.geometry.boxHalfExtents,
-                                             v.layout.viewAspect, FRAMED_FILL);
+                                               v.layout.viewAspect, FRAMED_FILL);
 }
 
 void resetVolumeView(Viewer& v)

@@ -91,7 +91,8 @@ void updateViewLayout(Viewer& v, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     v.layout.viewAspect = viewAspectOf(width, height);
-    v.camera.volumeViewExtents = fitExtentsToAspect(v.camera.volumeViewExtents, v.layout.viewAspect);
+    v.camera.volumeViewExtents =
+        fitExtentsToAspect(v.camera.volumeViewExtents, v.layout.viewAspect);
     fitSliceRanges(v);
 }
 

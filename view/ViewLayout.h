@@ -87,7 +87,6 @@ struct ViewLayoutState {
     void reset() { *this = ViewLayoutState(); }
 };
 
-
 // W / (H * 4.0 / 5.0), in floating point.
 float viewAspectOf(int width, int height);
 

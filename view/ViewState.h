@@ -36,6 +36,9 @@ struct ViewState {
     std::string noticeText;
     double noticeEnd = 0.0;
 
+    // The slice position along a data axis (0 x: sliceX, 1 y: sliceY, 2 z: sliceZ).
+    float slicePosition(int axis) const { return axis == 0 ? sliceX : axis == 1 ? sliceY : sliceZ; }
+    float& slicePosition(int axis) { return axis == 0 ? sliceX : axis == 1 ? sliceY : sliceZ; }
     // Whether TopView, SideView or FrontView fills the four-view area.
     bool sliceViewMaximised() const
     {
@@ -46,7 +49,6 @@ struct ViewState {
     // The start values above.
     void reset() { *this = ViewState(); }
 };
-
 
 const double NOTICE_SECONDS = 6.0; // how long a notice stays over the views
 

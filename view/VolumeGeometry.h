@@ -17,7 +17,6 @@ struct VolumeGeometry {
     void reset() { *this = VolumeGeometry(); }
 };
 
-
 // The smallest power of two not below n; 1 for any n up to 1.
 int nextPowerOfTwo(int n);
 

@@ -36,8 +36,7 @@ double windowDragSpan(const Volume& volume)
     return range ? std::max(range->width(), 1.0) : double(Volume::HISTOGRAM_BINS);
 }
 
-bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion,
-               const Volume& volume)
+bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion, const Volume& volume)
 {
     const std::optional<DensityWindow> window = percentileWindow(volume.getHistogramCounts());
     if (!window)

@@ -23,5 +23,4 @@ double windowDragSpan(const Volume& volume);
 
 // Puts the function's shape into the window of the data's 0.5th to 99.5th percentile (without
 // its background peak), as one step; false, with nothing changed, without data.
-bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion,
-               const Volume& volume);
+bool fitWindow(ContrastWindow& contrast, TransferFunktion& transferFunktion, const Volume& volume);

@@ -143,19 +143,22 @@ TEST_F(DataSetViews, EachSliceViewShowsItsPlaneInPlaceAndOrientation)
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
             const int high = a > 0.5f, up = b > 0.5f;
             // TopView: s across, t up, z fixed.
-            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, a, b);
+            Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H),
+                                 app.viewer.layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 * up + 4)) << "TOP";
             // SideView: t across (leftwards), r down, x fixed.
-            p = slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, b);
+            p = slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange,
+                           a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 2 * high + 4 * up)) << "SIDE";
             // FrontView: s across, r down, y fixed.
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), app.viewer.layout.frontRange, a, b);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H),
+                           app.viewer.layout.frontRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), high + 2 + 4 * up)) << "FRONT";
         }
 
     // Outside the volume the border shows: density 0, transparent black.
-    const Pixel outside =
-        slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, 0.5f, -0.2f);
+    const Pixel outside = slicePixel(TopView, viewRect(TopView, false, W, H),
+                                     app.viewer.layout.topRange, 0.5f, -0.2f);
     ASSERT_LT(app.viewer.layout.topRange.vMin, -0.2f);
     EXPECT_TRUE(showsValue(at(outside.x, outside.y), 0));
 
@@ -221,8 +224,8 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         SCOPED_TRACE(::testing::Message() << "at " << a);
         const int high = a > 0.5f;
         for (float b : {0.25f, 0.75f}) {
-            const Pixel p =
-                slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, a, b);
+            const Pixel p = slicePixel(TopView, viewRect(TopView, false, W, H),
+                                       app.viewer.layout.topRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + high + 2 * (b > 0.5f))) << "TOP at " << b;
         }
         // Lines of the slice's depth showing the samples all through, and nothing a depth
@@ -230,9 +233,11 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
         for (float z : {-1.0f, 0.1f, 0.5f, 0.9f, 2.0f}) {
             SCOPED_TRACE(::testing::Message() << "z " << z);
             const bool inside = z > 0.0f && z < 1.0f;
-            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, z);
+            Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H),
+                                 app.viewer.layout.sideRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + 2 * high : 0)) << "SIDE";
-            p = slicePixel(FrontView, viewRect(FrontView, false, W, H), app.viewer.layout.frontRange, a, z);
+            p = slicePixel(FrontView, viewRect(FrontView, false, W, H),
+                           app.viewer.layout.frontRange, a, z);
             EXPECT_TRUE(showsValue(at(p.x, p.y), inside ? 1 + high + 2 : 0)) << "FRONT";
         }
     }
@@ -263,12 +268,12 @@ TEST_F(DataSetViews, AOneSampleWideVolumeShowsInSide)
     for (float a : {0.25f, 0.75f})
         for (float b : {0.25f, 0.75f}) {
             SCOPED_TRACE(::testing::Message() << "at " << a << ", " << b);
-            const Pixel p =
-                slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, a, b);
+            const Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H),
+                                       app.viewer.layout.sideRange, a, b);
             EXPECT_TRUE(showsValue(at(p.x, p.y), 1 + (a > 0.5f) + 2 * (b > 0.5f)));
             // The top view's line: x is thin, y across.
-            const Pixel q =
-                slicePixel(TopView, viewRect(TopView, false, W, H), app.viewer.layout.topRange, 0.5f, b);
+            const Pixel q = slicePixel(TopView, viewRect(TopView, false, W, H),
+                                       app.viewer.layout.topRange, 0.5f, b);
             EXPECT_TRUE(showsValue(at(q.x, q.y), 3 + (b > 0.5f))) << "TOP";
         }
 }
@@ -285,7 +290,8 @@ TEST_F(DataSetViews, DataThinnerThanAPixelIsDrawnWider)
     for (ViewId view : {TopView, FrontView}) {
         SCOPED_TRACE(view == TopView ? "TOP" : "FRONT");
         const ViewRect rect = viewRect(view, false, W, H);
-        const SliceRange& range = view == TopView ? app.viewer.layout.topRange : app.viewer.layout.frontRange;
+        const SliceRange& range =
+            view == TopView ? app.viewer.layout.topRange : app.viewer.layout.frontRange;
         ASSERT_LT(rect.bottom - rect.top, (range.vMax - range.vMin) * 0.5f) << "under 0.5 pixels";
         for (float a : {0.25f, 0.75f}) {
             const Pixel p = slicePixel(view, rect, range, a, 0.5f);
@@ -365,8 +371,8 @@ TEST_F(DataSetViews, AVolumeBeyondTheTextureLimitIsShownAveragedDown)
         SCOPED_TRACE(::testing::Message() << "side slice at " << x);
         app.viewer.views.sliceX = x;
         drawFrame();
-        const Pixel p =
-            slicePixel(SideView, viewRect(SideView, false, W, H), app.viewer.layout.sideRange, 0.5f, 0.5f);
+        const Pixel p = slicePixel(SideView, viewRect(SideView, false, W, H),
+                                   app.viewer.layout.sideRange, 0.5f, 0.5f);
         EXPECT_TRUE(showsValue(at(p.x, p.y), x < 0.5f ? 3 : 7)); // 1500 and 3500
     }
 }
@@ -403,11 +409,12 @@ TEST_F(DataSetViews, CompanionSpacingGivesTheBoxAndTheSliceViewsTheirTrueProport
             std::ofstream(ini) << row.ini;
         const std::string err = open(4, 4, 2, samples);
         EXPECT_EQ(err.find("is not a positive number") != std::string::npos, row.warns) << err;
-        const float largest =
-            std::max({app.viewer.geometry.boxHalfExtents.getX(), app.viewer.geometry.boxHalfExtents.getY(),
-                      app.viewer.geometry.boxHalfExtents.getZ()});
+        const float largest = std::max({app.viewer.geometry.boxHalfExtents.getX(),
+                                        app.viewer.geometry.boxHalfExtents.getY(),
+                                        app.viewer.geometry.boxHalfExtents.getZ()});
         EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getZ() / largest, row.boxZ);
-        EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getX(), app.viewer.geometry.boxHalfExtents.getY());
+        EXPECT_FLOAT_EQ(app.viewer.geometry.boxHalfExtents.getX(),
+                        app.viewer.geometry.boxHalfExtents.getY());
         // The side and front views show a square face for the cube, a 2:1 one otherwise.
         EXPECT_FLOAT_EQ(app.viewer.geometry.aspectYZ, 1.0f / row.boxZ);
         EXPECT_FLOAT_EQ(app.viewer.geometry.aspectXZ, 1.0f / row.boxZ);

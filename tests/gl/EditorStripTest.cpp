@@ -1,10 +1,10 @@
 // The editor strip as the display draws it, probed in the drawing area of the 768 x 768 test
 // window (528 x 768): strip y 614..766, plot area x 10..518, y 624..757 (opacity 255..0).
-#include "../../app/OpenDataSet.h"
 #include "../../app/Application.h"
+#include "../../app/OpenDataSet.h"
 #include "../../core/AppState.h"
-#include "../../render/EditorLists.h"
 #include "../../render/DerivedData.h"
+#include "../../render/EditorLists.h"
 #include "../../render/EditorStrip.h"
 #include "../../render/GpuResources.h"
 #include "../../render/ShaderProgram.h"
@@ -80,7 +80,7 @@ protected:
     {
         app.transfer->setFarbeChooser(chooser);
         ASSERT_TRUE(app.transfer->editFarbe(app.transfer->getGeometry().dichteToX(dichte),
-                                                app.transfer->getGeometry().alfaToY(alfa)));
+                                            app.transfer->getGeometry().alfaToY(alfa)));
     }
 
     OffscreenTarget target{W, H};
@@ -224,7 +224,7 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
         draw(); // first: it sees the change and draws its image anew
         glClear(GL_COLOR_BUFFER_BIT);
         updateDerivedData(app.viewer, false);
-        drawEditorStripDirectly(app.viewer);
+        drawEditorStripDirectly();
         std::vector<Rgba> direct(std::size_t(W) * H);
         glReadPixels(0, 0, W, H, GL_RGBA, GL_FLOAT, direct.data());
         int differing = 0;
@@ -258,7 +258,7 @@ TEST_F(EditorStrip, KeptImageMatchesTheListsDrawnDirectly)
     ASSERT_NE(app.transfer->addPunkt(400, 640), nullptr);
     glClear(GL_COLOR_BUFFER_BIT);
     updateDerivedData(app.viewer, false);
-    drawEditorStripDirectly(app.viewer);
+    drawEditorStripDirectly();
     compare("a point added and drawn directly first");
 }
 
@@ -282,12 +282,12 @@ TEST_F(EditorStrip, ListsAreCompiledAgainOnlyWhenWhatTheyShowChanged)
         {"the same counts again", [](std::vector<std::int64_t>& h) { h[1000] = 7; }, false},
         {"a point added", [](std::vector<std::int64_t>&) { app.transfer->addPunkt(200, 700); },
          true},
-        {"the rectangle resized",
-         [](std::vector<std::int64_t>&) { app.transfer->setSize(W, 60); }, true},
+        {"the rectangle resized", [](std::vector<std::int64_t>&) { app.transfer->setSize(W, 60); },
+         true},
         {"the rectangle moved",
          [](std::vector<std::int64_t>&) { app.transfer->setPosition(0, 700); }, true},
-        {"the table built",
-         [](std::vector<std::int64_t>&) { app.transfer->buildLookupTable(); }, false},
+        {"the table built", [](std::vector<std::int64_t>&) { app.transfer->buildLookupTable(); },
+         false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

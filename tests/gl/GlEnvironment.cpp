@@ -80,7 +80,7 @@ void GlTest::TearDown()
     app.viewer.camera.reset();
     app.viewer.camera.volumeViewExtents = startViewExtents;
     app.viewer.layout.reset();
-    reshape(768, 768);    // the new transfer function's strip, the layout and extents as in SetUp
+    reshape(768, 768); // the new transfer function's strip, the layout and extents as in SetUp
     app.viewer.rayCast.reset(); // the reshape's request too
     applyRayCastSettings(app.viewer.rayCast);
     activateProgramSet(shaderPrograms);

@@ -75,8 +75,7 @@ TEST_F(LookupTexture, TheRayCastsTableFollowsTheTableAndThePassStep)
     updatePassLookupTable(*app.transfer, 0.5f);
     EXPECT_EQ(passLookupTableUploads(), start) << "nothing changed";
     // It holds the table's opacities for samples half the base distance apart, in 16 bits.
-    const std::vector<float> want =
-        opacityCorrected(app.transfer->buildLookupTable(), 4096, 0.5f);
+    const std::vector<float> want = opacityCorrected(app.transfer->buildLookupTable(), 4096, 0.5f);
     const std::vector<float> got = texels(PASS_LUT_UNIT);
     int differing = 0;
     for (std::size_t i = 0; i < got.size(); ++i)

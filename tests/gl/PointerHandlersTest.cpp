@@ -29,7 +29,8 @@ protected:
 // The angle of a turn about y from the identity, read back from the quaternion.
 float angleAboutY()
 {
-    return 2.0f * std::atan2(app.viewer.camera.volumeRotation.y, app.viewer.camera.volumeRotation.w);
+    return 2.0f *
+           std::atan2(app.viewer.camera.volumeRotation.y, app.viewer.camera.volumeRotation.w);
 }
 
 } // namespace
@@ -144,7 +145,8 @@ TEST_F(PointerHandlers, WheelStepsTheSliceUnderThePointerOrZooms)
     const ViewExtents before = app.viewer.camera.volumeViewExtents;
     pointerMotion(app.viewer.layout.viewportWidth * 3 / 4, 50);
     mouseWheel(0, 1, app.viewer.layout.viewportWidth * 3 / 4, 50);
-    EXPECT_FLOAT_EQ(app.viewer.camera.volumeViewExtents.right - app.viewer.camera.volumeViewExtents.left,
+    EXPECT_FLOAT_EQ(app.viewer.camera.volumeViewExtents.right -
+                        app.viewer.camera.volumeViewExtents.left,
                     0.9f * (before.right - before.left));
     EXPECT_TRUE(app.viewer.rayCast.renderRequested);
     EXPECT_EQ(app.viewer.rayCast.refinementCounter, REFINE_WHILE_MOVING);
@@ -181,7 +183,8 @@ TEST_F(PointerHandlers, RightDragInASliceViewSetsTheDensityWindowAsOneStep)
     openDataFile(path);
     const std::list<TransferFunktionPunkt> ramp = app.transfer->getPunkte();
 
-    const ViewRect top = viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const ViewRect top =
+        viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     const int x = int(top.left + top.right) / 2, y = int(top.top + top.bottom) / 2;
     const float width = top.right - top.left, height = top.bottom - top.top;
     pointerMotion(x, y);

@@ -80,8 +80,8 @@ TEST_F(RayCast, EachModeAndProjectionDrawsWhatItsProgramMust)
     open(2, 2, 2, std::vector<std::uint16_t>(8, 2048));
     faintWhite();
     app.viewer.camera.volumeViewExtents = {-8.0f, 8.0f, -8.0f,
-                                8.0f}; // a small cube: few rays, its centre the same
-    quietly([] { display(); });        // the table and the opening's pass
+                                           8.0f}; // a small cube: few rays, its centre the same
+    quietly([] { display(); });                   // the table and the opening's pass
     const float faint = 2.0f / 255.0f;
     const float opacity = float(1.0 - std::pow(1.0 - faint, 200.0)); // a depth of 1
     struct Row {
@@ -258,7 +258,8 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
     const float fine = meanBrightness(cast(REFINE_ONCE));
     // The first pass of an interaction: a quarter of the view's width and height.
     const Image coarse = cast(REFINE_WHILE_MOVING);
-    const ViewRect view = viewRect(VolumeView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const ViewRect view = viewRect(VolumeView, false, app.viewer.layout.viewportWidth,
+                                   app.viewer.layout.viewportHeight);
     EXPECT_EQ(coarse.width, int(std::ceil(std::ceil(view.right - view.left) / 4)));
     EXPECT_EQ(coarse.height, int(std::ceil(std::ceil(view.bottom - view.top) / 4)));
     ASSERT_GT(fine, 0.05f);

@@ -30,7 +30,8 @@ Image fixedTargetImage()
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, targets.backFaceTexture);
     requestRender(app.viewer.rayCast, REFINE_ONCE);
-    setUniform(SampleRateUniform, startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+    setUniform(SampleRateUniform,
+               startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
     castVolume(app.viewer, targets, {FIXED_SIZE, FIXED_SIZE});
     finishRayCastPass(app.viewer.rayCast);
     glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
@@ -89,12 +90,14 @@ TEST_F(ViewSizedImage, EachLayoutIsCastAtItsViewsSizeFramedAsTheFixedTargetWas)
 {
     open(64, 64, 64, makePhantom(64));
     resetVolumeOrientation(app.viewer.camera);
-    app.viewer.camera.volumeViewExtents = fitExtentsToAspect({-1.3f, 1.3f, -1.3f, 1.3f}, app.viewer.layout.viewAspect);
+    app.viewer.camera.volumeViewExtents =
+        fitExtentsToAspect({-1.3f, 1.3f, -1.3f, 1.3f}, app.viewer.layout.viewAspect);
     for (ViewId enlarged : {NoView, VolumeView}) {
         SCOPED_TRACE(enlarged == NoView ? "four views" : "3D view enlarged");
         app.viewer.views.maximisedView = enlarged;
-        const ViewRect view = viewRect(VolumeView, enlarged == VolumeView, app.viewer.layout.viewportWidth,
-                                       app.viewer.layout.viewportHeight);
+        const ViewRect view =
+            viewRect(VolumeView, enlarged == VolumeView, app.viewer.layout.viewportWidth,
+                     app.viewer.layout.viewportHeight);
         const int width = int(std::ceil(view.right - view.left));
         const int height = int(std::ceil(view.bottom - view.top));
 

@@ -100,7 +100,8 @@ TEST_F(ViewFraming, ResetBringsBackTheStartOrientationFramedWithANewImage)
     EXPECT_FLOAT_EQ(viewer.camera.volumeRotation.z, start.z);
     const ViewExtents e = viewer.camera.volumeViewExtents;
     float halfWidth = 0.0f, halfHeight = 0.0f;
-    projectedHalfSizes(viewer.camera.rotationMatrix, viewer.geometry.boxHalfExtents, halfWidth, halfHeight);
+    projectedHalfSizes(viewer.camera.rotationMatrix, viewer.geometry.boxHalfExtents, halfWidth,
+                       halfHeight);
     EXPECT_FLOAT_EQ(e.left, -e.right);
     EXPECT_NEAR(std::max(halfWidth, halfHeight), 0.8f * e.top, 1e-5f);
     EXPECT_FLOAT_EQ(e.right / e.top, 1.25f);

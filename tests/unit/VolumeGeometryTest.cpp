@@ -55,8 +55,10 @@ TEST(VolumeGeometry, AspectsBoxAndRanges)
         EXPECT_FLOAT_EQ(viewer.layout.topRange.vMin, r.top.vMin);
         EXPECT_FLOAT_EQ(viewer.layout.topRange.vMax, r.top.vMax);
     }
-    EXPECT_EQ(viewer.layout.sideRange.hMin, fitSliceRange(viewer.geometry.aspectYZ, viewer.layout.viewAspect).hMin);
-    EXPECT_EQ(viewer.layout.frontRange.hMin, fitSliceRange(viewer.geometry.aspectXZ, viewer.layout.viewAspect).hMin);
+    EXPECT_EQ(viewer.layout.sideRange.hMin,
+              fitSliceRange(viewer.geometry.aspectYZ, viewer.layout.viewAspect).hMin);
+    EXPECT_EQ(viewer.layout.frontRange.hMin,
+              fitSliceRange(viewer.geometry.aspectXZ, viewer.layout.viewAspect).hMin);
     fitViewsToVolume(viewer, 1, 1, 1);
     viewer.layout.viewAspect = savedAspect;
 }
