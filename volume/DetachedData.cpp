@@ -2,7 +2,7 @@
 #include "DetachedData.h"
 
 #include "../core/RegularFile.h"
-#include "ScanFile.h"
+#include "ScanBuffer.h"
 
 #include <algorithm>
 #include <cctype>

@@ -25,32 +25,6 @@ namespace {
 
 const std::string RLE_LOSSLESS = "1.2.840.10008.1.2.5";
 
-bool componentOf(const DicomHeader& h, ScanComponent& component)
-{
-    const bool sign = h.pixelRepresentation == 1;
-    switch (h.bitsAllocated) {
-    case 8: component = sign ? ScanComponent::Int8 : ScanComponent::UInt8; return true;
-    case 16: component = sign ? ScanComponent::Int16 : ScanComponent::UInt16; return true;
-    case 32: component = sign ? ScanComponent::Int32 : ScanComponent::UInt32; return true;
-    default: return false;
-    }
-}
-
-// The pixel data of an uncompressed file must hold what its frames announce, before anything
-// is allocated.
-std::string checkNativeData(const DicomFile& file, std::uint64_t frameBytes)
-{
-    const DicomHeader& h = file.header;
-    const std::uint64_t size = regularFileSize(file.path);
-    const std::uint64_t needed = frameBytes * std::uint64_t(std::max<std::int64_t>(1, h.frames));
-    const std::uint64_t after = size > h.pixelOffset ? size - h.pixelOffset : 0;
-    const std::uint64_t held = std::min(h.pixelLength, after);
-    if (held < needed)
-        return "'" + file.path + "' ends after " + std::to_string(held) + " of the " +
-               std::to_string(needed) + " bytes of pixel data its header announces.";
-    return std::string();
-}
-
 // The encapsulated pixel data of a file, from its pixel data's value to its end, checked: every
 // length within the file (the library that decodes them allocates each announced length before
 // reading it) and, in RLE, enough data (a run of two bytes gives at most 128). `fragments`
@@ -213,71 +187,6 @@ std::string holdBytes(std::vector<unsigned char>& values, std::uint64_t bytes)
     return std::string();
 }
 
-// Where the stack's frames lie and what their values are: the volume's sizes, axes, units and
-// value type; the reason when they cannot be shown. `uniform` when every frame has one rescale.
-std::string describeStack(const std::vector<const DicomFile*>& files, DicomPlacement& placement,
-                          ScanComponent& stored, bool& uniform, ScanData& scan)
-{
-    std::vector<const DicomHeader*> headers;
-    for (const DicomFile* file : files)
-        headers.push_back(&file->header);
-    const DicomHeader& first = *headers[0];
-    if (first.samplesPerPixel != 1)
-        return "The file holds " + std::to_string(first.samplesPerPixel) +
-               " values per voxel (a vector or colour image); only scalar images can be shown.";
-    if (!componentOf(first, stored))
-        return "The file's values of " + std::to_string(first.bitsAllocated) +
-               " bits cannot be shown.";
-    // The files must hold the frames they announce before any is placed: a header of a few
-    // bytes may announce a billion.
-    const std::uint64_t frameBytes =
-        std::uint64_t(first.rows) * std::uint64_t(first.columns) * componentBytes(stored);
-    std::string reason;
-    for (const DicomFile* file : files) {
-        const DicomHeader& h = file->header;
-        if (h.frames < 1)
-            return "'" + file->path + "' announces no frames.";
-        if (!h.encapsulated && !isNativeSyntax(h.transferSyntax))
-            return "'" + file->path + "' " + unreadSyntax(h.transferSyntax);
-        if (!h.encapsulated && !(reason = checkNativeData(*file, frameBytes)).empty())
-            return reason;
-        // A compressed frame takes a fragment at least, and a fragment its 8 bytes of item.
-        const std::uint64_t size = h.encapsulated ? regularFileSize(file->path) : 0;
-        if (h.encapsulated && std::uint64_t(h.frames) > size / 8)
-            return "'" + file->path + "' announces " + std::to_string(h.frames) +
-                   " frames, more than its " + std::to_string(size) + " bytes can hold.";
-    }
-    reason = placeFrames(headers, placement);
-    if (!reason.empty())
-        return reason;
-
-    // One rescale for every frame is kept beside the stored values; frames that differ in it
-    // are brought to the file's units one by one.
-    const std::vector<DicomFrame>& frames = placement.frames;
-    std::vector<Rescale> rescales;
-    uniform = true;
-    for (const DicomFrame& frame : frames) {
-        rescales.push_back(frame.rescale);
-        uniform = uniform && frame.rescale.slope == frames[0].rescale.slope &&
-                  frame.rescale.intercept == frames[0].rescale.intercept;
-    }
-    scan.component = uniform ? stored : rescaledComponent(stored, rescales);
-    scan.volumes = 1;
-    for (int a = 0; a < 3; ++a) {
-        scan.size[a] = placement.size[a];
-        scan.spacing[a] = placement.spacing[a];
-        scan.origin[a] = placement.origin[a];
-        for (int p = 0; p < 3; ++p)
-            scan.direction[p][a] = placement.direction[p][a];
-    }
-    scan.rescale = uniform ? frames[0].rescale : Rescale();
-    // A CT's rescale gives Hounsfield units unless it names other units.
-    scan.hounsfield = first.modality == "CT" && first.hasIntercept &&
-                      (first.rescaleType.empty() || first.rescaleType == "HU");
-    scan.inverted = first.photometric == "MONOCHROME1";
-    return std::string();
-}
-
 bool decodedByToolkit(const DicomFile& file)
 {
     return file.header.encapsulated && file.header.transferSyntax != RLE_LOSSLESS;
@@ -326,39 +235,76 @@ std::string readFrames(const std::vector<const DicomFile*>& files,
     return std::string();
 }
 
-} // namespace
-
-std::string readDicomStack(const std::vector<DicomFile>& all,
-                           const std::vector<std::size_t>& members, ScanData& scan,
-                           const ScanBuffer& buffer, std::vector<std::string>& warnings)
+// The sizes of the frames as stored (in the file's units where rescaled) and of the grid shown,
+// checked before anything is computed from them; `gridBytes` receives the grid's bytes.
+std::string checkStackSizes(const DicomHeader& first, std::size_t frames, ScanComponent stored,
+                            const ScanData& scan, std::uint64_t& gridBytes)
 {
-    std::vector<const DicomFile*> files;
-    for (std::size_t i : members)
-        files.push_back(&all[i]);
-    DicomPlacement placement;
-    ScanComponent stored = ScanComponent::UInt16;
-    bool uniform = true;
-    std::string reason = describeStack(files, placement, stored, uniform, scan);
+    std::uint64_t stackBytes = 0;
+    const std::int64_t stackSize[3] = {first.columns, first.rows, std::int64_t(frames)};
+    const std::string reason = checkScanSizes(scan, gridBytes);
     if (!reason.empty())
-        return reason;
-    warnings = placement.warnings;
-    const std::vector<DicomFrame>& frames = placement.frames;
-    const DicomHeader& first = files[0]->header;
-    const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
-    const std::uint64_t frameBytes = area * componentBytes(stored);
-    // The grid shown and the frames as stored (in the file's units where rescaled), before
-    // anything is computed from their sizes.
-    std::uint64_t gridBytes = 0, stackBytes = 0;
-    const std::int64_t stackSize[3] = {first.columns, first.rows, std::int64_t(frames.size())};
-    if (!(reason = checkScanSizes(scan, gridBytes)).empty())
         return reason;
     if (!scanBytes(stackSize, 1, std::max(componentBytes(stored), componentBytes(scan.component)),
                    stackBytes))
         return SIZES_CANNOT_BE_HELD;
+    return std::string();
+}
+
+// The frames read as stored (`storedCopy`, of the first file's size each) onto the grid of
+// `gridCount` values: each in the file's units where their rescales differ, then resampled where
+// they lie off the grid.
+std::string framesToGrid(const DicomPlacement& placement, const DicomHeader& first,
+                         ScanComponent stored, std::vector<unsigned char>& storedCopy,
+                         std::uint64_t gridCount, const ScanData& scan, const ScanBuffer& buffer)
+{
+    const std::vector<DicomFrame>& frames = placement.frames;
+    const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
+    const std::uint64_t frameBytes = area * componentBytes(stored);
+    const std::size_t valueBytes = componentBytes(scan.component);
+    const bool uniform = sameRescale(frames);
+    std::vector<unsigned char> rescaled;
+    unsigned char* grid = nullptr;
+    if (!uniform) {
+        std::string reason = placement.resampled
+                                 ? holdBytes(rescaled, area * frames.size() * valueBytes)
+                                 : takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
+        if (!reason.empty())
+            return reason;
+        unsigned char* into = placement.resampled ? rescaled.data() : grid;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            rescaleValues(stored, storedCopy.data() + i * frameBytes, area, frames[i].rescale,
+                          scan.component, into + i * area * valueBytes);
+        if (!placement.resampled)
+            return std::string();
+        storedCopy = std::vector<unsigned char>(); // one copy at a time
+    }
+    const std::string reason = takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
+    if (!reason.empty())
+        return reason;
+    resampleSlices(scan.component, uniform ? storedCopy.data() : rescaled.data(), first.columns,
+                   first.rows, placement.places, placement.grid, grid);
+    return std::string();
+}
+
+} // namespace
+
+std::string readStackFrames(const std::vector<const DicomFile*>& files,
+                            const DicomPlacement& placement, ScanComponent stored,
+                            const ScanData& scan, const ScanBuffer& buffer)
+{
+    const std::vector<DicomFrame>& frames = placement.frames;
+    const DicomHeader& first = files[0]->header;
+    const std::uint64_t area = std::uint64_t(first.rows) * std::uint64_t(first.columns);
+    const std::uint64_t frameBytes = area * componentBytes(stored);
+    std::uint64_t gridBytes = 0;
+    std::string reason = checkStackSizes(first, frames.size(), stored, scan, gridBytes);
+    if (!reason.empty())
+        return reason;
 
     // The frames as stored, in their order along the normal: straight in the volume's buffer
     // when nothing is to be done to them but keeping their bits.
-    const bool direct = uniform && !placement.resampled;
+    const bool direct = sameRescale(frames) && !placement.resampled;
     std::vector<unsigned char> storedCopy;
     unsigned char* stack = nullptr;
     reason = direct
@@ -371,29 +317,6 @@ std::string readDicomStack(const std::vector<DicomFile>& all,
     reason = readFrames(files, frames, frameBytes, stored, stack);
     if (!reason.empty() || direct)
         return reason;
-
-    // Each frame in the file's units, where the frames' rescales differ; then resampled.
-    const std::size_t valueBytes = componentBytes(scan.component);
-    const std::uint64_t gridCount = gridBytes / valueBytes;
-    std::vector<unsigned char> rescaled;
-    unsigned char* grid = nullptr;
-    if (!uniform) {
-        reason = placement.resampled ? holdBytes(rescaled, area * frames.size() * valueBytes)
-                                     : takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
-        if (!reason.empty())
-            return reason;
-        unsigned char* into = placement.resampled ? rescaled.data() : grid;
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            rescaleValues(stored, stack + i * frameBytes, area, frames[i].rescale, scan.component,
-                          into + i * area * valueBytes);
-        if (!placement.resampled)
-            return std::string();
-        storedCopy = std::vector<unsigned char>(); // one copy at a time
-    }
-    reason = takeScanBuffer(scan, gridCount, valueBytes, buffer, grid);
-    if (!reason.empty())
-        return reason;
-    resampleSlices(scan.component, uniform ? stack : rescaled.data(), first.columns, first.rows,
-                   placement.places, placement.grid, grid);
-    return std::string();
+    return framesToGrid(placement, first, stored, storedCopy,
+                        gridBytes / componentBytes(scan.component), scan, buffer);
 }

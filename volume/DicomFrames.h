@@ -4,14 +4,16 @@
 // their rescales differ and resampled where they lie off an even grid. Uncompressed and RLE
 // pixel data are read here; other compressed ones are decoded by the toolkit's DICOM library,
 // all files of the stack in one child process.
+#include "DicomPlacement.h"
 #include "DicomStacks.h"
-#include "ScanFile.h"
+#include "ScanBuffer.h"
 
 #include <string>
 #include <vector>
 
-// Reads the stack of the files `members` (indices into `files`) into the buffer it asks for.
-// Empty on success, else a one-line reason; `warnings` names what was resampled.
-std::string readDicomStack(const std::vector<DicomFile>& files,
-                           const std::vector<std::size_t>& members, ScanData& scan,
-                           const ScanBuffer& buffer, std::vector<std::string>& warnings);
+// Reads the frames of the stack's files, placed (DicomPlacement.h) and described as `scan`
+// (placedScan) with their values stored as `stored`, into the buffer it asks for. Empty on
+// success, else a one-line reason.
+std::string readStackFrames(const std::vector<const DicomFile*>& files,
+                            const DicomPlacement& placement, ScanComponent stored,
+                            const ScanData& scan, const ScanBuffer& buffer);

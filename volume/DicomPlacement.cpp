@@ -1,6 +1,8 @@
 // Placing DICOM frames; see DicomPlacement.h.
 #include "DicomPlacement.h"
 
+#include "StoredValues.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -200,4 +202,37 @@ std::string placeFrames(const std::vector<const DicomHeader*>& headers, DicomPla
                                      ", the largest gap " + millimetres(largest) +
                                      "): they are resampled every " + millimetres(step) + ".");
     return std::string();
+}
+
+bool sameRescale(const std::vector<DicomFrame>& frames)
+{
+    return std::all_of(frames.begin(), frames.end(), [&](const DicomFrame& frame) {
+        return frame.rescale.slope == frames[0].rescale.slope &&
+               frame.rescale.intercept == frames[0].rescale.intercept;
+    });
+}
+
+ScanData placedScan(const DicomPlacement& placement, const DicomHeader& first, ScanComponent stored)
+{
+    const std::vector<DicomFrame>& frames = placement.frames;
+    const bool uniform = sameRescale(frames);
+    std::vector<Rescale> rescales;
+    for (const DicomFrame& frame : frames)
+        rescales.push_back(frame.rescale);
+    ScanData scan;
+    scan.component = uniform ? stored : rescaledComponent(stored, rescales);
+    scan.volumes = 1;
+    for (int a = 0; a < 3; ++a) {
+        scan.size[a] = placement.size[a];
+        scan.spacing[a] = placement.spacing[a];
+        scan.origin[a] = placement.origin[a];
+        for (int p = 0; p < 3; ++p)
+            scan.direction[p][a] = placement.direction[p][a];
+    }
+    scan.rescale = uniform ? frames[0].rescale : Rescale();
+    // A CT's rescale gives Hounsfield units unless it names other units.
+    scan.hounsfield = first.modality == "CT" && first.hasIntercept &&
+                      (first.rescaleType.empty() || first.rescaleType == "HU");
+    scan.inverted = first.photometric == "MONOCHROME1";
+    return scan;
 }

@@ -2,8 +2,10 @@
 // Where the frames of a stack of DICOM files lie: each frame's place and rescale, ordered along
 // the slices' normal, and the even grid square to the slices that shows them. Frames that lie
 // on such a grid are shown as they are; tilted ones (a gantry tilt) and unevenly spaced ones are
-// resampled onto one, with a warning. No file access here.
+// resampled onto one, with a warning. The placed frames are then described as a scan. No file
+// access here.
 #include "DicomHeader.h"
+#include "ScanData.h"
 #include "ScanSamples.h"
 #include "SliceResampling.h"
 
@@ -39,3 +41,13 @@ struct DicomPlacement {
 // Places the frames of the files whose headers are given (a multi-frame file alone, or single
 // frames of one geometry). Empty on success, else why they cannot be shown.
 std::string placeFrames(const std::vector<const DicomHeader*>& headers, DicomPlacement& placement);
+
+// Whether every frame has the first one's rescale, which is then kept beside the stored values;
+// frames that differ in it are brought to the file's units one by one.
+bool sameRescale(const std::vector<DicomFrame>& frames);
+
+// The scan the placed frames show: the grid's sizes and axes, the type of the values read (the
+// stored one, or the one rescaledComponent picks where the rescales differ) and their units, the
+// first file's header telling a CT's Hounsfield units and MONOCHROME1.
+ScanData placedScan(const DicomPlacement& placement, const DicomHeader& first,
+                    ScanComponent stored);

@@ -1,9 +1,10 @@
 #pragma once
 // DICOM data sets: the image files a path stands for (DicomFolder.h) grouped into series and a
 // series into stacks of one geometry (DicomStacks.h); the series chosen, or the opened file's,
-// or the largest, is listed among the others, and its stack read (DicomFrames.h).
+// or the largest, is listed among the others, and its stack checked (DicomStackCheck.h),
+// placed (DicomPlacement.h) and read (DicomFrames.h).
 #include "DicomStacks.h"
-#include "ScanFile.h"
+#include "ScanBuffer.h"
 
 #include <string>
 #include <vector>

@@ -181,3 +181,45 @@ std::string leftOutText(const DicomStack& stack, const std::vector<DicomFile>& f
     return text + (stack.difference.empty() ? ", not part of the volume shown"
                                             : " of " + stack.difference);
 }
+
+std::size_t preselectedSeries(const std::vector<DicomSeriesEntry>& list, long opened)
+{
+    std::size_t largest = 0;
+    for (std::size_t s = 0; s < list.size(); ++s) {
+        const std::vector<std::size_t>& f = list[s].files;
+        if (opened >= 0 && std::find(f.begin(), f.end(), std::size_t(opened)) != f.end())
+            return s;
+        if (list[s].images > list[largest].images)
+            largest = s;
+    }
+    return opened >= 0 ? 0 : largest;
+}
+
+DicomChoice chooseStack(const std::vector<DicomFile>& files, long opened, int series)
+{
+    DicomChoice choice;
+    choice.series = groupSeries(files);
+    const std::size_t count = choice.series.size();
+    if (series > 0 && std::size_t(series) > count) {
+        choice.refusal = "The folder holds " + std::to_string(count) +
+                         " series; there is no series " + std::to_string(series) + ".";
+        return choice;
+    }
+    choice.chosen = series > 0 ? std::size_t(series - 1) : preselectedSeries(choice.series, opened);
+    const std::vector<std::size_t>& members = choice.series[choice.chosen].files;
+    const bool holdsOpened = opened >= 0 && std::find(members.begin(), members.end(),
+                                                      std::size_t(opened)) != members.end();
+    choice.stacks = splitStacks(files, members, holdsOpened ? opened : -1);
+    choice.shown = choice.stacks[0].files;
+    if (holdsOpened) {
+        const DicomHeader& h = files[std::size_t(opened)].header;
+        const auto copy = [&](std::size_t i) {
+            const DicomHeader& other = files[i].header;
+            return long(i) != opened && other.hasPosition == h.hasPosition &&
+                   other.position == h.position;
+        };
+        choice.shown.erase(std::remove_if(choice.shown.begin(), choice.shown.end(), copy),
+                           choice.shown.end());
+    }
+    return choice;
+}

@@ -2,7 +2,8 @@
 // DICOM image files gathered into series by their Series Instance UID, and a series split into
 // stacks of one geometry: the same orientation, image size, pixel spacing, value type and
 // photometric interpretation. A localizer that shares the series of its CT, or a slice of
-// another size, is a stack of its own and never shifts or spoils the CT. No file access here.
+// another size, is a stack of its own and never shifts or spoils the CT. Of them, the series
+// and the stack shown are chosen here. No file access here.
 #include "DicomHeader.h"
 
 #include <cstdint>
@@ -54,3 +55,21 @@ std::vector<DicomStack> splitStacks(const std::vector<DicomFile>& files,
 
 // "1 image of another orientation (localizer)", "1 multi-frame file of another size (...)".
 std::string leftOutText(const DicomStack& stack, const std::vector<DicomFile>& files);
+
+// The series shown unless one is asked for: the one holding the opened file (`opened`, its index
+// into the folder's files; -1 for a folder), else the one of most images.
+std::size_t preselectedSeries(const std::vector<DicomSeriesEntry>& list, long opened);
+
+// The series and the stack of a folder's files that are shown.
+struct DicomChoice {
+    std::string refusal;                  // why none is shown (no such series); else empty
+    std::vector<DicomSeriesEntry> series; // every series, in the order of groupSeries
+    std::size_t chosen = 0;               // index of the series shown
+    std::vector<DicomStack> stacks;       // the stacks of the series shown, its shown one first
+    std::vector<std::size_t> shown;       // the files read: the first stack's (see chooseStack)
+};
+
+// The series `series` of the files (1-based in groupSeries' order; 0: preselectedSeries), and of
+// it the opened file's stack when the file is in it, else its largest. Files at the opened file's
+// own place are copies or variants of it (another encoding, say): the opened one stands for them.
+DicomChoice chooseStack(const std::vector<DicomFile>& files, long opened, int series);

@@ -2,7 +2,7 @@
 // Reading NIfTI-1, NIfTI-2 and Analyze files, plain or gzipped, single (".nii") or as a header
 // and image pair (".hdr" and ".img"): only the first volume, never more than the header
 // announces, and never past the end of what the file holds.
-#include "ScanFile.h"
+#include "ScanBuffer.h"
 
 #include <string>
 

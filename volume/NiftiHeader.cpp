@@ -1,6 +1,8 @@
 // NIfTI and Analyze headers; see NiftiHeader.h.
 #include "NiftiHeader.h"
 
+#include "ScanBuffer.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // The headers of NIfTI-1, NIfTI-2 and Analyze 7.5 files, read by the program itself: sizes,
 // value type, spacing, orientation and value scaling. No file access here.
-#include "ScanFile.h"
+#include "ScanData.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,6 @@
 // Mappings from a sample back to its file and its patient; see ScanGeometry.h.
 #include "ScanGeometry.h"
 
-#include "Volume.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,17 +28,17 @@ double fileValueOf(const ScanGeometry& geometry, std::uint16_t sample)
 {
     const SampleMapping& m = geometry.mapping;
     if (m.inverted)
-        sample = std::uint16_t(Volume::MAX_SAMPLE - std::min<unsigned>(sample, Volume::MAX_SAMPLE));
+        sample = std::uint16_t(LARGEST_SAMPLE - std::min<unsigned>(sample, LARGEST_SAMPLE));
     if (!m.mapped)
         return sample;
-    const double value = m.lo + sample * (m.hi - m.lo) / Volume::MAX_SAMPLE;
+    const double value = m.lo + sample * (m.hi - m.lo) / LARGEST_SAMPLE;
     return exactFileValues(geometry) ? std::round(value) : value;
 }
 
 bool exactFileValues(const ScanGeometry& geometry)
 {
     const SampleMapping& m = geometry.mapping;
-    return geometry.wholeValues && (!m.mapped || m.hi - m.lo <= Volume::MAX_SAMPLE);
+    return geometry.wholeValues && (!m.mapped || m.hi - m.lo <= LARGEST_SAMPLE);
 }
 
 PatientAxis patientAxisOf(const ScanGeometry& geometry, int sampleAxis)

@@ -1,8 +1,6 @@
 // Sample mapping and axis order of scan files; see ScanSamples.h.
 #include "ScanSamples.h"
 
-#include "Volume.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,7 +56,7 @@ SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& resca
     const bool whole = rescale.slope == std::floor(rescale.slope) &&
                        rescale.intercept == std::floor(rescale.intercept);
     const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && whole && mapping.lo >= 0.0 &&
-                      mapping.hi <= double(Volume::MAX_SAMPLE);
+                      mapping.hi <= double(LARGEST_SAMPLE);
     mapping.mapped = !keep;
     return mapping;
 }
@@ -70,8 +68,7 @@ inline std::uint16_t mapValue(double v, double lo, double scale)
     const double s = (v - lo) * scale;
     if (!(s > 0.0)) // NaN too
         return 0;
-    return s >= double(Volume::MAX_SAMPLE) ? std::uint16_t(Volume::MAX_SAMPLE)
-                                           : std::uint16_t(s + 0.5);
+    return s >= double(LARGEST_SAMPLE) ? std::uint16_t(LARGEST_SAMPLE) : std::uint16_t(s + 0.5);
 }
 
 // The file's buffer walked in the standard order: the samples along each standard axis, the
@@ -107,12 +104,10 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
     const bool copy = !mapping.mapped && mapping.rescale.identity();
     const double lo = mapping.mapped ? mapping.lo : 0.0;
     const double range = mapping.hi - mapping.lo;
-    const double scale = !mapping.mapped ? 1.0
-                         : range > 0.0   ? double(Volume::MAX_SAMPLE) / range
-                                         : 0.0;
+    const double scale = !mapping.mapped ? 1.0 : range > 0.0 ? double(LARGEST_SAMPLE) / range : 0.0;
     const double slope = mapping.rescale.slope, intercept = mapping.rescale.intercept;
     // Inverted data (lowest value shown white) count down from the largest sample.
-    const std::uint16_t top = mapping.inverted ? std::uint16_t(Volume::MAX_SAMPLE) : 0;
+    const std::uint16_t top = mapping.inverted ? std::uint16_t(LARGEST_SAMPLE) : 0;
     const int sign = mapping.inverted ? -1 : 1;
     std::uint16_t* o = out;
     for (std::int64_t z = 0; z < count[2]; ++z)

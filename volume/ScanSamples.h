@@ -6,6 +6,9 @@
 #include <vector>
 #include <type_traits>
 
+// The largest sample, of 12 bits: density 1.0 (a Volume's MAX_SAMPLE).
+constexpr unsigned LARGEST_SAMPLE = 4095;
+
 // Scalar types a scan file may hold.
 enum class ScanComponent {
     UInt8,

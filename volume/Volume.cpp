@@ -1,11 +1,24 @@
-// Volume: construction and reading ".dat" bytes; the samples are brought to 12 bits and
-// counted in Preprocess.cpp, files of every kind are opened in VolumeFiles.cpp.
+// Volume: the 1 x 1 x 1 start state, the sample buffer sized for a load, and the samples of any
+// load brought to 12 bits and counted in the histogram (prepare), in one pass in memory order
+// with a progress report per z slice (per tenth in a log). The loads are in VolumeLoad.cpp,
+// VolumeDat.cpp and VolumeScan.cpp.
 #include "Volume.h"
 
 #include "../core/Console.h"
-#include "DatReader.h"
+#include "../core/Progress.h"
 
+#include <algorithm>
 #include <new>
+
+namespace {
+
+// Percentage reported after slice z; a single slice is complete at once.
+int progressPercent(int z, int depth)
+{
+    return depth > 1 ? z * 100 / (depth - 1) : 100;
+}
+
+} // namespace
 
 Volume::Volume()
     : voxels(1), width(1), height(1), depth(1),
@@ -27,43 +40,28 @@ bool Volume::allocateSamples(std::uint64_t count, std::vector<Voxel>& vecVoxels)
     return true;
 }
 
-bool Volume::loadDat(std::istream& in)
+void Volume::prepare()
 {
-    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
-    if (!readDatHeader(in, uWidth, uHeight, uDepth)) {
-        logFileError("Error loading file.", "The file is shorter than its 6-byte header.");
-        return false;
+    const std::size_t sliceSize = std::size_t(width) * std::size_t(height);
+    int64_t* counts = histogram.data();
+    const bool toTerminal = stdoutIsTerminal();
+    int reported = -1; // the last percentage written
+
+    for (int z = 0; z < depth; ++z) {
+        Voxel* slice = voxels.data() + z * sliceSize;
+        for (std::size_t i = 0; i < sliceSize; ++i) {
+            // Values above 4095 have density 1.0 and count as 4095.
+            const std::uint16_t v = std::min<std::uint16_t>(slice[i].sample, MAX_SAMPLE);
+            slice[i].sample = v;
+            ++counts[v];
+        }
+        const int percent = progressPercent(z, depth);
+        if (percentReportDue(percent, reported, toTerminal)) {
+            printInPlace("\r- Preparing data (" + std::to_string(percent) + "%) ...");
+            reported = percent;
+        }
     }
-
-    const std::uint64_t count = datSampleCount(uWidth, uHeight, uDepth);
-    const std::uint64_t held = datSamplesHeld(in, count);
-    std::string reason = refuseCutDat(held, count);
-    if (reason.empty())
-        reason = refuseSampleCount(count);
-    std::vector<Voxel> vecVoxels;
-    if (reason.empty() && !allocateSamples(count, vecVoxels))
-        reason = "Not enough memory for the " + std::to_string(count) + " samples it announces.";
-    if (!reason.empty()) {
-        logFileError("Error loading file.", reason);
-        return false;
-    }
-
-    // The samples are read straight into the voxels: one buffer, two bytes a grid point.
-    readDatSamples(in, reinterpret_cast<std::uint16_t*>(vecVoxels.data()), vecVoxels.size());
-    logProgress("File loaded.");
-    if (held < count)
-        logWarning("The file ends after " + std::to_string(held) + " of " + std::to_string(count) +
-                   " samples; the rest are shown as 0.");
-
-    voxels.swap(vecVoxels);
-    width = static_cast<int32_t>(uWidth);
-    height = static_cast<int32_t>(uHeight);
-    depth = static_cast<int32_t>(uDepth);
-    // The samples are the file's values in its own order, without orientation.
-    geometry = ScanGeometry();
-    geometry.fileSize[0] = width;
-    geometry.fileSize[1] = height;
-    geometry.fileSize[2] = depth;
-    prepare();
-    return true;
+    logEmptyLine();
+    logProgress("Data prepared.");
+    loaded = true;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The data set in memory: sample counts, one 12-bit sample per grid point (x fastest, then y,
 // then z), its density being sample / 4095, and a histogram of the samples. Filled once by
-// load().
+// load(). Its methods are kept by concept: Volume.cpp (the samples held, sized and prepared),
+// VolumeLoad.cpp (load: which kind of file), VolumeDat.cpp (".dat") and VolumeScan.cpp (scan
+// files and DICOM).
 #include "ScanFile.h"
 #include "ScanGeometry.h"
 
@@ -13,8 +15,8 @@
 
 class Volume {
 public:
-    static constexpr int HISTOGRAM_BINS = 4096;  // one bin per raw sample value 0..4095
-    static constexpr unsigned MAX_SAMPLE = 4095; // largest 12-bit sample: density 1.0
+    static constexpr int HISTOGRAM_BINS = 4096;            // one bin per raw sample value 0..4095
+    static constexpr unsigned MAX_SAMPLE = LARGEST_SAMPLE; // largest 12-bit sample: density 1.0
 
     // 0..1: a sample 0..4095 divided by 4095 in double, then rounded to float.
     static float densityOf(std::uint16_t sample) { return float(sample / double(MAX_SAMPLE)); }

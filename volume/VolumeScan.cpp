@@ -1,43 +1,16 @@
-// Opening a data set's file of any kind: ".dat" with its companion ".ini", scan files and
-// DICOM folders and files.
+// Loading scan files and DICOM data: the file's values read, mapped to 12-bit samples and
+// brought to the standard orientation.
 #include "Volume.h"
 
 #include "../core/Console.h"
-#include "../core/RegularFile.h"
-#include "DatReader.h"
 #include "ScanFile.h"
-#include "SpacingFile.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <new>
 #include <sstream>
 
 namespace {
-
-bool isDatName(const std::string& path)
-{
-    std::string extension = std::filesystem::path(path).extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    return extension == ".dat";
-}
-
-// Whether the file is exactly as long as the ".dat" header at its start announces.
-bool isExactDat(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    unsigned uWidth = 0, uHeight = 0, uDepth = 0;
-    return readDatHeader(file, uWidth, uHeight, uDepth) &&
-           regularFileSize(path) ==
-               DAT_HEADER_BYTES + sizeof(std::uint16_t) * datSampleCount(uWidth, uHeight, uDepth);
-}
 
 // A value of the mapping line: integers as integers, others with up to seven digits.
 std::string valueText(double value)
@@ -75,56 +48,6 @@ ScanGeometry scanGeometryOf(const ScanData& scan, const AxisOrder& order,
 }
 
 } // namespace
-
-void Volume::load(const std::string& path, int series)
-{
-    logProgress("Loading file '" + path + "' ... ");
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        if (isDatName(path))
-            logFileError("Error loading file.", "'" + path + "' is a folder, not a file.");
-        else
-            loadScan(path, FileKind::Dicom, series);
-        return;
-    }
-    const FileKind kind = recogniseFile(path);
-    if (kind == FileKind::Dat) {
-        loadDatFile(path);
-        return;
-    }
-    if (kind != FileKind::Unknown) {
-        loadScan(path, kind, series);
-        return;
-    }
-    // ".dat" has no signature: a file of another name opens as one only when its size is
-    // exactly what its header announces. A file that cannot be read is refused with the
-    // system's reason, not taken for one of no known format.
-    std::string reason = refuseUnlessReadableFile(path);
-    if (reason.empty() && isExactDat(path))
-        loadDatFile(path);
-    else
-        logFileError("Error loading file.",
-                     reason.empty() ? "The file is not in a format this program reads." : reason);
-}
-
-void Volume::loadDatFile(const std::string& path)
-{
-    const std::string notFile = refuseUnlessReadableFile(path);
-    if (!notFile.empty()) {
-        logFileError("Error loading file.", notFile);
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        logFileError("Error loading file.", std::strerror(errno)); // the system's reason
-        return;
-    }
-    if (!loadDat(file))
-        return;
-    const std::string iniPath = companionIniPath(path);
-    spacing = spacingValues(readSpacing(iniPath), iniPath);
-    std::copy(spacing.begin(), spacing.end(), geometry.spacing);
-}
 
 void Volume::loadScan(const std::string& path, FileKind kind, int series)
 {
