@@ -119,20 +119,21 @@ namespace {
 
 void drawViews(int W, int H)
 {
-    glEnable(GL_TEXTURE_3D);
     const ViewId maximised = viewState.maximisedView;
-    if (maximised == NoView) {
-        drawSliceView(TopView, viewRect(TopView, false, W, H));
-        drawVolumeImage(viewRect(VolumeView, false, W, H));
-        drawSliceView(SideView, viewRect(SideView, false, W, H));
-        drawSliceView(FrontView, viewRect(FrontView, false, W, H));
-        drawViewFrames(W, H);
-    } else if (maximised == VolumeView) {
-        drawVolumeImage(viewRect(VolumeView, true, W, H));
-    } else {
-        drawSliceView(maximised, viewRect(maximised, true, W, H));
+    {
+        const EnableScope volume(GL_TEXTURE_3D, true);
+        if (maximised == NoView) {
+            drawSliceView(TopView, viewRect(TopView, false, W, H));
+            drawVolumeImage(viewRect(VolumeView, false, W, H));
+            drawSliceView(SideView, viewRect(SideView, false, W, H));
+            drawSliceView(FrontView, viewRect(FrontView, false, W, H));
+            drawViewFrames(W, H);
+        } else if (maximised == VolumeView) {
+            drawVolumeImage(viewRect(VolumeView, true, W, H));
+        } else {
+            drawSliceView(maximised, viewRect(maximised, true, W, H));
+        }
     }
-    glDisable(GL_TEXTURE_3D);
 
     // Each of these sets plain colours of its own; one switch to them serves all.
     const PlainColours plain;
@@ -150,6 +151,11 @@ void setFrameBaseline()
 {
     useShaderMode(LookupMode);
     setPixelProjection(layout.viewportWidth, layout.viewportHeight);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glEnable(GL_TEXTURE_1D);
+    for (GLenum off :
+         {GL_TEXTURE_2D, GL_TEXTURE_3D, GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST})
+        glDisable(off);
 }
 
 void drawFrame(bool runPendingPass)

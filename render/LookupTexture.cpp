@@ -5,6 +5,7 @@
 #include "../transfer/TransferFunktion.h"
 #include "../view/EmptySpace.h"
 #include "EmptySpaceTexture.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 
@@ -24,12 +25,10 @@ int passUploads = 0;
 void useLookupTable(TransferFunktion& transferFunction)
 {
     useShaderMode(LookupMode);
-    glEnable(GL_TEXTURE_1D);
-    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
     const std::vector<float>& table = transferFunction.buildLookupTable();
     const std::uint64_t version = transferFunction.getLookupTableVersion();
     if (version != uploadedVersion) {
-        glBindTexture(GL_TEXTURE_1D, lutTexture);
+        const TextureUnitScope unit(LUT_UNIT, GL_TEXTURE_1D, lutTexture);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table.data());
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -46,15 +45,11 @@ void usePassLookupTable(TransferFunktion& transferFunction, float exponent)
     if (version != passVersion || exponent != passExponent) {
         // 16 bits a channel: the opacities of fine steps are small.
         const std::vector<float> corrected = opacityCorrected(table, LUT_ENTRIES, exponent);
-        GLint active = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-        glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
-        glBindTexture(GL_TEXTURE_1D, passLutTexture);
+        const TextureUnitScope unit(PASS_LUT_UNIT, GL_TEXTURE_1D, passLutTexture);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA16, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT,
                      corrected.data());
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GLenum(active));
         passVersion = version;
         passExponent = exponent;
         ++passUploads;

@@ -3,14 +3,13 @@
 // transfer function's table, uploaded only when the table's version changed.
 class TransferFunktion;
 
-// Leaves lookup mode, GL_TEXTURE_1D enabled and LUT_UNIT active, as the frame's drawing
-// steps expect; uploads the table first when it is not the one last uploaded, and lets the
-// empty-space grid follow the table and the volume.
+// Leaves lookup mode; uploads the table when it is not the one last uploaded, and lets the
+// empty-space grid follow the table and the volume. The active unit and the bindings stay.
 void useLookupTable(TransferFunktion& transferFunction);
 
 // Lets the additive ray cast's table follow the transfer function's and a pass's samples,
 // `exponent` times the distance apart that the table's opacities are for: respecifies
-// passLutTexture when either changed. The active texture unit stays.
+// passLutTexture when either changed. The active unit and the bindings stay.
 void usePassLookupTable(TransferFunktion& transferFunction, float exponent);
 
 // Tables uploaded so far: the transfer function's, and the ray cast's.
