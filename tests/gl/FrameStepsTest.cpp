@@ -189,6 +189,7 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
     };
     const Step steps[] = {
         {"editor strip", drawEditorStrip},
+        {"editor strip from its lists", drawEditorStripDirectly}, // the kept image's drawing
         {"lookup table", [] { useLookupTable(*transferFunction); }},
         {"ray-cast pass", runRayCastPass},
         {"slice view", [] { drawSliceView(TopView, viewRect(TopView, false, W, H)); }},
