@@ -113,6 +113,10 @@ void switchOver(const GlBaseline& b)
     glBlendFunc(GL_ONE, GL_ONE);
 }
 
+// The attribute groups that hold what switchOver changes, pushed so that the test puts it back.
+const GLbitfield SWITCHED_STATE =
+    GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT;
+
 ::testing::AssertionResult sameBaseline(const GlBaseline& want, const GlBaseline& got)
 {
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
@@ -211,7 +215,7 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
             requestRender(REFINE_ONCE);  // the whole frame's pass too
             forgetUploadedLookupTable(); // each table is bound and uploaded again
             setFrameBaseline();
-            glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+            glPushAttrib(SWITCHED_STATE);
             if (switched)
                 switchOver(readBaseline());
             const GlBaseline found = readBaseline();
@@ -225,7 +229,7 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
 TEST_F(FrameSteps, TheFrameSetsItsBaselineWhateverItFinds)
 {
     setFrameBaseline();
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT);
+    glPushAttrib(SWITCHED_STATE);
     switchOver(readBaseline());
     setFrameBaseline();
     const GlBaseline b = readBaseline();
