@@ -117,20 +117,21 @@ namespace {
 
 void drawViews(const Viewer& v, int W, int H)
 {
-    glEnable(GL_TEXTURE_3D);
     const ViewId maximised = v.views.maximisedView;
-    if (maximised == NoView) {
-        drawSliceView(v, TopView, viewRect(TopView, false, W, H));
-        drawVolumeImage(v, viewRect(VolumeView, false, W, H));
-        drawSliceView(v, SideView, viewRect(SideView, false, W, H));
-        drawSliceView(v, FrontView, viewRect(FrontView, false, W, H));
-        drawViewFrames(W, H);
-    } else if (maximised == VolumeView) {
-        drawVolumeImage(v, viewRect(VolumeView, true, W, H));
-    } else {
-        drawSliceView(v, maximised, viewRect(maximised, true, W, H));
+    {
+        const EnableScope volume(GL_TEXTURE_3D, true);
+        if (maximised == NoView) {
+            drawSliceView(v, TopView, viewRect(TopView, false, W, H));
+            drawVolumeImage(v, viewRect(VolumeView, false, W, H));
+            drawSliceView(v, SideView, viewRect(SideView, false, W, H));
+            drawSliceView(v, FrontView, viewRect(FrontView, false, W, H));
+            drawViewFrames(W, H);
+        } else if (maximised == VolumeView) {
+            drawVolumeImage(v, viewRect(VolumeView, true, W, H));
+        } else {
+            drawSliceView(v, maximised, viewRect(maximised, true, W, H));
+        }
     }
-    glDisable(GL_TEXTURE_3D);
 
     // Each of these sets plain colours of its own; one switch to them serves all.
     const PlainColours plain;
@@ -148,6 +149,11 @@ void setFrameBaseline(const ViewLayoutState& layout)
 {
     useShaderMode(LookupMode);
     setPixelProjection(layout.viewportWidth, layout.viewportHeight);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glEnable(GL_TEXTURE_1D);
+    for (GLenum off :
+         {GL_TEXTURE_2D, GL_TEXTURE_3D, GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST})
+        glDisable(off);
 }
 
 void drawFrame(Viewer& v, bool runPendingPass)
@@ -159,8 +165,6 @@ void drawFrame(Viewer& v, bool runPendingPass)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     setClippingUniforms(v.views);
     drawEditorStrip(v);
-
-    useLookupTable();
 
     if (passDue)
         runRayCastPass(v);

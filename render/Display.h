@@ -18,7 +18,11 @@ void drawFrame(Viewer& v, bool runPendingPass);
 
 // The frame's baseline, set once at its start; every step finds it and leaves it as it was:
 // lookup mode, the pixel projection of the drawing area with an identity modelview (selected),
-// and the viewport and framebuffer the caller chose.
+// and the viewport and framebuffer the caller chose; LUT_UNIT active, with GL_TEXTURE_1D
+// enabled on it and GL_TEXTURE_2D and GL_TEXTURE_3D not; GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE
+// and GL_SCISSOR_TEST disabled. No target is enabled on another unit (GL's start; steps switch
+// targets only on the active unit, in scopes), and each unit holds the textures GpuResources.h
+// names for it.
 void setFrameBaseline(const ViewLayoutState& layout);
 
 // Steps of the frame that have no file of their own, in the frame's order.

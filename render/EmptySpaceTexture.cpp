@@ -3,6 +3,7 @@
 #include "../view/EmptySpace.h"
 
 #include "EmptySpaceTexture.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 
@@ -36,10 +37,7 @@ void refreshEmptySpace(const float* table, std::uint64_t tableVersion)
     occupancyStale = false;
     uploadedVersion = tableVersion;
     const std::vector<std::uint8_t> texels = blockTexels(blockGrid, table);
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
+    const TextureUnitScope unit(EMPTY_SPACE_UNIT);
     glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, blockGrid.count[0], blockGrid.count[1],
                  blockGrid.count[2], 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    glActiveTexture(GLenum(active));
 }

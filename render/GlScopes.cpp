@@ -71,18 +71,73 @@ ReadFramebufferScope::~ReadFramebufferScope()
     glBindFramebufferEXT(GL_READ_FRAMEBUFFER_EXT, GLuint(m_read));
 }
 
+EnableScope::EnableScope(GLenum capability, bool enabled)
+    : m_capability(capability), m_enabled(enabled), m_before(glIsEnabled(capability) == GL_TRUE)
+{
+    if (m_enabled != m_before)
+        (m_enabled ? glEnable : glDisable)(m_capability);
+}
+
+EnableScope::~EnableScope()
+{
+    if (m_enabled != m_before)
+        (m_before ? glEnable : glDisable)(m_capability);
+}
+
+namespace {
+
+GLenum bindingOf(GLenum target)
+{
+    switch (target) {
+    case GL_TEXTURE_1D: return GL_TEXTURE_BINDING_1D;
+    case GL_TEXTURE_3D: return GL_TEXTURE_BINDING_3D;
+    default: return GL_TEXTURE_BINDING_2D;
+    }
+}
+
+} // namespace
+
+TextureUnitScope::TextureUnitScope(int unit) : m_unit(GLenum(GL_TEXTURE0 + unit))
+{
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_active);
+    glActiveTexture(m_unit);
+}
+
+TextureUnitScope::TextureUnitScope(int unit, GLenum target, GLuint texture) : TextureUnitScope(unit)
+{
+    m_target = target;
+    glGetIntegerv(bindingOf(target), &m_texture);
+    glBindTexture(target, texture);
+}
+
+TextureUnitScope::~TextureUnitScope()
+{
+    if (m_target != 0) {
+        glActiveTexture(m_unit);
+        glBindTexture(m_target, GLuint(m_texture));
+    }
+    glActiveTexture(GLenum(m_active));
+}
+
+ScissorScope::ScissorScope(int x, int y, int width, int height)
+{
+    glGetIntegerv(GL_SCISSOR_BOX, m_box);
+    glScissor(x, y, width, height);
+}
+
+ScissorScope::~ScissorScope()
+{
+    glScissor(m_box[0], m_box[1], m_box[2], m_box[3]);
+}
+
 BlendScope::BlendScope()
 {
-    m_enabled = glIsEnabled(GL_BLEND);
     glGetIntegerv(GL_BLEND_SRC_RGB, &m_source);
     glGetIntegerv(GL_BLEND_DST_RGB, &m_destination);
-    glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 BlendScope::~BlendScope()
 {
     glBlendFunc(GLenum(m_source), GLenum(m_destination));
-    if (!m_enabled)
-        glDisable(GL_BLEND);
 }

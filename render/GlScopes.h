@@ -1,7 +1,7 @@
 #pragma once
 // Scopes for one drawing step: each sets a piece of GL state for the step and puts back what it
 // found when the step ends, so that no step leaves anything for the next (PlainColours in
-// GpuResources.h is built on ShaderModeScope).
+// GpuResources.h is built on ShaderModeScope and TextureUnitScope).
 #include "ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -69,6 +69,51 @@ private:
     GLint m_read = 0;
 };
 
+// A capability switched on or off for the step (glEnable, glDisable); the switch before comes
+// back. Texture targets are switched on the active unit.
+class EnableScope {
+public:
+    EnableScope(GLenum capability, bool enabled);
+    ~EnableScope();
+    EnableScope(const EnableScope&) = delete;
+    EnableScope& operator=(const EnableScope&) = delete;
+
+private:
+    GLenum m_capability;
+    bool m_enabled, m_before;
+};
+
+// A texture unit active for the step, with a texture bound to one of its targets where one is
+// given; the unit active before and that target's binding before come back.
+class TextureUnitScope {
+public:
+    explicit TextureUnitScope(int unit);
+    TextureUnitScope(int unit, GLenum target, GLuint texture);
+    ~TextureUnitScope();
+    TextureUnitScope(const TextureUnitScope&) = delete;
+    TextureUnitScope& operator=(const TextureUnitScope&) = delete;
+
+private:
+    GLenum m_unit;
+    GLint m_active = GL_TEXTURE0;
+    GLenum m_target = 0; // none bound
+    GLint m_texture = 0;
+};
+
+// Drawing cut to a box of window pixels for the step; the scissor test's switch and box before
+// come back.
+class ScissorScope {
+public:
+    ScissorScope(int x, int y, int width, int height);
+    ~ScissorScope();
+    ScissorScope(const ScissorScope&) = delete;
+    ScissorScope& operator=(const ScissorScope&) = delete;
+
+private:
+    EnableScope m_test{GL_SCISSOR_TEST, true};
+    GLint m_box[4] = {};
+};
+
 // Blending with the source's alpha over what is drawn for the step; the switch and the factors
 // before come back.
 class BlendScope {
@@ -79,6 +124,6 @@ public:
     BlendScope& operator=(const BlendScope&) = delete;
 
 private:
-    GLboolean m_enabled = GL_FALSE;
+    EnableScope m_blend{GL_BLEND, true};
     GLint m_source = GL_ONE, m_destination = GL_ZERO;
 };

@@ -146,21 +146,6 @@ void setUpTextures(const ViewLayoutState& layout)
 
 } // namespace
 
-PlainColours::PlainColours()
-{
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &m_activeUnit);
-    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
-}
-
-PlainColours::~PlainColours()
-{
-    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, GLuint(m_texture));
-    glActiveTexture(GLenum(m_activeUnit));
-}
-
 RayCastTargets createRayCastTargets(int width, int height)
 {
     RayCastTargets targets;

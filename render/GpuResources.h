@@ -46,14 +46,13 @@ char* readTextFile(const char* name);
 // active unit and unit 2's texture it found.
 class PlainColours {
 public:
-    PlainColours();
-    ~PlainColours();
+    PlainColours() = default;
     PlainColours(const PlainColours&) = delete;
     PlainColours& operator=(const PlainColours&) = delete;
 
 private:
     ShaderModeScope m_mode{PlainMode};
-    GLint m_activeUnit = 0, m_texture = 0;
+    TextureUnitScope m_white{PATTERN_UNIT, GL_TEXTURE_2D, whiteTexture};
 };
 
 // Both targets at width x height, GL_LINEAR, clamped to their edges; the active unit's 2D

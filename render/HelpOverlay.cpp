@@ -25,7 +25,8 @@ void text(float x, float y, const char* string)
 void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
 {
     const PlainColours plain;
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+    // The colour and the raster position; the blending has a scope of its own.
+    glPushAttrib(GL_CURRENT_BIT);
     const float w = float(W), h = float(viewsHeightExact(H));
     {
         const BlendScope blend;

@@ -3,6 +3,7 @@
 
 #include "../transfer/LookupTable.h"
 #include "../transfer/TransferFunktion.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 #include "ShaderProgram.h"
 
@@ -25,23 +26,12 @@ void updateLookupTable(TransferFunktion& transferFunction)
     const std::uint64_t version = transferFunction.getLookupTableVersion();
     if (version == uploadedVersion)
         return;
-    GLint active = 0;
-    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    const TextureUnitScope unit(LUT_UNIT, GL_TEXTURE_1D, lutTexture);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table.data());
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glActiveTexture(GLenum(active));
     uploadedVersion = version;
     ++uploads;
-}
-
-void useLookupTable()
-{
-    useShaderMode(LookupMode);
-    glEnable(GL_TEXTURE_1D);
-    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
 }
 
 void updatePassLookupTable(TransferFunktion& transferFunction, float exponent)
@@ -51,15 +41,11 @@ void updatePassLookupTable(TransferFunktion& transferFunction, float exponent)
     if (version != passVersion || exponent != passExponent) {
         // 16 bits a channel: the opacities of fine steps are small.
         const std::vector<float> corrected = opacityCorrected(table, LUT_ENTRIES, exponent);
-        GLint active = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-        glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
-        glBindTexture(GL_TEXTURE_1D, passLutTexture);
+        const TextureUnitScope unit(PASS_LUT_UNIT, GL_TEXTURE_1D, passLutTexture);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA16, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT,
                      corrected.data());
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glActiveTexture(GLenum(active));
         passVersion = version;
         passExponent = exponent;
         ++passUploads;

@@ -5,15 +5,12 @@
 class TransferFunktion;
 
 // Uploads the first 4096 entries of the transfer function's table when it is not the one last
-// uploaded; the active texture unit stays.
+// uploaded. The active unit and the bindings stay.
 void updateLookupTable(TransferFunktion& transferFunction);
-// Leaves lookup mode, GL_TEXTURE_1D enabled and LUT_UNIT active, as the frame's drawing steps
-// expect.
-void useLookupTable();
 
 // Lets the additive ray cast's table follow the transfer function's and a pass's samples,
 // `exponent` times the distance apart that the table's opacities are for: respecifies
-// passLutTexture when either changed. The active texture unit stays.
+// passLutTexture when either changed. The active unit and the bindings stay.
 void updatePassLookupTable(TransferFunktion& transferFunction, float exponent);
 
 // Tables uploaded so far: the transfer function's, and the ray cast's.

@@ -101,12 +101,10 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     glMultMatrixf(v.camera.rotationMatrix);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glEnable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
+    const EnableScope culling(GL_CULL_FACE, true);
+    const EnableScope no2DTexture(GL_TEXTURE_2D, false);
     // Only the image's part of the targets is cleared: the rest is never shown.
-    glPushAttrib(GL_SCISSOR_BIT);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(0, 0, size.width, size.height);
+    const ScissorScope image(0, 0, size.width, size.height);
 
     // Exit points: the back faces; outside the cube stays opaque red.
     glCullFace(GL_FRONT);
@@ -121,10 +119,6 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     glClear(GL_COLOR_BUFFER_BIT);
     useShaderMode(RayCastMode);
     drawColorCube(v.geometry.boxHalfExtents);
-
-    glPopAttrib();
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
 }
 
 void runRayCastPass(Viewer& v)
@@ -146,8 +140,7 @@ void runRayCastPass(Viewer& v)
 void drawVolumeImage(const Viewer& v, const ViewRect& rect)
 {
     const ShaderModeScope plain(PlainMode);
-    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, rayCastTargets.rayCastTexture);
+    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, rayCastTargets.rayCastTexture);
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the targets the last pass filled, over the whole rectangle: the image holds
     // the camera's extents whatever its size.
@@ -164,5 +157,4 @@ void drawVolumeImage(const Viewer& v, const ViewRect& rect)
     glTexCoord2f(span.low[0], span.high[1]);
     glVertex2f(rect.left, rect.bottom);
     glEnd();
-    glBindTexture(GL_TEXTURE_2D, patternTexture);
 }

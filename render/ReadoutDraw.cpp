@@ -92,22 +92,15 @@ void drawReadoutLine(const ReadoutLine& line, float left, float right, float bot
     // Cut the text where the rectangle ends, in window pixels of the viewport in use.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    GLint box[4];
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
     const float sx = float(viewport[2]) / float(layout.viewportWidth);
     const float sy = float(viewport[3]) / float(layout.viewportHeight);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport[0] + GLint(left * sx),
-              viewport[1] + GLint((layout.viewportHeight - bottom) * sy),
-              GLsizei((right - left) * sx), GLsizei((bottom - line.bandTop) * sy));
+    const ScissorScope cut(viewport[0] + GLint(left * sx),
+                           viewport[1] + GLint((layout.viewportHeight - bottom) * sy),
+                           GLsizei((right - left) * sx), GLsizei((bottom - line.bandTop) * sy));
     glColor3f(1.0f, 1.0f, 1.0f);
     drawText(line.font, line.text, left + float(BAND_PADDING), bottom - float(BAND_DESCENT));
     // The text is drawn before the scissor goes.
     glFlush();
-    glScissor(box[0], box[1], box[2], box[3]);
-    if (!scissor)
-        glDisable(GL_SCISSOR_TEST);
 }
 
 std::string sampleLineAt(const Volume& volume, const PointedSample& pointed)

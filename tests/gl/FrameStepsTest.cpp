@@ -1,11 +1,15 @@
 // Each step of a frame finds the baseline GL state the frame sets and leaves it as it was: the
 // shader mode and its program, both matrices and the one selected, the viewport and the bound
-// framebuffers. No step relies on what another left.
+// framebuffers, the active texture unit, the units' bindings and enabled targets, and the
+// capabilities steps switch. No step relies on what another left.
 #include "../../app/OpenDataSet.h"
 #include "../../render/ClipPlaneDraw.h"
+#include "../../render/CrosshairDraw.h"
 #include "../../render/DerivedData.h"
 #include "../../render/Display.h"
 #include "../../render/EditorStrip.h"
+#include "../../render/GpuResources.h"
+#include "../../render/HelpOverlay.h"
 #include "../../render/LookupTexture.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ReadoutDraw.h"
@@ -27,11 +31,20 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 namespace {
 
 const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
 const int H = 768;
+
+// Units 0 (used by no step) to the last the frame uses, each with its three targets.
+const int UNITS = PASS_LUT_UNIT + 1;
+const GLenum TARGETS[3] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D};
+const GLenum BINDINGS[3] = {GL_TEXTURE_BINDING_1D, GL_TEXTURE_BINDING_2D, GL_TEXTURE_BINDING_3D};
+const char* const TARGET_NAMES[3] = {"1D", "2D", "3D"};
+const GLenum CAPABILITIES[4] = {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST};
+const char* const CAPABILITY_NAMES[4] = {"blend", "depth test", "cull face", "scissor test"};
 
 struct GlBaseline {
     ShaderMode mode;
@@ -39,6 +52,12 @@ struct GlBaseline {
     GLfloat projection[16], modelview[16];
     GLint viewport[4];
     GLint drawFramebuffer, readFramebuffer;
+    GLint activeUnit;
+    GLint bound[UNITS][3];
+    GLboolean enabled[UNITS][3];
+    GLboolean capabilities[4];
+    GLint scissorBox[4];
+    GLint blendSource, blendDestination;
 };
 
 GlBaseline readBaseline()
@@ -54,18 +73,61 @@ GlBaseline readBaseline()
     glGetIntegerv(GL_VIEWPORT, b.viewport);
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING_EXT, &b.drawFramebuffer);
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING_EXT, &b.readFramebuffer);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &b.activeUnit);
+    for (int unit = 0; unit < UNITS; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        for (int t = 0; t < 3; ++t) {
+            glGetIntegerv(BINDINGS[t], &b.bound[unit][t]);
+            b.enabled[unit][t] = glIsEnabled(TARGETS[t]);
+        }
+    }
+    glActiveTexture(GLenum(b.activeUnit));
+    for (int c = 0; c < 4; ++c)
+        b.capabilities[c] = glIsEnabled(CAPABILITIES[c]);
+    glGetIntegerv(GL_SCISSOR_BOX, b.scissorBox);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &b.blendSource);
+    glGetIntegerv(GL_BLEND_DST_RGB, &b.blendDestination);
     return b;
 }
+
+// Everything the steps' scopes put back set the other way from the baseline, so that a step
+// that sets a fixed value instead is seen: unit 0 active, every target on every unit and every
+// capability switched over, another scissor box and blending, and the units whose textures
+// steps bind holding other textures of the same targets.
+void switchOver(const GlBaseline& b)
+{
+    for (int unit = 0; unit < UNITS; ++unit) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+        for (int t = 0; t < 3; ++t)
+            (b.enabled[unit][t] ? glDisable : glEnable)(TARGETS[t]);
+    }
+    glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
+    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
+    glBindTexture(GL_TEXTURE_1D, passLutTexture);
+    glActiveTexture(GL_TEXTURE0);
+    for (int c = 0; c < 4; ++c)
+        (b.capabilities[c] ? glDisable : glEnable)(CAPABILITIES[c]);
+    glScissor(1, 2, 3, 4);
+    glBlendFunc(GL_ONE, GL_ONE);
+}
+
+// The attribute groups that hold what switchOver changes, pushed so that the test puts it back.
+const GLbitfield SWITCHED_STATE =
+    GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_SCISSOR_BIT | GL_COLOR_BUFFER_BIT;
 
 ::testing::AssertionResult sameBaseline(const GlBaseline& want, const GlBaseline& got)
 {
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    const auto differs = [&](const char* what, bool same) {
-        if (!same) {
-            if (result)
-                result = ::testing::AssertionFailure() << "changed:";
-            result << ' ' << what;
-        }
+    const auto differs = [&](const std::string& what, bool same) {
+        if (same)
+            return;
+        if (result)
+            result = ::testing::AssertionFailure() << "changed: " << what;
+        else
+            result << ", " << what;
     };
     differs("shader mode", want.mode == got.mode);
     differs("program", want.program == got.program);
@@ -78,6 +140,20 @@ GlBaseline readBaseline()
     differs("viewport", std::memcmp(want.viewport, got.viewport, sizeof want.viewport) == 0);
     differs("draw framebuffer", want.drawFramebuffer == got.drawFramebuffer);
     differs("read framebuffer", want.readFramebuffer == got.readFramebuffer);
+    differs("active unit", want.activeUnit == got.activeUnit);
+    for (int unit = 0; unit < UNITS; ++unit)
+        for (int t = 0; t < 3; ++t) {
+            const std::string target =
+                std::string(TARGET_NAMES[t]) + " of unit " + std::to_string(unit);
+            differs(target + " bound", want.bound[unit][t] == got.bound[unit][t]);
+            differs(target + " enabled", want.enabled[unit][t] == got.enabled[unit][t]);
+        }
+    for (int c = 0; c < 4; ++c)
+        differs(CAPABILITY_NAMES[c], want.capabilities[c] == got.capabilities[c]);
+    differs("scissor box",
+            std::memcmp(want.scissorBox, got.scissorBox, sizeof want.scissorBox) == 0);
+    differs("blend factors",
+            want.blendSource == got.blendSource && want.blendDestination == got.blendDestination);
     return result;
 }
 
@@ -114,28 +190,55 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
     struct Step {
         const char* name;
         std::function<void()> draw;
+        bool setsBaseline = false; // the whole frame sets it itself, whatever it finds
     };
     const Step steps[] = {
         {"derive step", [] { updateDerivedData(app.viewer, true); }},
         {"editor strip", [] { drawEditorStrip(app.viewer); }},
-        {"lookup table", [] { useLookupTable(); }},
+        {"editor strip from its lists", drawEditorStripDirectly}, // the kept image's drawing
         {"ray-cast pass", [] { runRayCastPass(app.viewer); }},
         {"slice view", [] { drawSliceView(app.viewer, TopView, viewRect(TopView, false, W, H)); }},
         {"3D view image", [] { drawVolumeImage(app.viewer, viewRect(VolumeView, false, W, H)); }},
         {"view frames", [] { drawViewFrames(W, H); }},
+        {"slice lines", [] { drawCrosshairs(app.viewer, NoView, W, H); }},
         {"clipping overlay", [] { drawClipOverlay(app.viewer); }},
         {"labels", [] { drawViewLabels(app.viewer, NoView, W, H); }},
         {"orientation letters", [] { drawOrientationLetters(app.viewer, W, H); }},
         {"pointer readout", [] { drawPointerReadout(app.viewer, W, H); }},
-        {"the whole frame", [] { drawFrame(app.viewer, true); }},
+        {"help", [] { drawHelpOverlay(app.viewer.help, W, H); }},
+        {"the whole frame", [] { drawFrame(app.viewer, true); }, true},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.name);
-        requestRender(app.viewer.rayCast, REFINE_ONCE); // the whole frame's pass too
-        setFrameBaseline(app.viewer.layout);
-        const GlBaseline baseline = readBaseline();
-        step.draw();
-        EXPECT_TRUE(sameBaseline(baseline, readBaseline()));
-        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    }
+    for (const bool switched : {false, true})
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(step.name) + (switched ? ", switched over" : ""));
+            if (switched && step.setsBaseline)
+                continue;
+            requestRender(app.viewer.rayCast, REFINE_ONCE); // the whole frame's pass too
+            forgetUploadedLookupTable(); // each table is bound and uploaded again
+            setFrameBaseline(app.viewer.layout);
+            glPushAttrib(SWITCHED_STATE);
+            if (switched)
+                switchOver(readBaseline());
+            const GlBaseline found = readBaseline();
+            step.draw();
+            EXPECT_TRUE(sameBaseline(found, readBaseline()));
+            EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+            glPopAttrib();
+        }
+}
+
+TEST_F(FrameSteps, TheFrameSetsItsBaselineWhateverItFinds)
+{
+    setFrameBaseline(app.viewer.layout);
+    glPushAttrib(SWITCHED_STATE);
+    switchOver(readBaseline());
+    setFrameBaseline(app.viewer.layout);
+    const GlBaseline b = readBaseline();
+    glPopAttrib();
+    EXPECT_EQ(b.activeUnit, GL_TEXTURE0 + LUT_UNIT);
+    EXPECT_TRUE(b.enabled[LUT_UNIT][0]);
+    EXPECT_FALSE(b.enabled[LUT_UNIT][1]);
+    EXPECT_FALSE(b.enabled[LUT_UNIT][2]);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_FALSE(b.capabilities[c]) << CAPABILITY_NAMES[c];
 }
