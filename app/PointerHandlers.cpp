@@ -143,7 +143,7 @@ void mouseButton(int button, int state, int x, int y)
     p.rightDragActive = down && (p.rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
 
     if (button == GLUT_LEFT_BUTTON && !down)
-        pickClipPoint(app.viewer, volumeTexture != 0);
+        pickClipPoint(app.viewer, gpu.volumeTexture != 0);
     // A left press in a slice view links the slices until any release, except while a
     // clipping plane is being placed: then left presses there are its picks alone.
     if (!down) {

@@ -53,7 +53,7 @@ void setClippingUniforms(const ViewState& v)
 bool viewsDrawable(const Volume& volume)
 {
     return volume.hasData() && volume.getWidth() > 0 && volume.getHeight() > 0 &&
-           volume.getDepth() > 0 && volumeTexture != 0 && GLEW_EXT_texture3D;
+           volume.getDepth() > 0 && gpu.volumeTexture != 0 && GLEW_EXT_texture3D;
 }
 
 void drawLabel(const Volume& volume, ViewId view, float slice, float x, float y)

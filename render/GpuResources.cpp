@@ -16,13 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 
-GLuint lutTexture = 0;
-GLuint passLutTexture = 0;
-GLuint patternTexture = 0;
-GLuint whiteTexture = 0;
-GLuint volumeTexture = 0;
-GLuint occupancyTexture = 0;
-RayCastTargets rayCastTargets;
+GpuObjects gpu;
 
 namespace {
 
@@ -83,9 +77,9 @@ GLuint createFramebuffer(GLuint colourTexture)
 void setUpOccupancyTexture()
 {
     const GLubyte everything[4] = {255, 0, 0, 255};
-    glGenTextures(1, &occupancyTexture);
+    glGenTextures(1, &gpu.occupancyTexture);
     glActiveTexture(GL_TEXTURE0 + EMPTY_SPACE_UNIT);
-    glBindTexture(GL_TEXTURE_3D, occupancyTexture);
+    glBindTexture(GL_TEXTURE_3D, gpu.occupancyTexture);
     glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, everything);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -96,19 +90,19 @@ void setUpOccupancyTexture()
 
 void setUpTextures(const ViewLayoutState& layout)
 {
-    glGenTextures(1, &lutTexture);
+    glGenTextures(1, &gpu.lutTexture);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    glBindTexture(GL_TEXTURE_1D, gpu.lutTexture);
     checkGl("Could not bind texture: ");
 
-    glGenTextures(1, &passLutTexture);
+    glGenTextures(1, &gpu.passLutTexture);
     glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
-    glBindTexture(GL_TEXTURE_1D, passLutTexture);
+    glBindTexture(GL_TEXTURE_1D, gpu.passLutTexture);
     checkGl("Could not bind texture: ");
 
-    glGenTextures(1, &patternTexture);
+    glGenTextures(1, &gpu.patternTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.patternTexture);
     checkGl("Could not bind texture: ");
     fillPattern();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, PATTERN_SIZE, PATTERN_SIZE, 0, GL_RGBA, GL_FLOAT,
@@ -119,27 +113,27 @@ void setUpTextures(const ViewLayoutState& layout)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    glGenTextures(1, &whiteTexture);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glGenTextures(1, &gpu.whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.whiteTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_FLOAT, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, patternTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.patternTexture);
 
     // The targets for the 3D view of the first layout; the back faces stay on their unit.
     const ImageSize view =
         rayCastImageSize(viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight),
                          false, rayCastTargetLimit());
-    rayCastTargets = createRayCastTargets(view.width, view.height);
+    gpu.rayCastTargets = createRayCastTargets(view.width, view.height);
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
-    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
 
-    glGenTextures(1, &volumeTexture);
-    if (checkGl("Error generating texture: ") && volumeTexture != 0 && GLEW_EXT_texture3D) {
+    glGenTextures(1, &gpu.volumeTexture);
+    if (checkGl("Error generating texture: ") && gpu.volumeTexture != 0 && GLEW_EXT_texture3D) {
         setUpOccupancyTexture();
         glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
-        glBindTexture(GL_TEXTURE_3D, volumeTexture);
+        glBindTexture(GL_TEXTURE_3D, gpu.volumeTexture);
         checkGl("Could not bind texture: ");
     }
 }

@@ -15,15 +15,6 @@ const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
 const int PASS_LUT_UNIT = 6;    // GL_TEXTURE_1D passLutTexture
 
-extern GLuint lutTexture;       // lookup table, respecified when it changes (LookupTexture.h)
-extern GLuint passLutTexture;   // the table with the opacities of the additive ray cast's
-                                //   samples, respecified when it or the pass's step changes
-extern GLuint patternTexture;   // 64 x 64 checkerboard of white and light grey
-extern GLuint whiteTexture;     // 1 x 1 opaque white: on unit 2 while the editor strip is
-                                //   drawn, so that its primitives show their own colours
-extern GLuint volumeTexture;    // the data set's densities
-extern GLuint occupancyTexture; // per block of the volume: visible under the table, largest density
-
 // The ray caster's two off-screen targets, of one size: the rays' exit points and the image.
 // A pass fills the lower-left part of the size it casts.
 struct RayCastTargets {
@@ -33,9 +24,24 @@ struct RayCastTargets {
     GLuint rayCastFramebuffer = 0;  // renders into rayCastTexture
     int width = 0, height = 0;      // pixels of both textures
 };
-// The 3D view's targets: made at start-up for the first layout, grown by the pass whenever the
-// view needs more than they hold; backFaceTexture stays on BACKFACE_UNIT.
-extern RayCastTargets rayCastTargets;
+
+// The GPU objects of the main window: one instance, gpu, made by setUpGpuResources() and kept
+// until exit; each field names who writes it afterwards.
+struct GpuObjects {
+    GLuint lutTexture = 0;       // lookup table, respecified when it changes (LookupTexture.h)
+    GLuint passLutTexture = 0;   // the table with the opacities of the additive ray cast's
+                                 //   samples, respecified when it or the pass's step changes
+    GLuint patternTexture = 0;   // 64 x 64 checkerboard of white and light grey
+    GLuint whiteTexture = 0;     // 1 x 1 opaque white: on unit 2 while the editor strip is
+                                 //   drawn, so that its primitives show their own colours
+    GLuint volumeTexture = 0;    // the data set's densities; respecified by each upload
+    GLuint occupancyTexture = 0; // per block of the volume: visible under the table, largest
+                                 //   density; respecified by refreshEmptySpace()
+    // The 3D view's targets: made for the first layout, grown by the pass whenever the view
+    // needs more than they hold; backFaceTexture stays on BACKFACE_UNIT.
+    RayCastTargets rayCastTargets;
+};
+extern GpuObjects gpu;
 
 // The whole text of a file as a new NUL-terminated buffer the caller frees with delete[];
 // null, after "Cannot load <name>" on standard output, when it cannot be read.
@@ -52,7 +58,7 @@ public:
 
 private:
     ShaderModeScope m_mode{PlainMode};
-    TextureUnitScope m_white{PATTERN_UNIT, GL_TEXTURE_2D, whiteTexture};
+    TextureUnitScope m_white{PATTERN_UNIT, GL_TEXTURE_2D, gpu.whiteTexture};
 };
 
 // Both targets at width x height, GL_LINEAR, clamped to their edges; the active unit's 2D

@@ -26,7 +26,7 @@ void updateLookupTable(TransferFunktion& transferFunction)
     const std::uint64_t version = transferFunction.getLookupTableVersion();
     if (version == uploadedVersion)
         return;
-    const TextureUnitScope unit(LUT_UNIT, GL_TEXTURE_1D, lutTexture);
+    const TextureUnitScope unit(LUT_UNIT, GL_TEXTURE_1D, gpu.lutTexture);
     glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT, table.data());
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -41,7 +41,7 @@ void updatePassLookupTable(TransferFunktion& transferFunction, float exponent)
     if (version != passVersion || exponent != passExponent) {
         // 16 bits a channel: the opacities of fine steps are small.
         const std::vector<float> corrected = opacityCorrected(table, LUT_ENTRIES, exponent);
-        const TextureUnitScope unit(PASS_LUT_UNIT, GL_TEXTURE_1D, passLutTexture);
+        const TextureUnitScope unit(PASS_LUT_UNIT, GL_TEXTURE_1D, gpu.passLutTexture);
         glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA16, LUT_ENTRIES, 0, GL_RGBA, GL_FLOAT,
                      corrected.data());
         glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);

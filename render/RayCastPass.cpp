@@ -130,8 +130,8 @@ void runRayCastPass(Viewer& v)
                                    v.layout.viewportWidth, v.layout.viewportHeight);
     const bool coarse = coarseRayCastPass(v.rayCast);
     const ImageSize size = rayCastImageSize(view, coarse, rayCastTargetLimit());
-    growRayCastTargets(rayCastTargets, size.width, size.height);
-    castVolume(v, rayCastTargets, size);
+    growRayCastTargets(gpu.rayCastTargets, size.width, size.height);
+    castVolume(v, gpu.rayCastTargets, size);
     v.rayCast.image = size;
     v.rayCast.coarseImage = coarse;
     finishRayCastPass(v.rayCast);
@@ -140,12 +140,12 @@ void runRayCastPass(Viewer& v)
 void drawVolumeImage(const Viewer& v, const ViewRect& rect)
 {
     const ShaderModeScope plain(PlainMode);
-    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, rayCastTargets.rayCastTexture);
+    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, gpu.rayCastTargets.rayCastTexture);
     glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the targets the last pass filled, over the whole rectangle: the image holds
     // the camera's extents whatever its size.
-    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage, rayCastTargets.width,
-                                     rayCastTargets.height);
+    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage,
+                                     gpu.rayCastTargets.width, gpu.rayCastTargets.height);
     // t = low at the top: the image's first row is shown at the top.
     glBegin(GL_QUADS);
     glTexCoord2f(span.high[0], span.high[1]);

@@ -284,7 +284,7 @@ double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
         castVolume(app.viewer, fixed.targets, {FIXED_SIZE, FIXED_SIZE});
         finishRayCastPass(app.viewer.rayCast);
     });
-    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     activateProgramSet(shaderPrograms);
     return seconds;

@@ -16,9 +16,10 @@ struct ImageSize {
 // writes it.
 struct RayCastState {
     int samplesPerUnit = 200;        // samples per texture unit, 10..1000; the panel
-    int projectionMode = 0;          // 0 additive, 1 maximum intensity; the panel
-    bool shading = false;            // the additive projection lit by the gradient; the panel,
-                                     //   the keyboard
+    int projectionMode = 0;          // 0 additive, 1 maximum intensity; the projection
+                                     //   actions (panel), a preset that names one
+    bool shading = false;            // the additive projection lit by the gradient; the
+                                     //   shading action (key 's', panel)
     bool renderRequested = false;    // a pass is due; requestRender(), cleared by the pass
     float refinementCounter = 10.0f; // below 10 while passes are due; requestRender(), the pass
     ImageSize image;          // the lower-left part of the targets the last pass filled; the pass

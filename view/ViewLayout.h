@@ -66,11 +66,12 @@ struct StripRect {
 // The drawing area and the views' fit to it. One instance, Viewer::layout; each field names who
 // writes it. No GL here.
 struct ViewLayoutState {
-    // Origin of the drawing area in the main window; the GPU set-up and reshape().
+    // Origin of the drawing area in the main window; takeDrawingArea() (the first layout and
+    // every reshape).
     int viewportX = 0, viewportY = 0;
-    int viewportWidth = 768;  // W, pixels; the GPU set-up and reshape()
-    int viewportHeight = 768; // H, pixels; the GPU set-up and reshape()
-    // W / (H * 4 / 5): four-view area and each quadrant; the GPU set-up and updateViewLayout().
+    int viewportWidth = 768;  // W, pixels; takeDrawingArea()
+    int viewportHeight = 768; // H, pixels; takeDrawingArea()
+    // W / (H * 4 / 5): four-view area and each quadrant; the first layout and updateViewLayout().
     // Before the first layout the area height is taken in integer arithmetic: 768 / 614.
     float viewAspect = float(768) / viewsHeight(768);
     // The slice views' ranges, fitted to the data set's faces by fitSliceRanges() only:

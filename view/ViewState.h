@@ -19,18 +19,24 @@ enum ClipState {
 };
 
 struct ViewState {
-    float sliceZ = 0.5f;           // TopView's plane, fraction of the depth, 0..1; panel, wheel
-    float sliceX = 0.5f;           // SideView's plane, fraction of the width, 0..1; panel, wheel
-    float sliceY = 0.5f;           // FrontView's plane, fraction of the height, 0..1; panel, wheel
-    ViewId maximisedView = NoView; // the one enlarged view, NoView for the 2 x 2 layout; keyboard
-    ViewId viewUnderPointer = NoView;  // by the 2 x 2 quadrants; pointer motion
-    ClipState clipState = NoClipPlane; // panel checkbox, keyboard, picks, advanceClipPlane()
-    ViewId clipView = NoView; // slice view of the half-done point's first pick; picks, keyboard
-    Vector3 clipPointA;       // picked first, texture coordinates; picks
-    Vector3 clipPointB;       // picked second, the half on its side is cut away; picks
+    // The slice planes, each a fraction 0..1 of its axis; the panel, the wheel, linked slices.
+    float sliceZ = 0.5f; // TopView's plane, along the depth
+    float sliceX = 0.5f; // SideView's plane, along the width
+    float sliceY = 0.5f; // FrontView's plane, along the height
+    // The one enlarged view, NoView for the 2 x 2 layout; the enlarging action (blank key).
+    ViewId maximisedView = NoView;
+    ViewId viewUnderPointer = NoView; // by the 2 x 2 quadrants; pointer motion
+    // The clipping action (key 'a', panel checkbox), the picks, advanceClipPlane().
+    ClipState clipState = NoClipPlane;
+    // Slice view of the half-done point's first pick; the picks, the clipping action.
+    ViewId clipView = NoView;
+    Vector3 clipPointA; // picked first, texture coordinates; the picks
+    Vector3 clipPointB; // picked second, the half on its side is cut away; the picks
 
-    bool crosshairShown = true; // lines where the other two slices cut each slice view; keyboard
-    bool helpShown = false;     // the keys and mouse actions over the four-view area; keyboard
+    // Lines where the other two slices cut each slice view; the slice lines' action (key 'c').
+    bool crosshairShown = true;
+    // The keys and mouse actions over the four-view area; the help's action ('h'), Escape.
+    bool helpShown = false;
     // A file error's line over the views until noticeEnd, seconds on the steady clock;
     // showNotice().
     std::string noticeText;

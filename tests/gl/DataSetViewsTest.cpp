@@ -251,7 +251,7 @@ TEST_F(DataSetViews, ASingleSliceShowsWholeInTopAsLinesInSideAndFrontAndIn3D)
     }
     const ImageSize n = app.viewer.rayCast.image;
     std::vector<Rgba> image(std::size_t(n.width) * n.height);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, gpu.rayCastTargets.rayCastFramebuffer);
     glReadPixels(0, 0, n.width, n.height, GL_RGBA, GL_FLOAT, image.data());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     const auto shown = std::count_if(image.begin(), image.end(),

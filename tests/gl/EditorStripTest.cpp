@@ -130,7 +130,7 @@ TEST_F(EditorStrip, BeforeADataSetAWhitePlotInABlackFrameOnTheBackground)
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(GLuint(bound), patternTexture);
+    EXPECT_EQ(GLuint(bound), gpu.patternTexture);
 }
 
 TEST_F(EditorStrip, LinearBarsFromTheBottomLogarithmicTopsAbove)

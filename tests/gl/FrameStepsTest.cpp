@@ -102,11 +102,11 @@ void switchOver(const GlBaseline& b)
             (b.enabled[unit][t] ? glDisable : glEnable)(TARGETS[t]);
     }
     glActiveTexture(GL_TEXTURE0 + PASS_LUT_UNIT);
-    glBindTexture(GL_TEXTURE_1D, lutTexture);
+    glBindTexture(GL_TEXTURE_1D, gpu.lutTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.whiteTexture);
     glActiveTexture(GL_TEXTURE0 + LUT_UNIT);
-    glBindTexture(GL_TEXTURE_1D, passLutTexture);
+    glBindTexture(GL_TEXTURE_1D, gpu.passLutTexture);
     glActiveTexture(GL_TEXTURE0);
     for (int c = 0; c < 4; ++c)
         (b.capabilities[c] ? glDisable : glEnable)(CAPABILITIES[c]);

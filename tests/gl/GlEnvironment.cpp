@@ -85,7 +85,7 @@ void GlTest::TearDown()
     applyRayCastSettings(app.viewer.rayCast);
     activateProgramSet(shaderPrograms);
     // A pass leaves its image in the ray-cast target, where the next test would see it.
-    const FramebufferScope target(rayCastTargets.rayCastFramebuffer);
+    const FramebufferScope target(gpu.rayCastTargets.rayCastFramebuffer);
     glPushAttrib(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);

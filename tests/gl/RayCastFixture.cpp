@@ -65,7 +65,7 @@ Image RayCastFixture::readImage()
     image.width = app.viewer.rayCast.image.width;
     image.height = app.viewer.rayCast.image.height;
     image.pixels.resize(std::size_t(image.width) * image.height);
-    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, rayCastTargets.rayCastFramebuffer);
+    glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, gpu.rayCastTargets.rayCastFramebuffer);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_FLOAT, image.pixels.data());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     return image;

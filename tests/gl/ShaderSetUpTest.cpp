@@ -53,11 +53,11 @@ TEST(ShaderSetUp, TexturesOnTheirUnits)
         int unit;
         GLenum binding;
         GLuint texture;
-    } rows[] = {{LUT_UNIT, GL_TEXTURE_BINDING_1D, lutTexture},
-                {PASS_LUT_UNIT, GL_TEXTURE_BINDING_1D, passLutTexture},
-                {PATTERN_UNIT, GL_TEXTURE_BINDING_2D, patternTexture},
-                {VOLUME_UNIT, GL_TEXTURE_BINDING_3D, volumeTexture},
-                {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, rayCastTargets.backFaceTexture}};
+    } rows[] = {{LUT_UNIT, GL_TEXTURE_BINDING_1D, gpu.lutTexture},
+                {PASS_LUT_UNIT, GL_TEXTURE_BINDING_1D, gpu.passLutTexture},
+                {PATTERN_UNIT, GL_TEXTURE_BINDING_2D, gpu.patternTexture},
+                {VOLUME_UNIT, GL_TEXTURE_BINDING_3D, gpu.volumeTexture},
+                {BACKFACE_UNIT, GL_TEXTURE_BINDING_2D, gpu.rayCastTargets.backFaceTexture}};
     GLint active = 0;
     glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
     for (const auto& row : rows) {
@@ -80,7 +80,7 @@ TEST(ShaderSetUp, ProgramsAndTexturesBelongToTheMainWindow)
     glutSetWindow(mainWindow);
     for (GLuint program : shaderPrograms.programs)
         EXPECT_TRUE(glIsProgram(program)) << "program " << program;
-    for (GLuint texture : {lutTexture, passLutTexture, patternTexture, volumeTexture,
-                           rayCastTargets.backFaceTexture})
+    for (GLuint texture : {gpu.lutTexture, gpu.passLutTexture, gpu.patternTexture,
+                           gpu.volumeTexture, gpu.rayCastTargets.backFaceTexture})
         EXPECT_TRUE(glIsTexture(texture)) << "texture " << texture;
 }

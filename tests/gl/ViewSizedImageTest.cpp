@@ -34,7 +34,7 @@ Image fixedTargetImage()
                startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
     castVolume(app.viewer, targets, {FIXED_SIZE, FIXED_SIZE});
     finishRayCastPass(app.viewer.rayCast);
-    glBindTexture(GL_TEXTURE_2D, rayCastTargets.backFaceTexture);
+    glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
     activateProgramSet(shaderPrograms);
 
@@ -107,8 +107,8 @@ TEST_F(ViewSizedImage, EachLayoutIsCastAtItsViewsSizeFramedAsTheFixedTargetWas)
         const Image image = cast(REFINE_ONCE);
         ASSERT_EQ(image.width, width);
         ASSERT_EQ(image.height, height);
-        EXPECT_GE(rayCastTargets.width, width);
-        EXPECT_GE(rayCastTargets.height, height);
+        EXPECT_GE(gpu.rayCastTargets.width, width);
+        EXPECT_GE(gpu.rayCastTargets.height, height);
 
         const Image fixed = rescaled(fixedTargetImage(), width, height);
         double difference = 0.0;
@@ -126,17 +126,17 @@ TEST_F(ViewSizedImage, EachLayoutIsCastAtItsViewsSizeFramedAsTheFixedTargetWas)
 TEST_F(ViewSizedImage, TheTargetsGrowOnlyWhenTheViewNeedsMore)
 {
     open(8, 8, 8, std::vector<std::uint16_t>(512, 2000));
-    const GLuint texture = rayCastTargets.rayCastTexture;
+    const GLuint texture = gpu.rayCastTargets.rayCastTexture;
     app.viewer.views.maximisedView = VolumeView;
     cast(REFINE_ONCE);
-    const int width = rayCastTargets.width, height = rayCastTargets.height;
+    const int width = gpu.rayCastTargets.width, height = gpu.rayCastTargets.height;
     EXPECT_GE(width, app.viewer.rayCast.image.width);
     EXPECT_GE(height, app.viewer.rayCast.image.height);
     // Back to the smaller view: the targets stay as they are, and so do their names.
     app.viewer.views.maximisedView = NoView;
     cast(REFINE_ONCE);
-    EXPECT_EQ(rayCastTargets.width, width);
-    EXPECT_EQ(rayCastTargets.height, height);
-    EXPECT_EQ(rayCastTargets.rayCastTexture, texture);
+    EXPECT_EQ(gpu.rayCastTargets.width, width);
+    EXPECT_EQ(gpu.rayCastTargets.height, height);
+    EXPECT_EQ(gpu.rayCastTargets.rayCastTexture, texture);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
