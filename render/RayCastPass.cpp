@@ -125,7 +125,6 @@ void runRayCastPass(Viewer& v)
 {
     const float step = startRayCastPass(v.rayCast, v.rayCast.samplesPerUnit);
     setUniform(SampleRateUniform, step);
-    setUniform(BaseSampleRateUniform, 1.0f / REFERENCE_SAMPLES_PER_UNIT);
     const ViewRect view = viewRect(VolumeView, v.views.maximisedView == VolumeView,
                                    v.layout.viewportWidth, v.layout.viewportHeight);
     const bool coarse = coarseRayCastPass(v.rayCast);

@@ -21,19 +21,12 @@ struct UniformValue {
 };
 
 UniformValue uniforms[UNIFORMS] = {
-    {"useLUT", INT, {0, 0, 0}, 1},
-    {"rayCast", INT, {0, 0, 0}, 1},
-    {"mode", INT, {0, 0, 0}, 1},
-    {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
-    {"baseSampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
-    {"clipping", INT, {0, 0, 0}, 1},
-    {"vecA", VEC3, {0, 0, 0}, 1},
-    {"vecB", VEC3, {0, 0, 0}, 1},
-    {"maxDensity", FLOAT, {1, 0, 0}, 1},
-    {"blockCount", VEC3, {1, 1, 1}, 1},
-    {"shading", INT, {0, 0, 0}, 1},
-    {"targetSize", VEC2, {1, 1, 0}, 1},
-    {"gradientStep", VEC3, {1, 1, 1}, 1},
+    {"useLUT", INT, {0, 0, 0}, 1},      {"rayCast", INT, {0, 0, 0}, 1},
+    {"mode", INT, {0, 0, 0}, 1},        {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
+    {"clipping", INT, {0, 0, 0}, 1},    {"vecA", VEC3, {0, 0, 0}, 1},
+    {"vecB", VEC3, {0, 0, 0}, 1},       {"maxDensity", FLOAT, {1, 0, 0}, 1},
+    {"blockCount", VEC3, {1, 1, 1}, 1}, {"shading", INT, {0, 0, 0}, 1},
+    {"targetSize", VEC2, {1, 1, 0}, 1}, {"gradientStep", VEC3, {1, 1, 1}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -157,11 +150,10 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
     return program;
 }
 
-ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs,
-                           const std::string& fragmentName)
+ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
 {
     const std::string vertex = readSource((shaderFolder + "vertex.sh").c_str());
-    const std::string fragment = readSource((shaderFolder + fragmentName).c_str());
+    const std::string fragment = readSource((shaderFolder + "fragment.sh").c_str());
     ProgramSet set;
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,

@@ -12,20 +12,18 @@
 enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode };
 
 enum Uniform {
-    UseLutUniform,         // int "useLUT": 1 in the lookup and ray-cast modes
-    RayCastUniform,        // int "rayCast": 1 in the back-face and ray-cast modes
-    ModeUniform,           // int "mode": projectionMode, 0 additive, 1 maximum intensity
-    SampleRateUniform,     // float "sampleRate": distance between ray samples, texture units
-    BaseSampleRateUniform, // float "baseSampleRate": the distance the table's opacity is for,
-                           //   for the reference programs kept beside the benchmark
-    ClippingUniform,       // int "clipping": 1 while the clipping plane is complete
-    VecAUniform,           // vec3 "vecA": first clipping point, texture coordinates
-    VecBUniform,           // vec3 "vecB": second clipping point
-    MaxDensityUniform,     // float "maxDensity": largest density of the volume
-    BlockCountUniform,     // vec3 "blockCount": blocks of the occupancy texture along s, t, r
-    ShadingUniform,        // int "shading": 1 lights the additive projection
-    TargetSizeUniform,     // vec2 "targetSize": pixels of the ray caster's back-face target
-    GradientStepUniform,   // vec3 "gradientStep": one texel of the volume along s, t, r
+    UseLutUniform,       // int "useLUT": 1 in the lookup and ray-cast modes
+    RayCastUniform,      // int "rayCast": 1 in the back-face and ray-cast modes
+    ModeUniform,         // int "mode": projectionMode, 0 additive, 1 maximum intensity
+    SampleRateUniform,   // float "sampleRate": distance between ray samples, texture units
+    ClippingUniform,     // int "clipping": 1 while the clipping plane is complete
+    VecAUniform,         // vec3 "vecA": first clipping point, texture coordinates
+    VecBUniform,         // vec3 "vecB": second clipping point
+    MaxDensityUniform,   // float "maxDensity": largest density of the volume
+    BlockCountUniform,   // vec3 "blockCount": blocks of the occupancy texture along s, t, r
+    ShadingUniform,      // int "shading": 1 lights the additive projection
+    TargetSizeUniform,   // vec2 "targetSize": pixels of the ray caster's back-face target
+    GradientStepUniform, // vec3 "gradientStep": one texel of the volume along s, t, r
     UNIFORMS
 };
 
@@ -56,11 +54,9 @@ GLuint buildProgram(const std::string& vertexSource, const std::string& fragment
 // before the programs are built.
 extern std::string shaderFolder;
 
-// Every variant from "vertex.sh" and a fragment shader (by default "fragment.sh") in
-// shaderFolder, each compiled with `extraDefines` as well; with printLogs the logs of one of
-// them are printed.
-ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs,
-                           const std::string& fragmentName = "fragment.sh");
+// Every variant from "vertex.sh" and "fragment.sh" in shaderFolder, each compiled with
+// `extraDefines` as well; with printLogs the logs of one of them are printed.
+ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs);
 
 // One program for every mode: the pair as it is read, choosing its mode by the uniforms.
 ProgramSet singleProgramSet(GLuint program);

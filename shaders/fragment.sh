@@ -6,7 +6,8 @@
 //   ray-cast  (1, 1): a ray from the entry point (the colour) to the exit point (unit 5)
 // The program builds one program per mode by defining PLAIN_MODE, LOOKUP_MODE, BACK_FACE_MODE
 // or RAY_CAST_MODE, and for ray casting ADDITIVE_PROJECTION or MAXIMUM_INTENSITY_PROJECTION,
-// so that no fragment runs another mode's code; without them the mode uniforms choose.
+// so that no fragment runs another mode's code; without them the mode uniforms choose (the
+// benchmark's reference of one program for every mode).
 // Defining SHADING as well lights the additive projection by the volume's gradient; only the
 // program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
@@ -189,25 +190,126 @@ vec4 lit(vec4 s, float along, float acrossSquared)
     float strength = squared * inverse;
     return vec4(mix(s.rgb, colour, smoothstep(FLAT_GRADIENT, 2.0 * FLAT_GRADIENT, strength)), s.a);
 }
+#endif
 
-#ifdef CENTRAL_DIFFERENCES
-// The classified sample s at p lit by central differences along s, t and r; along is the
-// ray's direction in the data's true proportions, unit length.
-vec4 litByCentralDifferences(vec4 s, vec3 p, vec3 along)
+// ---- Lit rays ------------------------------------------------------------------------------
+// What a lit ray keeps from one sample to the next. litStart makes it before the ray's first
+// sample, k + offset steps from the entry; litTake takes the sample at p, index k, and adds to
+// the ray's sum what is due, lit; litFinish adds what is still due when the ray ends. Each reads
+// the densities it needs itself.
+#if defined(SHADING) && defined(CENTRAL_DIFFERENCES)
+// Every sample is lit as it is taken, by central differences along s, t and r of the six
+// samples around it, the plain way the ray's own gradient is measured against: nothing waits.
+struct LitRay {
+    vec3 along; // the ray's direction in the data's true proportions, unit length
+    vec3 edges; // a voxel's edges along s, t and r in the same proportions
+    float edge; // the shortest of them
+};
+
+LitRay litStart(vec3 entry, vec3 dir, float stepLength, float k, float offset)
 {
-    vec3 edges = gradientStep * boxScale;
-    float edge = min(edges.x, min(edges.y, edges.z));
+    LitRay ray;
+    ray.along = normalize(dir * boxScale);
+    ray.edges = gradientStep * boxScale;
+    ray.edge = min(ray.edges.x, min(ray.edges.y, ray.edges.z));
+    return ray;
+}
+
+vec4 litTake(inout LitRay ray, vec4 sum, vec3 p, float k)
+{
+    vec4 s = classifySample(densityWithin(p));
     vec3 dx = vec3(gradientStep.x, 0.0, 0.0);
     vec3 dy = vec3(0.0, gradientStep.y, 0.0);
     vec3 dz = vec3(0.0, 0.0, gradientStep.z);
     vec3 gradient = vec3(densityWithin(p + dx) - densityWithin(p - dx),
                          densityWithin(p + dy) - densityWithin(p - dy),
                          densityWithin(p + dz) - densityWithin(p - dz)) *
-                    edge / (2.0 * edges);
-    float alongPart = dot(gradient, along);
-    return lit(s, alongPart, max(dot(gradient, gradient) - alongPart * alongPart, 0.0));
+                    ray.edge / (2.0 * ray.edges);
+    float alongPart = dot(gradient, ray.along);
+    float acrossSquared = max(dot(gradient, gradient) - alongPart * alongPart, 0.0);
+    return addSample(sum, lit(s, alongPart, acrossSquared));
 }
-#endif
+
+vec4 litFinish(LitRay ray, vec4 sum)
+{
+    return sum;
+}
+#elif defined(SHADING)
+// A sample is added one sample late, when the next one tells its gradient: along the ray by an
+// average of the run of samples before it that trails about one texel behind (at the ray's
+// first sample from the density about one texel after it, at the first after a skip from the
+// next sample); across it by its own difference and its neighbours'.
+struct LitRay {
+    RayGradient gradient;
+    float follow;       // the trailing average's weight of each new density
+    float firstK;       // the index of the ray's first sample
+    float held;         // the sample waiting to be added; below 0: none waits
+    float heldK;        // its index; -2: no sample follows on from it
+    float heldAcross;   // its difference across the ray
+    float beforeAcross; // the difference of the sample before it
+    bool heldHasBefore; // the sample before the held one was taken
+    float trail;        // the trailing average of the densities before the held sample
+    bool heldTrails;    // whether it holds
+};
+
+// At the ray's start the trailing average is what it would be on the ramp through the first
+// sample and the density a lag after it: the data, not what lies before the ray's start
+// (outside the data or cut away), gives the first sample its gradient.
+LitRay litStart(vec3 entry, vec3 dir, float stepLength, float k, float offset)
+{
+    LitRay ray;
+    ray.gradient = rayGradient(dir, stepLength);
+    ray.follow = 1.0 / ray.gradient.lag;
+    ray.firstK = k;
+    ray.held = -1.0;
+    ray.heldK = -2.0;
+    ray.heldAcross = 0.0;
+    ray.beforeAcross = 0.0;
+    ray.heldHasBefore = false;
+    float first = densityWithin(entry + (k + offset) * stepLength * dir);
+    float ahead = densityWithin(entry + (k + offset + ray.gradient.lag) * stepLength * dir);
+    ray.trail = 2.0 * first - ahead;
+    ray.heldTrails = false;
+    return ray;
+}
+
+vec4 litTake(inout LitRay ray, vec4 sum, vec3 p, float k)
+{
+    float density = densityWithin(p);
+    float across = acrossDifference(p, density, mod(k, 2.0), ray.gradient);
+    bool follows = k == ray.heldK + 1.0;
+    // The held sample: along the ray from the trailing average, or at the start of a run from
+    // this sample; across it in the other direction, its neighbours' average.
+    float along = ray.heldTrails ? ray.follow * (ray.held - ray.trail)
+                                 : (follows ? density - ray.held : 0.0);
+    float otherAcross = follows ? (ray.heldHasBefore ? 0.5 * (ray.beforeAcross + across) : across)
+                                : (ray.heldHasBefore ? ray.beforeAcross : 0.0);
+    vec4 s = lit(classifySample(ray.held), along * ray.gradient.alongScale,
+                 ray.heldAcross * ray.heldAcross + otherAcross * otherAcross);
+    sum = addSample(sum, ray.held >= 0.0 ? s : vec4(0.0));
+    // (Before the first sample nothing is held, and the trail from the ray's start stays.)
+    ray.trail = ray.heldTrails ? ray.trail + ray.follow * (ray.held - ray.trail)
+                               : (ray.held >= 0.0 ? ray.held - along * (ray.gradient.lag - 1.0)
+                                                  : ray.trail);
+    // The trail from the ray's start holds for its first sample, unless a skip came before it.
+    ray.heldTrails = follows || k == ray.firstK;
+    ray.heldHasBefore = follows;
+    ray.beforeAcross = ray.heldAcross;
+    ray.heldAcross = across;
+    ray.held = density;
+    ray.heldK = k;
+    return sum;
+}
+
+// The last sample: along the ray from its trailing average, across from the one before.
+vec4 litFinish(LitRay ray, vec4 sum)
+{
+    float along = ray.heldTrails ? ray.follow * (ray.held - ray.trail) : 0.0;
+    float otherAcross = ray.heldHasBefore ? ray.beforeAcross : 0.0;
+    vec4 s = lit(classifySample(ray.held), along * ray.gradient.alongScale,
+                 ray.heldAcross * ray.heldAcross + otherAcross * otherAcross);
+    return addSample(sum, ray.held >= 0.0 ? s : vec4(0.0));
+}
 #endif
 
 // ---- Empty space -------------------------------------------------------------------------
@@ -229,13 +331,10 @@ float firstSampleOffset()
     return fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453);
 }
 
-// Samples at (k + offset) * step along the ray, k = 0, 1, ...; the occupancy is looked up once
-// per block the ray enters, and an empty block is left with the empty rings around it in one
-// step. Skipped samples are exactly those that could not change the result.
-// Lit, a sample is added one sample late, when the next one tells its gradient: along the ray
-// by an average of the run of samples before it that trails about one texel behind (at the
-// ray's first sample from the density about one texel after it, at the first after a skip from
-// the next sample); across it by its own difference and its neighbours'.
+// Samples at (k + offset) * step along the ray, k = 0, 1, ..., within the span the clipping
+// plane leaves; the occupancy is looked up once per block the ray enters, and an empty block is
+// left with the empty rings around it in one step. Skipped samples are exactly those that could
+// not change the result. Lit, the samples go through the ray's LitRay.
 vec4 castRay(vec3 entry, vec3 exitPoint)
 {
     vec3 ray = exitPoint - entry;
@@ -256,24 +355,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     float k = max(0.0, ceil(span.x / stepLength - offset));
     float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
 #ifdef SHADING
-    RayGradient gradient = rayGradient(dir, stepLength);
-    float follow = 1.0 / gradient.lag; // the trailing average's weight of each new density
-    // The sample waiting to be added, its index and its difference across the ray; the
-    // difference of the sample before it.
-    float held = -1.0;  // below 0: none waits
-    float heldK = -2.0; // no sample follows on from this
-    float heldAcross = 0.0;
-    float beforeAcross = 0.0;
-    bool heldHasBefore = false; // the sample before the held one was taken
-    // The trailing average of the densities before the held sample, and whether it holds. At
-    // the ray's start it is what it would be on the ramp through the first sample and the
-    // density a lag after it: the data, not what lies before the ray's start (outside the data
-    // or cut away), gives the first sample its gradient.
-    float first = densityWithin(entry + (k + offset) * stepLength * dir);
-    float ahead = densityWithin(entry + (k + offset + gradient.lag) * stepLength * dir);
-    float trail = 2.0 * first - ahead;
-    bool heldTrails = false;
-    bool trailReady = true;
+    LitRay litRay = litStart(entry, dir, stepLength, k, offset);
 #endif
     for (int i = 0; i < MAX_STEPS; ++i) {
         float t = (k + offset) * stepLength;
@@ -291,73 +373,28 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
             blockEnd = regionExit(entry, inverse, toFace, away, cell, max(reach, 0.0));
             if (reach >= 0.0) {
                 k = max(k + 1.0, floor(blockEnd / stepLength - offset) + 1.0);
-#ifdef SHADING
-                trailReady = false;
-#endif
                 continue;
             }
         }
 #endif
-#if defined(SHADING) && defined(CENTRAL_DIFFERENCES)
-        k += 1.0;
-        float density = densityWithin(p);
-        sum = addSample(sum, litByCentralDifferences(classifySample(density), p, gradient.along));
-#ifndef NO_ACCELERATION
-        if (sum.a > OPAQUE)
-            break;
-#endif
-#elif defined(SHADING)
-        float density = densityWithin(p);
-        float across = acrossDifference(p, density, mod(k, 2.0), gradient);
-        bool follows = k == heldK + 1.0;
-        // The held sample: along the ray from the trailing average, or at the start of a run
-        // from this sample; across it in the other direction, its neighbours' average.
-        float along = heldTrails ? follow * (held - trail) : (follows ? density - held : 0.0);
-        float otherAcross = follows ? (heldHasBefore ? 0.5 * (beforeAcross + across) : across)
-                                    : (heldHasBefore ? beforeAcross : 0.0);
-        vec4 s = lit(classifySample(held), along * gradient.alongScale,
-                     heldAcross * heldAcross + otherAcross * otherAcross);
-        sum = addSample(sum, held >= 0.0 ? s : vec4(0.0));
-        // (Before the first sample nothing is held, and the trail from the ray's start stays.)
-        trail = heldTrails ? trail + follow * (held - trail)
-                           : (held >= 0.0 ? held - along * (gradient.lag - 1.0) : trail);
-        heldTrails = follows || trailReady;
-        trailReady = false;
-        heldHasBefore = follows;
-        beforeAcross = heldAcross;
-        heldAcross = across;
-        held = density;
-        heldK = k;
-        k += 1.0;
-#ifndef NO_ACCELERATION
-        if (sum.a > OPAQUE)
-            break;
-#endif
+#ifdef SHADING
+        sum = litTake(litRay, sum, p, k);
 #else
-        k += 1.0;
         float density = densityAt(p);
-        if (ADDITIVE) {
+        if (ADDITIVE)
             sum = addSample(sum, classifySample(density));
-#ifndef NO_ACCELERATION
-            if (sum.a > OPAQUE)
-                break;
-#endif
-        } else {
+        else
             best = max(best, density);
-#ifndef NO_ACCELERATION
-            if (best >= maxDensity - 1e-5)
-                break;
 #endif
-        }
+        k += 1.0;
+#ifndef NO_ACCELERATION
+        // Nothing behind shows any more, or nothing behind is brighter.
+        if (ADDITIVE ? sum.a > OPAQUE : best >= maxDensity - 1e-5)
+            break;
 #endif
     }
-#if defined(SHADING) && !defined(CENTRAL_DIFFERENCES)
-    // The last sample: along the ray from its trailing average, across from the one before.
-    float lastAlong = heldTrails ? follow * (held - trail) : 0.0;
-    float lastOther = heldHasBefore ? beforeAcross : 0.0;
-    vec4 last = lit(classifySample(held), lastAlong * gradient.alongScale,
-                    heldAcross * heldAcross + lastOther * lastOther);
-    sum = addSample(sum, held >= 0.0 ? last : vec4(0.0));
+#ifdef SHADING
+    sum = litFinish(litRay, sum);
 #endif
     return ADDITIVE ? sum : classify(best);
 }

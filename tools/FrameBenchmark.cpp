@@ -244,12 +244,13 @@ void setMode(int mode)
     applyRayCastSettings(app.viewer.rayCast);
 }
 
-// The shader pair as it stood before each mode had a program of its own, run as one program
-// for every mode.
+// The reference of the programs' specialisation: the shader pair built without a mode's
+// define, run as one program for every mode, the mode uniforms choosing what each fragment
+// does, as the pair ran before each mode had a program of its own.
 ProgramSet onePrograms()
 {
-    char* vertex = readTextFile("vertex.sh");
-    char* fragment = readTextFile("reference-fragment.sh");
+    char* vertex = readTextFile((shaderFolder + "vertex.sh").c_str());
+    char* fragment = readTextFile((shaderFolder + "fragment.sh").c_str());
     const GLuint program = buildProgram(vertex ? vertex : "", fragment ? fragment : "", "", false);
     delete[] vertex;
     delete[] fragment;
@@ -258,20 +259,15 @@ ProgramSet onePrograms()
 
 const int FIXED_SIZE = 1024; // pixels a side of the fixed target the reference casts into
 
-// The reference of the 3D view's pass: the programs as they stood when every pass cast into a
-// fixed target, with one of their own, whatever the view's size.
+// The reference of the 3D view's pass: a target of its own, 1024 x 1024, that every pass cast
+// into whatever the view's size, before the view was cast at its own size.
 struct FixedTarget {
-    ProgramSet programs = buildProgramSet("", false, "fixed-target-fragment.sh");
     RayCastTargets targets = createRayCastTargets(FIXED_SIZE, FIXED_SIZE);
-    ~FixedTarget()
-    {
-        deleteProgramSet(programs);
-        deleteRayCastTargets(targets);
-    }
+    ~FixedTarget() { deleteRayCastTargets(targets); }
 };
 
-// Seconds of one fine pass (counter 9) of a program set cast as the fixed target's pass was,
-// into that target; the program set drawing uses and its back-face target come back.
+// Seconds of one fine pass (counter 9) of a program set, made as runRayCastPass makes it but
+// into the fixed target; the program set drawing uses and its back-face target come back.
 double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
 {
     activateProgramSet(programs);
@@ -279,8 +275,9 @@ double fixedPassSeconds(const FixedTarget& fixed, const ProgramSet& programs)
     glBindTexture(GL_TEXTURE_2D, fixed.targets.backFaceTexture);
     const double seconds = secondsOf([&] {
         requestRender(app.viewer.rayCast, REFINE_ONCE);
-        setUniform(SampleRateUniform,
-                   startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+        const float step = startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit);
+        setUniform(SampleRateUniform, step);
+        updatePassLookupTable(*app.transfer, step * float(REFERENCE_SAMPLES_PER_UNIT));
         castVolume(app.viewer, fixed.targets, {FIXED_SIZE, FIXED_SIZE});
         finishRayCastPass(app.viewer.rayCast);
     });
@@ -306,13 +303,12 @@ void setShading(bool on)
 }
 
 // Fine (counter 9) and coarse (counter -50) passes in both modes, each cast at the 3D view's
-// size, against the fixed target's fine pass, the one program's (in that target too) and the
-// fine pass with every sample taken.
+// size, against the fine pass of the same programs in the fixed target, the one program's (in
+// that target too) and the fine pass with every sample taken (NO_ACCELERATION).
 void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
 {
     const ProgramSet everySample = buildProgramSet("#define NO_ACCELERATION\n", false);
-    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0 ||
-        fixed.programs.programs[AdditiveProgram] == 0) {
+    if (everySample.programs[AdditiveProgram] == 0 || one.programs[0] == 0) {
         std::fprintf(stderr, "the reference shaders do not build\n");
         return;
     }
@@ -331,7 +327,7 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
                 coarseImage = app.viewer.rayCast.image;
                 return seconds;
             },
-            [&] { return fixedPassSeconds(fixed, fixed.programs); },
+            [&] { return fixedPassSeconds(fixed, shaderPrograms); },
             [&] { return fixedPassSeconds(fixed, one); },
             [&] { return setPassSeconds(everySample, REFINE_ONCE); },
         });
@@ -430,7 +426,7 @@ void benchmarkEnlarged(const FixedTarget& fixed, int width, int height)
             image = app.viewer.rayCast.image;
             return seconds;
         },
-        [&] { return fixedPassSeconds(fixed, fixed.programs); },
+        [&] { return fixedPassSeconds(fixed, shaderPrograms); },
     });
     std::printf("additive, 3D view enlarged in a %d x %d window: fine pass %.1f ms (%d x %d "
                 "rays), fixed-target pass %.1f ms, fine / fixed target %.3f\n",

@@ -1,8 +1,9 @@
 // The 3D view cast at its own size: one ray per pixel of the view in either layout, a quarter
 // of them each way while moving, and the volume framed exactly as the fixed 1024 x 1024 target
-// of the older program framed it (that program is kept beside the benchmark).
+// of the older program framed it (the benchmark casts into such a target as its reference).
 #include "../../app/Application.h"
 #include "../../render/GpuResources.h"
+#include "../../render/LookupTexture.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ShaderProgram.h"
 #include "../../tools/Phantom.h"
@@ -21,22 +22,20 @@ using ViewSizedImage = RayCastFixture;
 
 const int FIXED_SIZE = 1024;
 
-// The image of the older program: its shader casting into a 1024 x 1024 target of its own.
+// A fine pass cast as the older program cast every pass: into a 1024 x 1024 target of its own.
 Image fixedTargetImage()
 {
-    const ProgramSet programs = buildProgramSet("", false, "fixed-target-fragment.sh");
     RayCastTargets targets = createRayCastTargets(FIXED_SIZE, FIXED_SIZE);
-    activateProgramSet(programs);
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, targets.backFaceTexture);
     requestRender(app.viewer.rayCast, REFINE_ONCE);
-    setUniform(SampleRateUniform,
-               startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit));
+    const float step = startRayCastPass(app.viewer.rayCast, app.viewer.rayCast.samplesPerUnit);
+    setUniform(SampleRateUniform, step);
+    updatePassLookupTable(*app.transfer, step * float(REFERENCE_SAMPLES_PER_UNIT));
     castVolume(app.viewer, targets, {FIXED_SIZE, FIXED_SIZE});
     finishRayCastPass(app.viewer.rayCast);
     glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
-    activateProgramSet(shaderPrograms);
 
     Image image;
     image.width = image.height = FIXED_SIZE;
@@ -45,7 +44,6 @@ Image fixedTargetImage()
     glReadPixels(0, 0, FIXED_SIZE, FIXED_SIZE, GL_RGBA, GL_FLOAT, image.pixels.data());
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
     deleteRayCastTargets(targets);
-    deleteProgramSet(programs);
     return image;
 }
 
