@@ -75,7 +75,7 @@ const Action ACTIONS[ACTION_COUNT] = {
     {TakeScreenshot, "screenshot of the four views", "CTRL+G", "Screenshot", takeScreenshot},
     {UndoFunction, "undo a change of the transfer function", "CTRL+Z", nullptr,
      undoTransferFunction},
-    {RedoFunction, "redo a change of the transfer function", "CTRL+Y, CTRL+SHIFT+Z", nullptr,
+    {RedoFunction, "redo a change of the transfer function (CTRL+SHIFT+Z too)", "CTRL+Y", nullptr,
      redoTransferFunction},
     {FitContrast, "fit the contrast to the data", "f", "Fit", fitTransferFunction},
     {DefaultFunction, "the default transfer function", "d", "Reset", resetTransferFunction},
