@@ -392,7 +392,7 @@ read_panel_table() {
         panel_table_error "enum PanelRow in $header has no${missing[*]/#/ } (rows the soak clicks)"
     PANEL_ROW_HEIGHT=$(header_constant "$header" PANEL_ROW_HEIGHT) || exit 2
     PANEL_TOP=$(header_constant "$header" PANEL_TOP) || exit 2
-    PANEL_WIDTH=$(header_constant "$REPO_ROOT/render/ViewLayout.h" PANEL_WIDTH) || exit 2
+    PANEL_WIDTH=$(header_constant "$REPO_ROOT/view/ViewLayout.h" PANEL_WIDTH) || exit 2
     local top=${PANEL_ROW[${BUTTON_ROWS[0]}]}
     for name in "${BUTTON_ROWS[@]}"; do
         if ((PANEL_ROW[$name] < top)); then top=${PANEL_ROW[$name]}; fi
