@@ -424,6 +424,10 @@ DicomParse parseDicomHeader(const unsigned char* bytes, std::size_t size, bool w
     reason.clear();
     if (!looksLikeDicom(bytes, size))
         return size < 132 && !whole ? DicomParse::NeedMore : DicomParse::NotDicom;
+    // Whether the header follows a preamble shows only at byte 128: a shorter prefix of a
+    // longer file cannot tell where its elements start.
+    if (size < 132 && !whole)
+        return DicomParse::NeedMore;
     Parser parser{bytes, size, whole, header, reason};
     std::size_t pos = size >= 132 && std::memcmp(bytes + 128, "DICM", 4) == 0 ? 132 : 0;
 

@@ -3,6 +3,7 @@
 // volumes are placed by their frames' positions, compressed files decode like their plain twins,
 // and damaged or hostile files are refused with their reason.
 #include "../../tools/DicomBytes.h"
+#include "../../volume/DicomHeader.h"
 #include "../../volume/Volume.h"
 #include "../ConsoleCapture.h"
 #include "SampleValues.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using ::testing::HasSubstr;
 
@@ -253,6 +255,19 @@ TEST(DicomFile, HostileHeadersAreRefusedBeforeAnythingIsAllocated)
     rle.replace(rle.find(two), two.size(), dicomElement(0x0028, 0x0008, "IS", "999999999"));
     EXPECT_THAT(load(writeTempFile("fragments.dcm", rle)).err,
                 HasSubstr("announces 999999999 frames, more than its"));
+    // Elements from the first byte that end in pixel data, a preamble's "DICM" at 128 after them
+    // (a fuzzer's find): a prefix that ends before byte 132 cannot tell which holds, and asks
+    // for more instead of ending where the whole file does not.
+    std::ifstream in(std::string(NIMBARA_SOURCE_DIR) +
+                         "/tests/fuzz/corpus/DicomHeader/preamble-after-a-header.dcm",
+                     std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(bytes.size(), 226u);
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    DicomHeader header;
+    std::string reason;
+    EXPECT_EQ(parseDicomHeader(data, 113, false, header, reason), DicomParse::NeedMore);
+    EXPECT_EQ(parseDicomHeader(data, bytes.size(), true, header, reason), DicomParse::Broken);
 }
 
 TEST(DicomFile, CompressedDataClaimingMoreThanTheFileHoldsAreRefusedBeforeDecoding)
