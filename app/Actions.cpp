@@ -53,6 +53,17 @@ void toggleSliceLines()
     app.viewer.views.crosshairShown = !app.viewer.views.crosshairShown;
 }
 
+// The neurological convention for scans, or back to the radiological one; a ".dat" file keeps
+// its own axes either way.
+void toggleNeurological()
+{
+    ViewState& views = app.viewer.views;
+    views.neurological = !views.neurological;
+    views.convention =
+        sliceConventionFor(app.volume->getScanGeometry().oriented, views.neurological);
+    requestPanelRedraw();
+}
+
 void resetView()
 {
     resetVolumeView(app.viewer);
@@ -77,7 +88,7 @@ const Action ACTIONS[ACTION_COUNT] = {
      undoTransferFunction},
     {RedoFunction, "redo a change of the transfer function (CTRL+SHIFT+Z too)", "CTRL+Y", nullptr,
      redoTransferFunction},
-    {FitContrast, "fit the contrast to the data", "f", "Fit", fitTransferFunction},
+    {FitContrast, "fit the contrast to the data", "f", "Fit", [] { fitTransferFunction(); }},
     {DefaultFunction, "the default transfer function", "d", "Reset", resetTransferFunction},
     {Quit, "quit", "Escape", "Exit", quit},
     {ToggleEnlargedView, "enlarge the view under the pointer; again: four views", "blank", nullptr,
@@ -85,6 +96,8 @@ const Action ACTIONS[ACTION_COUNT] = {
     {ToggleClipping, "place a clipping plane; again: remove it", "a", "Add Clipping Plane",
      toggleClipping},
     {ToggleSliceLines, "show or hide the slice lines", "c", nullptr, toggleSliceLines},
+    {ToggleNeurological, "scans: the patient's left on the screen's left; again: on the right", "n",
+     "Neurological", toggleNeurological},
     {ResetVolumeView, "3D view: start orientation, volume framed", "r", nullptr, resetView},
     {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading",
      toggleShading},

@@ -18,6 +18,7 @@ enum ActionId {
     ToggleEnlargedView,
     ToggleClipping,
     ToggleSliceLines,
+    ToggleNeurological,
     ResetVolumeView,
     ToggleShading,
     AdditiveProjection,

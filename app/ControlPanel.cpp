@@ -228,6 +228,11 @@ void buildPanelControls()
     if (scrollbar("##Y:", FrontSliceScrollbar, view.sliceY, 0.0f, 1.0f) |
         spinner(2, FrontSliceSpinner, view.sliceY, 0.0f, 1.0f, 0.02f))
         queue(slicesChanged);
+    // How the slice views show the data: "Neurological" on the left half of the row.
+    atRow(ViewOptionsRow);
+    bool neurological = view.neurological;
+    if (ImGui::Checkbox(action(panelAction(ViewOptionsRow)).panel, &neurological))
+        queue(panelAction(ViewOptionsRow));
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
@@ -343,6 +348,7 @@ const std::vector<PanelAction>& panelActions()
     static const std::vector<PanelAction> table = {
         {AdditiveRadio, AdditiveProjection},
         {MaximumIntensityRadio, MaximumIntensityProjection},
+        {ViewOptionsRow, ToggleNeurological},
         {ShadingCheckbox, ToggleShading},
         {ClippingCheckbox, ToggleClipping},
         {LoadTransferfunctionButton, LoadFunction},

@@ -29,6 +29,7 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift)
     case KEY_ESCAPE: return Quit;
     case 'h': return ToggleHelp;
     case 'c': return ToggleSliceLines;
+    case 'n': return ToggleNeurological;
     case 'r': return ResetVolumeView;
     case 'f': return FitContrast;
     case 'd': return DefaultFunction;

@@ -10,6 +10,7 @@
 #include "../render/GlError.h"
 #include "../render/RayCastPass.h"
 #include "../render/VolumeTexture.h"
+#include "../transfer/PercentileFit.h"
 #include "../view/EmptySpace.h"
 #include "../view/RayCast.h"
 #include "../view/Rotation.h"
@@ -18,6 +19,7 @@
 #include "../volume/DicomSeries.h"
 #include "../volume/Reduction.h"
 #include "Application.h"
+#include "TransferActions.h"
 
 #include <GL/glew.h>
 
@@ -26,6 +28,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -85,7 +88,10 @@ void openDataFile(const std::string& path, int series)
         return;
     // Only errors of this upload are to be reported.
     clearGlErrors();
-    resetVolumeOrientation(app.viewer.camera);
+    ViewState& views = app.viewer.views;
+    const bool scan = loaded->getScanGeometry().oriented;
+    views.convention = sliceConventionFor(scan, views.neurological);
+    resetVolumeOrientation(app.viewer.camera, views.convention);
     Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);
@@ -121,4 +127,10 @@ void openDataFile(const std::string& path, int series)
     fitEmptySpaceToVolume(shown, size[0], size[1], size[2]);
     setDataSetWindowTitle(mainWindow, dataSetName(path));
     requestRender(app.viewer.rayCast, REFINE_ONCE);
+    // A scan's values rarely fill the default ramp readably (a 12-bit CT opens black, an MRI
+    // as a grey box): it opens with the contrast fitted, one undoable step like 'f'. Not where
+    // the fit has no width (one value besides the background), which would hide that value.
+    const std::optional<DensityWindow> fit = percentileWindow(volume.getHistogramCounts());
+    if (scan && fit && fit->width() > 0.0 && fitTransferFunction())
+        logProgress("Contrast fitted to the data (0.5–99.5 %)");
 }

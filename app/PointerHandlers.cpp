@@ -188,7 +188,7 @@ void mouseWheel(int, int direction, int x, int y)
     } else if (view != NoView) {
         // An enlarged view's slice, and FRONT's, is kept within 0..1 before its step; TOP's and
         // SIDE's in the 2 x 2 layout after it.
-        const int axis = viewAxes(view).normal;
+        const int axis = normalAxisOf(view);
         v.slicePosition(axis) = stepSlice(v.slicePosition(axis), direction, count[axis],
                                           maximised || view == FrontView);
     }

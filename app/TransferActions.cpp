@@ -43,9 +43,11 @@ void resetTransferFunction()
     act([](TransferFunktion& t) { t.resetPunkte(); });
 }
 
-void fitTransferFunction()
+bool fitTransferFunction()
 {
-    act([](TransferFunktion& t) { fitWindow(app.viewer.contrast, t, *app.volume); });
+    bool fitted = false;
+    act([&](TransferFunktion& t) { fitted = fitWindow(app.viewer.contrast, t, *app.volume); });
+    return fitted;
 }
 
 void loadPresets(const std::string& folder)

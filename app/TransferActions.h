@@ -13,8 +13,9 @@ void undoTransferFunction();
 void redoTransferFunction();
 // The default ramp.
 void resetTransferFunction();
-// The density window of the data's 0.5th to 99.5th percentile, without its background peak.
-void fitTransferFunction();
+// The density window of the data's 0.5th to 99.5th percentile, without its background peak;
+// false when the data have no such window (a constant volume) and nothing changed.
+bool fitTransferFunction();
 
 // The presets of the panel's list: one instance, Application::presets.
 struct PresetState {

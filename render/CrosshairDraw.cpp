@@ -16,8 +16,9 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
         if (maximised != NoView && maximised != view)
             continue;
         const SliceRange& range = viewer.layout.rangeOf(view);
-        const CrosshairLines lines = crosshairLines(view, viewRect(view, maximised == view, W, H),
-                                                    range, v.sliceX, v.sliceY, v.sliceZ);
+        const CrosshairLines lines =
+            crosshairLines(view, v.convention, viewRect(view, maximised == view, W, H), range,
+                           v.sliceX, v.sliceY, v.sliceZ);
         for (int i = 0; i < lines.count; ++i) {
             const CrosshairLine& line = lines.lines[i];
             const LineColour c = sliceColour(line.slice);

@@ -98,8 +98,7 @@ void drawViewLabels(const Viewer& v, ViewId maximised, int W, int H)
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
     const auto label = [&](ViewId view, float x, float y) {
-        const float slice =
-            view == VolumeView ? 0.0f : v.views.slicePosition(viewAxes(view).normal);
+        const float slice = view == VolumeView ? 0.0f : v.views.slicePosition(normalAxisOf(view));
         drawLabel(*v.volume, view, slice, x, y);
     };
     label(maximised == NoView ? TopView : maximised, left, top);

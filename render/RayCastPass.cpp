@@ -57,7 +57,7 @@ const CubeFace CUBE_FACES[6] = {
 
 } // namespace
 
-void drawColorCube(const Vector3& boxHalfExtents)
+void drawColorCube(const Vector3& boxHalfExtents, bool depthReversed)
 {
     const float half[3] = {boxHalfExtents.getX(), boxHalfExtents.getY(), boxHalfExtents.getZ()};
     glBegin(GL_QUADS);
@@ -66,7 +66,8 @@ void drawColorCube(const Vector3& boxHalfExtents)
         for (const auto& vertex : face.vertices) {
             const float* sign = vertex[0];
             glTexCoord3fv(vertex[1]);
-            glColor3f((sign[0] + 1) / 2, (sign[1] + 1) / 2, (sign[2] + 1) / 2);
+            const float depth = depthReversed ? -sign[2] : sign[2];
+            glColor3f((sign[0] + 1) / 2, (sign[1] + 1) / 2, (depth + 1) / 2);
             glVertex3f(sign[0] * half[0], sign[1] * half[1], sign[2] * half[2]);
         }
     }
@@ -96,6 +97,7 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     const MatrixScope matrices;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
+    const bool depthReversed = v.views.convention != SliceConvention::DataAxes;
     const ViewExtents& e = v.camera.volumeViewExtents;
     glOrtho(e.left, e.right, e.bottom, e.top, -DEPTH_RANGE, DEPTH_RANGE);
     glMultMatrixf(v.camera.rotationMatrix);
@@ -110,7 +112,7 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     glCullFace(GL_FRONT);
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawColorCube(v.geometry.boxHalfExtents);
+    drawColorCube(v.geometry.boxHalfExtents, depthReversed);
 
     // One ray per front-face fragment; outside the cube stays opaque black.
     glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, targets.rayCastFramebuffer);
@@ -118,7 +120,7 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     useShaderMode(RayCastMode);
-    drawColorCube(v.geometry.boxHalfExtents);
+    drawColorCube(v.geometry.boxHalfExtents, depthReversed);
 }
 
 void runRayCastPass(Viewer& v)

@@ -21,8 +21,11 @@ void runRayCastPass(Viewer& v);
 // BACKFACE_UNIT.
 struct RayCastTargets;
 void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size);
-// The volume cube of the ray-cast box, every face counter-clockwise from outside.
-void drawColorCube(const Vector3& boxHalfExtents);
+// The volume cube of the ray-cast box, every face counter-clockwise from outside, each corner
+// coloured with its texture coordinate. A scan's samples run to the patient's left, back and
+// feet, axes of the other hand than the box's: its r runs against the box's z (`depthReversed`),
+// so that the 3D view shows the patient, not the patient's mirror image.
+void drawColorCube(const Vector3& boxHalfExtents, bool depthReversed);
 // The last ray-cast image over a rectangle of the drawing area, first row at the top, in the
 // frame's pixel projection.
 void drawVolumeImage(const Viewer& v, const ViewRect& rect);

@@ -129,7 +129,7 @@ void drawOrientationLetters(const Viewer& v, int W, int H)
         if (v.views.maximisedView != NoView && v.views.maximisedView != view)
             continue;
         const ViewRect r = shownRect(v.views, view, W, H);
-        const EdgeLetters letters = edgeLetters(geometry, view);
+        const EdgeLetters letters = edgeLetters(geometry, view, v.views.convention);
         const auto width = [](char c) { return float(glutBitmapWidth(LETTER_FONT, c)); };
         const float middleX = 0.5f * (r.left + r.right), middleY = 0.5f * (r.top + r.bottom);
         // The bottom letter stays clear of a readout line in the larger font.

@@ -42,38 +42,43 @@ void drawCorners(const std::array<SliceCorner, 4>& corners)
 
 } // namespace
 
-std::array<SliceCorner, 4> sliceQuad(ViewId view, const SliceRange& g, float slice,
-                                     const ViewRect& rect)
+std::array<SliceCorner, 4> sliceQuad(ViewId view, SliceConvention convention, const SliceRange& g,
+                                     float slice, const ViewRect& rect)
 {
-    const float x0 = rect.left, x1 = rect.right, y0 = rect.top, y1 = rect.bottom;
-    switch (view) {
-    case SideView:
-        return {{{slice, g.hMax, g.vMax, x0, y1},
-                 {slice, g.hMax, g.vMin, x0, y0},
-                 {slice, g.hMin, g.vMin, x1, y0},
-                 {slice, g.hMin, g.vMax, x1, y1}}};
-    case FrontView:
-        return {{{g.hMax, slice, g.vMax, x1, y1},
-                 {g.hMax, slice, g.vMin, x1, y0},
-                 {g.hMin, slice, g.vMin, x0, y0},
-                 {g.hMin, slice, g.vMax, x0, y1}}};
-    default: // TopView
-        return {{{g.hMax, g.vMax, slice, x1, y0},
-                 {g.hMax, g.vMin, slice, x1, y1},
-                 {g.hMin, g.vMin, slice, x0, y1},
-                 {g.hMin, g.vMax, slice, x0, y0}}};
+    // The rectangle's corners in the order each view has always drawn them (right or left,
+    // bottom or top), so that the data's own layout keeps its exact pixels.
+    struct Corner {
+        bool right, bottom;
+    };
+    static const Corner TOP[4] = {{true, false}, {true, true}, {false, true}, {false, false}};
+    static const Corner SIDE[4] = {{false, true}, {false, false}, {true, false}, {true, true}};
+    static const Corner FRONT[4] = {{true, true}, {true, false}, {false, false}, {false, true}};
+    const Corner* order = view == SideView ? SIDE : view == FrontView ? FRONT : TOP;
+    const ViewAxes a = viewAxes(view, convention);
+    std::array<SliceCorner, 4> corners;
+    for (int n = 0; n < 4; ++n) {
+        const Corner c = order[n];
+        float t[3];
+        t[a.across] = (c.right == (a.acrossSign > 0)) ? g.hMax : g.hMin;
+        t[a.down] = (c.bottom == (a.downSign > 0)) ? g.vMax : g.vMin;
+        t[a.normal] = slice;
+        corners[std::size_t(n)] = {t[0], t[1], t[2], c.right ? rect.right : rect.left,
+                                   c.bottom ? rect.bottom : rect.top};
     }
+    return corners;
 }
 
-bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewRect& rect,
-                  int samplesAcross, int samplesUp, std::array<SliceCorner, 4>& corners)
+bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& range, float slice,
+                  const ViewRect& rect, int samplesAcross, int samplesUp,
+                  std::array<SliceCorner, 4>& corners)
 {
-    // TopView shows t upwards and SideView t leftwards: their low ends lie at the high pixels.
+    // An axis shown leftwards or upwards has its low end at the high pixels.
+    const ViewAxes a = viewAxes(view, convention);
     bool narrowAcross = false, narrowUp = false;
     const Span across =
-        dataSpan(rect.left, rect.right, range.hMin, range.hMax, view == SideView, narrowAcross);
+        dataSpan(rect.left, rect.right, range.hMin, range.hMax, a.acrossSign < 0, narrowAcross);
     const Span up =
-        dataSpan(rect.top, rect.bottom, range.vMin, range.vMax, view == TopView, narrowUp);
+        dataSpan(rect.top, rect.bottom, range.vMin, range.vMax, a.downSign < 0, narrowUp);
     const bool middleAcross = narrowAcross || samplesAcross == 1;
     const bool middleUp = narrowUp || samplesUp == 1;
     if (!middleAcross && !middleUp)
@@ -83,7 +88,7 @@ bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewR
         data.hMin = data.hMax = 0.5f;
     if (middleUp)
         data.vMin = data.vMax = 0.5f;
-    corners = sliceQuad(view, data, slice, {across.from, across.to, up.from, up.to});
+    corners = sliceQuad(view, convention, data, slice, {across.from, across.to, up.from, up.to});
     return true;
 }
 
@@ -95,12 +100,14 @@ float sliceCoordinate(float position, int samples)
 void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
 {
     const int count[3] = {v.volume->getWidth(), v.volume->getHeight(), v.volume->getDepth()};
-    const ViewAxes a = viewAxes(view);
+    const SliceConvention convention = v.views.convention;
+    const ViewAxes a = viewAxes(view, convention);
     const SliceRange& range = v.layout.rangeOf(view);
     const float slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
-    const std::array<SliceCorner, 4> corners = sliceQuad(view, range, slice, rect);
+    const std::array<SliceCorner, 4> corners = sliceQuad(view, convention, range, slice, rect);
     std::array<SliceCorner, 4> data;
-    const bool thin = thinDataQuad(view, range, slice, rect, count[a.across], count[a.down], data);
+    const bool thin =
+        thinDataQuad(view, convention, range, slice, rect, count[a.across], count[a.down], data);
     const ShaderModeScope lookup(LookupMode);
     glBegin(GL_QUADS);
     drawCorners(corners);

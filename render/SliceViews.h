@@ -2,6 +2,7 @@
 // The three slice views: one quad each with 3D texture coordinates into the volume texture,
 // drawn in lookup mode in the frame's pixel projection.
 #include "../view/SliceRange.h"
+#include "../view/ViewAxes.h"
 #include "../view/ViewLayout.h"
 
 #include <array>
@@ -14,10 +15,10 @@ struct SliceCorner {
 };
 
 // The corners, in drawing order, of the quad of a slice view (TopView, SideView or FrontView)
-// over rect: TopView shows x to the right and y up, SideView y to the left and z down,
-// FrontView x to the right and z down; `slice` is the view's fixed coordinate.
-std::array<SliceCorner, 4> sliceQuad(ViewId view, const SliceRange& range, float slice,
-                                     const ViewRect& rect);
+// over rect, its axes laid out by `convention` (ViewAxes.h); `slice` is the view's fixed
+// coordinate.
+std::array<SliceCorner, 4> sliceQuad(ViewId view, SliceConvention convention,
+                                     const SliceRange& range, float slice, const ViewRect& rect);
 
 // A data set narrower than this along an axis of a view is drawn this wide, pixels.
 const float MIN_DATA_PIXELS = 2.0f;
@@ -28,8 +29,9 @@ const float MIN_DATA_PIXELS = 2.0f;
 // its middle to that; along such an axis, and one of a single sample, the texture coordinate is
 // the middle of the data throughout, so that a one-sample line shows its samples, not their
 // blend with the border. False when no axis is either: the view's quad shows the data as it is.
-bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewRect& rect,
-                  int samplesAcross, int samplesUp, std::array<SliceCorner, 4>& corners);
+bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& range, float slice,
+                  const ViewRect& rect, int samplesAcross, int samplesUp,
+                  std::array<SliceCorner, 4>& corners);
 
 // The texture coordinate of a slice position along an axis of `samples` samples: the position
 // itself, but the middle of the one sample where there is only one, so that a single slice

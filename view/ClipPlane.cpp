@@ -18,10 +18,10 @@ bool isSliceView(int view)
     return view == TopView || view == SideView || view == FrontView;
 }
 
-// Fraction of a value along a range.
-float along(float value, float low, float high)
+// The range of a slice view in the geometry.
+const SliceRange& rangeIn(int view, const SliceGeometry& g)
 {
-    return (value - low) / (high - low);
+    return view == SideView ? g.side : view == FrontView ? g.front : g.top;
 }
 
 // The marker scales: from the integer half of W across, from h/2 in floating point down.
@@ -102,28 +102,17 @@ void guideViews(int firstView, int (&views)[2])
 bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, float py,
                    const SliceGeometry& g, PixelPoint (&preview)[2])
 {
-    const Scales s = scalesOf(g);
-    const PixelPoint top = clipMarker(TopView, p, g), side = clipMarker(SideView, p, g),
-                     front = clipMarker(FrontView, p, g);
-    if (firstView == TopView && (pointerView == SideView || pointerView == FrontView)) {
-        preview[0] = {side.x, py};
-        preview[1] = {front.x, py};
-    } else if (firstView == SideView && pointerView == TopView) {
-        preview[0] = {px, top.y};
-        preview[1] = {px + s.right, front.y};
-    } else if (firstView == SideView && pointerView == FrontView) {
-        preview[0] = {px - s.right, top.y};
-        preview[1] = {px, front.y};
-    } else if (firstView == FrontView && pointerView == TopView) {
-        // TopView's vertical axis and SideView's horizontal one both carry y.
-        preview[0] = {top.x, py};
-        preview[1] = {s.w2 * py / s.h2, side.y};
-    } else if (firstView == FrontView && pointerView == SideView) {
-        preview[0] = {top.x, px * s.h2 / s.w2};
-        preview[1] = {px, side.y};
-    } else {
+    if (!isSliceView(firstView) || !isSliceView(pointerView) || pointerView == firstView)
         return false;
-    }
+    const int missing = normalAxisOf(ViewId(firstView));
+    const Vector3 picked = pickedCoordinates(pointerView, px, py, g);
+    float c[3] = {p.getX(), p.getY(), p.getZ()};
+    c[missing] = missing == 0 ? picked.getX() : missing == 1 ? picked.getY() : picked.getZ();
+    const Vector3 completed(c[0], c[1], c[2]);
+    int views[2];
+    guideViews(firstView, views);
+    preview[0] = clipMarker(views[0], completed, g);
+    preview[1] = clipMarker(views[1], completed, g);
     return true;
 }
 
@@ -139,46 +128,37 @@ unsigned axesOfView(int view)
 {
     if (view != TopView && view != SideView && view != FrontView)
         return 0;
-    const ViewAxes a = viewAxes(ViewId(view));
-    return (1u << a.across) | (1u << a.down); // AXIS_X, AXIS_Y, AXIS_Z are the axes' bits
+    return (AXIS_X | AXIS_Y | AXIS_Z) &
+           ~(1u << normalAxisOf(ViewId(view))); // AXIS_X, AXIS_Y, AXIS_Z are the axes' bits
 }
 
 Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
 {
+    if (!isSliceView(view))
+        return Vector3();
     const QuadrantEdges e = quadrantEdges(g.width / 2.0f, g.height / 2.0f);
     const float halfWidth = e.leftEnd, halfHeight = e.upperEnd;
-    // Offsets into the lower and right views, in the order of operations the markers invert.
-    const float lowerY = (py - g.height / 2.0f - VIEW_GAP) / halfHeight;
-    const SliceRange &T = g.top, &S = g.side, &F = g.front;
-    switch (view) {
-    case TopView:
-        return Vector3(T.hMin + px / halfWidth * (T.hMax - T.hMin),
-                       T.vMin + (1.0f - py / halfHeight) * (T.vMax - T.vMin), 0.0f);
-    case SideView:
-        return Vector3(0.0f, S.hMin + (1.0f - px / halfWidth) * (S.hMax - S.hMin),
-                       S.vMin + lowerY * (S.vMax - S.vMin));
-    case FrontView:
-        return Vector3(F.hMin + (px - g.width / 2.0f - VIEW_GAP) / halfWidth * (F.hMax - F.hMin),
-                       0.0f, F.vMin + lowerY * (F.vMax - F.vMin));
-    default: return Vector3();
-    }
+    // Fractions of the view across and down, in the order of operations the markers invert.
+    const float fx = (view == FrontView ? px - g.width / 2.0f - VIEW_GAP : px) / halfWidth;
+    const float fy = (view == TopView ? py : py - g.height / 2.0f - VIEW_GAP) / halfHeight;
+    const ViewAxes a = viewAxes(ViewId(view), g.convention);
+    const SliceRange& r = rangeIn(view, g);
+    float c[3] = {0.0f, 0.0f, 0.0f};
+    c[a.across] = alongAxis(a.acrossSign, r.hMin, r.hMax, fx);
+    c[a.down] = alongAxis(a.downSign, r.vMin, r.vMax, fy);
+    return Vector3(c[0], c[1], c[2]);
 }
 
 PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g)
 {
     const Scales s = scalesOf(g);
-    const SliceRange &T = g.top, &S = g.side, &F = g.front;
-    switch (view) {
-    case SideView:
-        return {(1.0f - along(p.getY(), S.hMin, S.hMax)) * s.w2,
-                along(p.getZ(), S.vMin, S.vMax) * s.h2 + s.lower};
-    case FrontView:
-        return {along(p.getX(), F.hMin, F.hMax) * s.w2 + s.half + VIEW_GAP,
-                along(p.getZ(), F.vMin, F.vMax) * s.h2 + s.lower};
-    default: // TopView
-        return {along(p.getX(), T.hMin, T.hMax) * s.w2,
-                (1.0f - along(p.getY(), T.vMin, T.vMax)) * s.h2};
-    }
+    const ViewId shown = isSliceView(view) ? ViewId(view) : TopView;
+    const ViewAxes a = viewAxes(shown, g.convention);
+    const SliceRange& r = rangeIn(shown, g);
+    const float c[3] = {p.getX(), p.getY(), p.getZ()};
+    const float x = fractionAlong(a.acrossSign, r.hMin, r.hMax, c[a.across]) * s.w2;
+    const float y = fractionAlong(a.downSign, r.vMin, r.vMax, c[a.down]) * s.h2;
+    return {shown == FrontView ? x + s.half + VIEW_GAP : x, shown == TopView ? y : y + s.lower};
 }
 
 ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volumeTexture)
@@ -269,10 +249,12 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
     return overlay;
 }
 
-SliceGeometry sliceGeometryOf(const ViewLayoutState& layout)
+SliceGeometry sliceGeometryOf(const Viewer& viewer)
 {
-    return {layout.viewportWidth, float(viewsHeightExact(layout.viewportHeight)), layout.topRange,
-            layout.sideRange, layout.frontRange};
+    const ViewLayoutState& layout = viewer.layout;
+    return {layout.viewportWidth, float(viewsHeightExact(layout.viewportHeight)),
+            layout.topRange,      layout.sideRange,
+            layout.frontRange,    viewer.views.convention};
 }
 
 void pickClipPoint(Viewer& viewer, bool volumeUploaded)
@@ -285,7 +267,7 @@ void pickClipPoint(Viewer& viewer, bool volumeUploaded)
     Vector3& point = v.clipState <= PickSecondA ? v.clipPointA : v.clipPointB;
     const Vector3 picked =
         pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
-                          float(viewer.pointer.pointerY), sliceGeometryOf(viewer.layout));
+                          float(viewer.pointer.pointerY), sliceGeometryOf(viewer));
     if (pick.axes & AXIS_X)
         point.setX(picked.getX());
     if (pick.axes & AXIS_Y)

@@ -14,11 +14,13 @@ const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
 unsigned axesOfView(int view);
 
 // What the slice views show: the drawing area's width W, the four-view area's height
-// h = viewsHeightExact(H) as a float (ViewLayout.h), and the three texture ranges.
+// h = viewsHeightExact(H) as a float (ViewLayout.h), the three texture ranges and the layout of
+// their axes.
 struct SliceGeometry {
     int width;
     float height;
     SliceRange top, side, front;
+    SliceConvention convention = SliceConvention::DataAxes; // how the views lay out their axes
 };
 
 // A position in drawing-area pixels, y down.
@@ -59,8 +61,8 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
 
 // On the program's state:
-// The slice geometry of a layout.
-SliceGeometry sliceGeometryOf(const ViewLayoutState& layout);
+// The slice geometry the views show now.
+SliceGeometry sliceGeometryOf(const Viewer& viewer);
 // The pick step of a left release, at the pointer's last position; nothing is picked before a
 // volume is uploaded.
 void pickClipPoint(Viewer& viewer, bool volumeUploaded);

@@ -27,8 +27,8 @@ LineColour sliceColour(ViewId view)
     }
 }
 
-CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRange& range,
-                              float sliceX, float sliceY, float sliceZ)
+CrosshairLines crosshairLines(ViewId view, SliceConvention convention, const ViewRect& rect,
+                              const SliceRange& range, float sliceX, float sliceY, float sliceZ)
 {
     if (view != TopView && view != SideView && view != FrontView)
         return {};
@@ -38,7 +38,7 @@ CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRang
         float acrossAt, downAt; // their positions
         bool leftwards, upwards;
     };
-    const ViewAxes axes = viewAxes(view);
+    const ViewAxes axes = viewAxes(view, convention);
     const float slices[3] = {sliceX, sliceY, sliceZ};
     const Axes a = {sliceViewAlong(axes.across), sliceViewAlong(axes.down), slices[axes.across],
                     slices[axes.down],           axes.acrossSign < 0,       axes.downSign < 0};

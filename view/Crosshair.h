@@ -3,6 +3,7 @@
 // cuts it, in the colour of the view whose slice it is. The lines are computed here from
 // values; no GL here. The GL side is render/CrosshairDraw.cpp.
 #include "SliceRange.h"
+#include "ViewAxes.h"
 #include "ViewLayout.h"
 
 #include <array>
@@ -21,11 +22,11 @@ struct CrosshairLine {
 };
 
 // The lines where the other two slices (positions 0..1: sliceX SideView's, sliceY FrontView's,
-// sliceZ TopView's) cut slice view `view`, drawn in `rect` with `range`, each across the data's
-// extent. A line whose position lies outside the rectangle is left out (count).
+// sliceZ TopView's) cut slice view `view`, drawn in `rect` with `range` under `convention`, each
+// across the data's extent. A line whose position lies outside the rectangle is left out (count).
 struct CrosshairLines {
     int count = 0;
     std::array<CrosshairLine, 2> lines;
 };
-CrosshairLines crosshairLines(ViewId view, const ViewRect& rect, const SliceRange& range,
-                              float sliceX, float sliceY, float sliceZ);
+CrosshairLines crosshairLines(ViewId view, SliceConvention convention, const ViewRect& rect,
+                              const SliceRange& range, float sliceX, float sliceY, float sliceZ);

@@ -7,15 +7,15 @@
 #include "ViewAxes.h"
 #include "ViewState.h"
 
-std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const ViewRect& rect,
-                                           const SliceRange& range, const SlicePositions& now,
-                                           const SampleIndex& count)
+std::optional<SlicePositions> linkedSlices(ViewId view, SliceConvention convention, int x, int y,
+                                           const ViewRect& rect, const SliceRange& range,
+                                           const SlicePositions& now, const SampleIndex& count)
 {
     // The view's own slice stays where it is, past an end too.
-    const int normal = viewAxes(view).normal;
+    const int normal = normalAxisOf(view);
     float positions[3] = {now.x, now.y, now.z};
     const std::optional<SampleIndex> sample =
-        sampleInView(view, x, y, rect, range, positions[normal], count);
+        sampleInView(view, convention, x, y, rect, range, positions[normal], count);
     if (!sample)
         return std::nullopt;
     for (int axis = 0; axis < 3; ++axis)
@@ -33,7 +33,7 @@ bool linkSlicesAt(Viewer& viewer, ViewId view, int x, int y, const SampleIndex& 
     const SliceRange& range = viewer.layout.rangeOf(view);
     const ViewRect rect = viewRect(view, v.maximisedView == view, W, H);
     const std::optional<SlicePositions> moved =
-        linkedSlices(view, x, y, rect, range, {v.sliceX, v.sliceY, v.sliceZ}, count);
+        linkedSlices(view, v.convention, x, y, rect, range, {v.sliceX, v.sliceY, v.sliceZ}, count);
     if (!moved)
         return false;
     v.sliceX = moved->x;

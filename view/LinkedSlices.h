@@ -3,6 +3,7 @@
 // under the pointer, so that all three views show it; the view's own slice stays. No GL here.
 #include "../volume/ScanGeometry.h"
 #include "SliceRange.h"
+#include "ViewAxes.h"
 #include "ViewLayout.h"
 
 #include <optional>
@@ -15,11 +16,12 @@ struct SlicePositions {
 };
 
 // The slice positions after a press at (x, y), drawing-area pixels, in slice view `view` drawn
-// in `rect` with `range`, for a volume of `count` samples along x, y and z: the other two go to
-// the centre of the sample under the pointer. None when the pointer is off the data.
-std::optional<SlicePositions> linkedSlices(ViewId view, int x, int y, const ViewRect& rect,
-                                           const SliceRange& range, const SlicePositions& now,
-                                           const SampleIndex& count);
+// in `rect` with `range` under `convention`, for a volume of `count` samples along x, y and z: the
+// other two go to the centre of the sample under the pointer. None when the pointer is off the
+// data.
+std::optional<SlicePositions> linkedSlices(ViewId view, SliceConvention convention, int x, int y,
+                                           const ViewRect& rect, const SliceRange& range,
+                                           const SlicePositions& now, const SampleIndex& count);
 
 // The same on the program's state: the slice view at (x, y) in the present layout, when it is
 // `view`, moves viewState's other two slices. False when nothing moved.

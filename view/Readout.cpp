@@ -18,7 +18,7 @@ struct SliceOfView {
 };
 SliceOfView sliceOfView(ViewId view, const ViewState& views, const ViewLayoutState& area)
 {
-    return {area.rangeOf(view), views.slicePosition(viewAxes(view).normal)};
+    return {area.rangeOf(view), views.slicePosition(normalAxisOf(view))};
 }
 
 // A number with `decimals` decimals, never "-0".
@@ -83,7 +83,7 @@ std::optional<PointedSample> sampleUnderPointer(int x, int y, const ViewState& v
     const ViewRect rect = viewRect(view, views.maximisedView != NoView, W, H);
     const SliceOfView s = sliceOfView(view, views, area);
     const std::optional<SampleIndex> sample =
-        sampleInView(view, x, y, rect, s.range, s.slice, count);
+        sampleInView(view, views.convention, x, y, rect, s.range, s.slice, count);
     if (!sample)
         return std::nullopt;
     return PointedSample{view, *sample};
@@ -113,11 +113,11 @@ std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity)
            densityText(Volume::densityOf(stored)) + "  opacity " + fixed(opacity, 2);
 }
 
-EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view)
+EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view, SliceConvention convention)
 {
     if (view != TopView && view != SideView && view != FrontView)
         return {0, 0, 0, 0};
-    const ViewAxes a = viewAxes(view);
+    const ViewAxes a = viewAxes(view, convention);
     return {patientDirectionLetter(g, a.across, -a.acrossSign),
             patientDirectionLetter(g, a.across, a.acrossSign),
             patientDirectionLetter(g, a.down, -a.downSign),
@@ -130,7 +130,7 @@ std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometr
     const std::string label = viewLabel(view, slice);
     if (view != TopView && view != SideView && view != FrontView)
         return label;
-    const int axis = viewAxes(view).normal;
+    const int axis = normalAxisOf(view);
     float middle[3] = {0.5f, 0.5f, 0.5f};
     middle[axis] = slice;
     const std::optional<SampleIndex> sample =

@@ -51,7 +51,7 @@ std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity);
 struct EdgeLetters {
     char left, right, top, bottom;
 };
-EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view);
+EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view, SliceConvention convention);
 
 // A view's label with, for a slice view whose slice lies in the data, the slice's position in
 // millimetres along the patient axis nearest the view's slice axis, at the slice's middle:

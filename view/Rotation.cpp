@@ -51,9 +51,13 @@ void buildRotationMatrix(Camera& camera)
     m[15] = 1;
 }
 
-void resetVolumeOrientation(Camera& camera)
+void resetVolumeOrientation(Camera& camera, SliceConvention convention)
 {
     camera.volumeRotation = {std::cos(-0.785398f), std::sin(-0.785398f), 0.0f, 0.0f};
+    if (convention != SliceConvention::DataAxes) {
+        buildRotationMatrix(camera);
+        return;
+    }
     rotateVolume(camera, Vector3(0.0f, 1.0f, 0.0f), 0.5235987f);
     rotateVolume(camera, Vector3(1.0f, 0.0f, 0.0f), -0.3926990f);
     buildRotationMatrix(camera);

@@ -22,15 +22,15 @@ ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H)
     return inside && maximisedView != VolumeView ? maximisedView : NoView;
 }
 
-Vector3 sliceCoordinatesAt(ViewId view, float x, float y, const ViewRect& rect,
-                           const SliceRange& range, float slice)
+Vector3 sliceCoordinatesAt(ViewId view, SliceConvention convention, float x, float y,
+                           const ViewRect& rect, const SliceRange& range, float slice)
 {
     // Fractions of the rectangle from its left and from its top.
     const float fx = (x - rect.left) / (rect.right - rect.left);
     const float fy = (y - rect.top) / (rect.bottom - rect.top);
     if (view != TopView && view != SideView && view != FrontView)
         return Vector3();
-    const ViewAxes a = viewAxes(view);
+    const ViewAxes a = viewAxes(view, convention);
     float c[3];
     c[a.across] = alongAxis(a.acrossSign, range.hMin, range.hMax, fx);
     c[a.down] = alongAxis(a.downSign, range.vMin, range.vMax, fy);
@@ -50,12 +50,13 @@ std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleInde
     return sample;
 }
 
-std::optional<SampleIndex> sampleInView(ViewId view, int x, int y, const ViewRect& rect,
-                                        const SliceRange& range, float slice,
+std::optional<SampleIndex> sampleInView(ViewId view, SliceConvention convention, int x, int y,
+                                        const ViewRect& rect, const SliceRange& range, float slice,
                                         const SampleIndex& count)
 {
     const float layer = std::clamp(slice, 0.0f, 1.0f);
-    return sampleAt(sliceCoordinatesAt(view, x + 0.5f, y + 0.5f, rect, range, layer), count);
+    return sampleAt(sliceCoordinatesAt(view, convention, x + 0.5f, y + 0.5f, rect, range, layer),
+                    count);
 }
 
 float slicePositionOf(int index, int samples)

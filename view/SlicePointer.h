@@ -5,6 +5,7 @@
 #include "../volume/ScanGeometry.h"
 #include "SliceRange.h"
 #include "Vector3.h"
+#include "ViewAxes.h"
 #include "ViewLayout.h"
 
 #include <optional>
@@ -17,8 +18,8 @@ ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H);
 // The texture coordinates (s, t, r) shown at (x, y) by a slice view drawn in `rect` with
 // `range`; `slice` is its own coordinate (sliceZ for TopView, sliceX for SideView, sliceY for
 // FrontView).
-Vector3 sliceCoordinatesAt(ViewId view, float x, float y, const ViewRect& rect,
-                           const SliceRange& range, float slice);
+Vector3 sliceCoordinatesAt(ViewId view, SliceConvention convention, float x, float y,
+                           const ViewRect& rect, const SliceRange& range, float slice);
 
 // The sample whose voxel holds the texture coordinates in a volume of `count` samples along x,
 // y and z; none outside the volume. A coordinate of exactly 1 is the last voxel's.
@@ -28,8 +29,8 @@ std::optional<SampleIndex> sampleAt(const Vector3& coordinates, const SampleInde
 // a volume of `count` samples: looked up at the pixel's centre, where the quad sampled the
 // colour the user sees, and on the nearest layer when the slice was stepped past an end. None
 // beside the data.
-std::optional<SampleIndex> sampleInView(ViewId view, int x, int y, const ViewRect& rect,
-                                        const SliceRange& range, float slice,
+std::optional<SampleIndex> sampleInView(ViewId view, SliceConvention convention, int x, int y,
+                                        const ViewRect& rect, const SliceRange& range, float slice,
                                         const SampleIndex& count);
 
 // The slice position, 0..1, at the centre of sample `index` of `samples`.

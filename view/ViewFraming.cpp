@@ -35,7 +35,7 @@ void frameVolumeView(Viewer& v)
 
 void resetVolumeView(Viewer& v)
 {
-    resetVolumeOrientation(v.camera);
+    resetVolumeOrientation(v.camera, v.views.convention);
     frameVolumeView(v);
     requestRender(v.rayCast, REFINE_ONCE);
 }

@@ -3,6 +3,7 @@
 // view, the view under the pointer and the clipping plane being placed. One instance,
 // Viewer::views; each field names who writes it, everyone else only reads it. No GL here.
 #include "Vector3.h"
+#include "ViewAxes.h"
 #include "ViewLayout.h"
 
 #include <string>
@@ -26,6 +27,12 @@ struct ViewState {
     // The one enlarged view, NoView for the 2 x 2 layout; the enlarging action (blank key).
     ViewId maximisedView = NoView;
     ViewId viewUnderPointer = NoView; // by the 2 x 2 quadrants; pointer motion
+    // How the slice views lay the data out; opening a data set (whether it records the
+    // patient's orientation) and the neurological action.
+    SliceConvention convention = SliceConvention::DataAxes;
+    // The user's choice of the neurological convention for scans, kept when another data set
+    // opens; the neurological action ('n', the panel's "Neurological").
+    bool neurological = false;
     // The clipping action (key 'a', panel checkbox), the picks, advanceClipPlane().
     ClipState clipState = NoClipPlane;
     // Slice view of the half-done point's first pick; the picks, the clipping action.
@@ -50,6 +57,8 @@ struct ViewState {
     {
         return maximisedView == TopView || maximisedView == SideView || maximisedView == FrontView;
     }
+    // The axes of TopView, SideView or FrontView as the views show them now.
+    ViewAxes axesOf(ViewId view) const { return viewAxes(view, convention); }
     // Whether a clipping plane is being placed: left presses in the slice views are its picks.
     bool placingClipPlane() const { return clipState >= PickFirstA && clipState <= BothPicked; }
     // The start values above.

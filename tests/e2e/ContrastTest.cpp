@@ -1,5 +1,6 @@
 // Contrast in the real program: a preset in Hounsfield units on a CT, the window dragged with
-// the right button in TOP and taken back with CTRL+Z, the fit of dim data with 'f'.
+// the right button in TOP and taken back with CTRL+Z, a dim scan opened fitted, its ramp back with
+// 'd' and its fit again with 'f'.
 #include "../../tools/DicomBytes.h"
 #include "../../tools/Phantom.h"
 #include "../../tools/ScanWriter.h"
@@ -84,9 +85,13 @@ bool writeCt(const std::string& folder)
 TEST(Contrast, CtBoneShowsTheBoneAndHidesTheSoftTissue)
 {
     Viewer run("ct", writeCt);
+    // The default ramp (the scan opened with its contrast fitted) shows the soft tissue's ball,
+    // grey.
+    ASSERT_TRUE(keyOverPanel(run, "d"));
+    run.leavePanel();
+    waitMilliseconds(500);
     const auto tissue = run.settledVolumeView();
     ASSERT_FALSE(tissue.empty());
-    // The default ramp shows the soft tissue's ball, grey.
     const int ball = shown(tissue);
     ASSERT_GT(ball, 1000);
 
@@ -132,7 +137,7 @@ TEST(Contrast, RightDragInTopChangesTheContrastAndCtrlZTakesItBack)
     EXPECT_EQ(run.nimbara.waitForExit(), 0);
 }
 
-TEST(Contrast, FitRaisesTheContrastOfDimData)
+TEST(Contrast, ADimScanOpensFittedAndTheRampComesBackWithD)
 {
     // 16-bit values 0..600, kept as they are: dim through the default ramp.
     std::vector<std::uint16_t> values = makePhantom(32);
@@ -144,15 +149,17 @@ TEST(Contrast, FitRaisesTheContrastOfDimData)
         image.values = values.data();
         return writeScanFile(path, image);
     });
+    EXPECT_TRUE(run.nimbara.waitForOut("- Contrast fitted to the data (0.5–99.5 %)\n"));
     ASSERT_TRUE(keyOverPanel(run, "c"));
-    waitMilliseconds(1000);
-    const int dim = brightest(topView(run));
-    EXPECT_LT(dim, 60);
+    EXPECT_TRUE(eventually([&] { return brightest(topView(run)) > 200; }));
 
+    // 'd' gives the default ramp back, 'f' the fit again, CTRL+Z the ramp once more.
+    ASSERT_TRUE(keyOverPanel(run, "d"));
+    EXPECT_TRUE(eventually([&] { return brightest(topView(run)) < 60; }));
+    const int dim = brightest(topView(run));
     ASSERT_TRUE(keyOverPanel(run, "f"));
     EXPECT_TRUE(eventually([&] { return brightest(topView(run)) > 200; }));
-    // 'd' gives the default ramp back.
-    ASSERT_TRUE(keyOverPanel(run, "d"));
+    ASSERT_TRUE(keyOverPanel(run, "ctrl+z"));
     EXPECT_TRUE(eventually([&] { return brightest(topView(run)) == dim; }));
     ASSERT_TRUE(run.nimbara.pressKey(run.window, "Escape"));
     EXPECT_EQ(run.nimbara.waitForExit(), 0);

@@ -78,8 +78,10 @@ TEST(DataSet, FourViewsAndTitleAfterOpeningEachKindOfDataSet)
         ASSERT_NE(window, 0u);
         ASSERT_TRUE(waitForTitle(nimbara, window, row.title));
         ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
-        // The slice lines cross at the views' centres: 'c' hides them.
+        // The slice lines cross at the views' centres: 'c' hides them. A scan opens with its
+        // contrast fitted: 'd' gives every kind the default function.
         ASSERT_TRUE(nimbara.pressKey(window, "c"));
+        ASSERT_TRUE(nimbara.pressKey(window, "d"));
         usleep(200000);
 
         // The centres of TOP, VOLUME, SIDE and FRONT show the head: neither the background nor

@@ -208,7 +208,7 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
     // in SideView or FrontView, with a press and a release where the marker would be.
     const Vector3 a(0.5f, 0.5f, 0.5f), b(0.75f, 0.5f, 0.5f);
     const auto pick = [](int view, const Vector3& p) {
-        const PixelPoint at = clipMarker(view, p, sliceGeometryOf(app.viewer.layout));
+        const PixelPoint at = clipMarker(view, p, sliceGeometryOf(app.viewer));
         const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
         quietly([&] {
             pointerMotion(x, y);
@@ -254,7 +254,7 @@ TEST_F(RayCast, CoarseAndFinePassesAgreeInBrightness)
                     std::uint16_t(2500 * std::exp(-(dx * dx + dy * dy + dz * dz) / 60.0)));
             }
     open(n, n, n, blob);
-    resetVolumeOrientation(app.viewer.camera);
+    resetVolumeOrientation(app.viewer.camera, SliceConvention::DataAxes);
     const float fine = meanBrightness(cast(REFINE_ONCE));
     // The first pass of an interaction: a quarter of the view's width and height.
     const Image coarse = cast(REFINE_WHILE_MOVING);
@@ -319,7 +319,9 @@ TEST_F(RayCast, SkippingEmptySpaceAndStoppingEarlyChangeNothing)
     const float tolerances[2] = {TOLERANCE + 0.01f, TOLERANCE};
     for (int scene : {0, 1}) {
         open(64, 64, 64, scenes[scene]);
-        resetVolumeOrientation(app.viewer.camera); // turned: the rays cross the blocks at a slant
+        resetVolumeOrientation(
+            app.viewer.camera,
+            SliceConvention::DataAxes); // turned: the rays cross the blocks at a slant
         app.viewer.camera.volumeViewExtents = {-1.2f, 1.2f, -1.2f, 1.2f};
         for (int mode : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << (scene == 0 ? "phantom, " : "specks, ")

@@ -87,7 +87,7 @@ std::array<int, 4> volumeBounds(const Image& image)
 TEST_F(ViewSizedImage, EachLayoutIsCastAtItsViewsSizeFramedAsTheFixedTargetWas)
 {
     open(64, 64, 64, makePhantom(64));
-    resetVolumeOrientation(app.viewer.camera);
+    resetVolumeOrientation(app.viewer.camera, SliceConvention::DataAxes);
     app.viewer.camera.volumeViewExtents =
         fitExtentsToAspect({-1.3f, 1.3f, -1.3f, 1.3f}, app.viewer.layout.viewAspect);
     for (ViewId enlarged : {NoView, VolumeView}) {

@@ -33,11 +33,18 @@ TEST(ClipPlane, APickLandsOnItsOwnMarker)
     };
     const Row rows[] = {{TopView, 10, 20},    {TopView, 250, 290},   {SideView, 5, 320},
                         {SideView, 200, 600}, {FrontView, 270, 311}, {FrontView, 520, 500}};
-    for (const Row& r : rows) {
-        SCOPED_TRACE(::testing::Message() << "view " << r.view << " at " << r.px << ", " << r.py);
-        const PixelPoint marker = clipMarker(r.view, pickedCoordinates(r.view, r.px, r.py, g), g);
-        EXPECT_NEAR(marker.x, r.px, 1e-3);
-        EXPECT_NEAR(marker.y, r.py, 1e-3);
+    for (SliceConvention convention : {SliceConvention::DataAxes, SliceConvention::Radiological,
+                                       SliceConvention::Neurological}) {
+        SliceGeometry shown = g;
+        shown.convention = convention;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(::testing::Message() << "convention " << int(convention) << " view "
+                                              << r.view << " at " << r.px << ", " << r.py);
+            const PixelPoint marker =
+                clipMarker(r.view, pickedCoordinates(r.view, r.px, r.py, shown), shown);
+            EXPECT_NEAR(marker.x, r.px, 1e-3);
+            EXPECT_NEAR(marker.y, r.py, 1e-3);
+        }
     }
     // The view's corners are the ends of its ranges: TopView's top left is (hMin, vMax).
     const Vector3 corner = pickedCoordinates(TopView, 0, 0, g);
@@ -45,6 +52,11 @@ TEST(ClipPlane, APickLandsOnItsOwnMarker)
     EXPECT_FLOAT_EQ(corner.getY(), 1.0f);
     // SideView shows y to the left: its right edge is hMin.
     EXPECT_NEAR(pickedCoordinates(SideView, 262, 400, g).getY(), 0.0f, 1e-6);
+    // A scan's TopView shows y down and its SideView y to the right.
+    SliceGeometry scan = g;
+    scan.convention = SliceConvention::Radiological;
+    EXPECT_FLOAT_EQ(pickedCoordinates(TopView, 0, 0, scan).getY(), 0.0f);
+    EXPECT_NEAR(pickedCoordinates(SideView, 262, 400, scan).getY(), 1.0f, 1e-6);
 }
 
 TEST(ClipPlane, PickTable)
@@ -102,7 +114,8 @@ TEST(ClipPlane, OverlayOfEachState)
     EXPECT_EQ(o.primitives[0].vertices[0].x, 50.0f);
 
     // State 2 after a TopView pick: A's marker there, verticals through SideView and FrontView
-    // from the lower views' top edge down, previews at the pointer's height.
+    // from the lower views' top edge down, previews where the depth under the pointer lies:
+    // at the pointer in the view under it, at the same depth in the other.
     o = clipOverlay(PickSecondA, TopView, a, b, FrontView, 300, 500, g);
     ASSERT_EQ(o.count, 3);
     const PixelPoint aTop = clipMarker(TopView, a, g), aSide = clipMarker(SideView, a, g),
@@ -114,7 +127,11 @@ TEST(ClipPlane, OverlayOfEachState)
     EXPECT_FLOAT_EQ(o.primitives[1].vertices[1].y, g.height);
     EXPECT_EQ(o.primitives[1].vertices[2].x, aFront.x);
     EXPECT_EQ(o.primitives[2].vertices[0].x, aSide.x);
-    EXPECT_EQ(o.primitives[2].vertices[0].y, 500.0f);
+    EXPECT_FLOAT_EQ(o.primitives[2].vertices[1].y, 500.0f);
+    const float depth = pickedCoordinates(FrontView, 300, 500, g).getZ();
+    EXPECT_NEAR(pickedCoordinates(SideView, aSide.x, o.primitives[2].vertices[0].y, g).getZ(),
+                depth, 1e-5);
+    EXPECT_NE(o.primitives[2].vertices[0].y, 500.0f); // SideView's depth range is not FrontView's
 
     // State 2 after a FrontView pick: across SideView from left to right, the TopView preview
     // runs from TopView's top to its bottom in proportion.

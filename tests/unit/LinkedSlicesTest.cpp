@@ -47,7 +47,8 @@ TEST(LinkedSlices, OtherTwoSlicesGoToTheSampleUnderThePointer)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const std::optional<SlicePositions> got =
-            linkedSlices(r.view, r.x, r.y, viewRect(r.view, false, W, H), r.range, r.now, count);
+            linkedSlices(r.view, SliceConvention::DataAxes, r.x, r.y, viewRect(r.view, false, W, H),
+                         r.range, r.now, count);
         ASSERT_EQ(got.has_value(), r.want.has_value());
         if (got) {
             EXPECT_FLOAT_EQ(got->x, r.want->x);

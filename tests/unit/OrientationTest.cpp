@@ -27,7 +27,7 @@ TEST(Orientation, ResetGivesTheStartOrientationFromAnyOther)
     for (const Quaternion& before : {Quaternion{1, 0, 0, 0}, Quaternion{0.2f, 0.9f, -0.3f, 2.0f}}) {
         SCOPED_TRACE(::testing::Message() << "from w " << before.w << " x " << before.x);
         viewer.camera.volumeRotation = before;
-        resetVolumeOrientation(viewer.camera);
+        resetVolumeOrientation(viewer.camera, SliceConvention::DataAxes);
         EXPECT_NEAR(viewer.camera.volumeRotation.w, 0.536640f, 1e-5f);
         EXPECT_NEAR(viewer.camera.volumeRotation.x, -0.803138f, 1e-5f);
         EXPECT_NEAR(viewer.camera.volumeRotation.y, 0.215200f, 1e-5f);

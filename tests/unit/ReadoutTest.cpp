@@ -256,30 +256,66 @@ TEST(Readout, SampleUnderThePointerInEachView)
     EXPECT_FALSE(sampleUnderPointer(int(top.left) + 1, int(top.top) + 1, views, area, count));
 }
 
+// The letters each convention puts at a slice view's edges: left, right, top, bottom.
+struct ConventionLetters {
+    SliceConvention convention;
+    ViewId view;
+    const char* letters;
+};
+const ConventionLetters CONVENTION_LETTERS[] = {
+    // Axial from the feet with anterior up, sagittal with the face on the left, coronal from
+    // the front: the patient's right on the screen's left.
+    {SliceConvention::Radiological, TopView, "RLAP"},
+    {SliceConvention::Radiological, SideView, "APSI"},
+    {SliceConvention::Radiological, FrontView, "RLSI"},
+    // The patient's left on the screen's left; the sagittal view has neither.
+    {SliceConvention::Neurological, TopView, "LRAP"},
+    {SliceConvention::Neurological, SideView, "APSI"},
+    {SliceConvention::Neurological, FrontView, "LRSI"},
+};
+
+std::string lettersOf(const ScanGeometry& geometry, ViewId view, SliceConvention convention)
+{
+    const EdgeLetters e = edgeLetters(geometry, view, convention);
+    return std::string({e.left, e.right, e.top, e.bottom});
+}
+
 TEST(Readout, LettersAtTheEdgesOfEachViewOfAPermutedScanAndNoneForADat)
 {
     Volume scan;
     loadSagittalScan(scan);
     Volume dat;
     loadDatWithSpacing(dat);
-    struct Row {
-        ViewId view;
-        const char* letters; // left, right, top, bottom
-    };
-    const Row rows[] = {
-        {TopView, "RLPA"},   // from the head: the patient's left on the right, the back up
-        {SideView, "PASI"},  // from the patient's right: the face on the right, the head up
-        {FrontView, "RLSI"}, // from the front: the patient's left on the right, the head up
-    };
-    for (const Row& row : rows) {
+    for (const ConventionLetters& row : CONVENTION_LETTERS) {
         SCOPED_TRACE(row.letters);
-        const EdgeLetters letters = edgeLetters(scan.getScanGeometry(), row.view);
-        EXPECT_EQ(std::string({letters.left, letters.right, letters.top, letters.bottom}),
-                  row.letters);
-        const EdgeLetters none = edgeLetters(dat.getScanGeometry(), row.view);
-        EXPECT_EQ(std::string({none.left, none.right, none.top, none.bottom}),
-                  std::string(4, '\0'));
+        EXPECT_EQ(lettersOf(scan.getScanGeometry(), row.view, row.convention), row.letters);
     }
+    for (ViewId view : {TopView, SideView, FrontView})
+        EXPECT_EQ(lettersOf(dat.getScanGeometry(), view, SliceConvention::DataAxes),
+                  std::string(4, '\0'));
+}
+
+// Whichever way a file's index axes run (each along a patient axis, either way, in any order),
+// the samples come in the standard order and every view reads the convention's letters.
+TEST(Readout, EveryAxisOrderAndFlipOfAFileShowsTheConventionsLetters)
+{
+    int axisOf[3] = {0, 1, 2}; // the patient axis along file axis a
+    do {
+        for (int flips = 0; flips < 8; ++flips) {
+            ScanGeometry g;
+            g.oriented = true;
+            for (int a = 0; a < 3; ++a)
+                for (int p = 0; p < 3; ++p)
+                    g.direction[p][a] = p != axisOf[a] ? 0.0 : (flips >> a & 1) ? -1.0 : 1.0;
+            g.order = nearestStandardOrder(g.direction);
+            for (const ConventionLetters& row : CONVENTION_LETTERS) {
+                SCOPED_TRACE(std::to_string(axisOf[0]) + std::to_string(axisOf[1]) +
+                             std::to_string(axisOf[2]) + " flips " + std::to_string(flips) + " " +
+                             row.letters);
+                EXPECT_EQ(lettersOf(g, row.view, row.convention), row.letters);
+            }
+        }
+    } while (std::next_permutation(axisOf, axisOf + 3));
 }
 
 TEST(Readout, SliceLabelsInMillimetres)

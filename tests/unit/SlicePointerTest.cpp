@@ -74,7 +74,7 @@ TEST(SlicePointer, SliceCoordinatesFollowEachViewsOrientation)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        const Vector3 got = sliceCoordinatesAt(r.view, r.x, r.y,
+        const Vector3 got = sliceCoordinatesAt(r.view, SliceConvention::DataAxes, r.x, r.y,
                                                viewRect(r.view, r.maximised, W, H), r.range, slice);
         EXPECT_NEAR(got.getX(), r.s, 1e-5f);
         EXPECT_NEAR(got.getY(), r.t, 1e-5f);

@@ -84,7 +84,7 @@ TEST_F(ViewFraming, ResetBringsBackTheStartOrientationFramedWithANewImage)
 {
     viewer.layout.viewAspect = 1.25f;
     viewer.geometry.boxHalfExtents = Vector3(1.0f, 0.75f, 0.5f);
-    resetVolumeOrientation(viewer.camera);
+    resetVolumeOrientation(viewer.camera, SliceConvention::DataAxes);
     const Quaternion start = viewer.camera.volumeRotation;
 
     // Turned and zoomed away, then reset.
