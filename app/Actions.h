@@ -19,6 +19,8 @@ enum ActionId {
     ToggleClipping,
     ToggleSliceLines,
     ResetVolumeView,
+    ResetSliceView,
+    ToggleVoxels,
     ToggleShading,
     AdditiveProjection,
     MaximumIntensityProjection,

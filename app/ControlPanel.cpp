@@ -228,6 +228,11 @@ void buildPanelControls()
     if (scrollbar("##Y:", FrontSliceScrollbar, view.sliceY, 0.0f, 1.0f) |
         spinner(2, FrontSliceSpinner, view.sliceY, 0.0f, 1.0f, 0.02f))
         queue(slicesChanged);
+    // How the slice views show their samples; the row's left half is kept free.
+    bool voxels = view.voxelsShown;
+    atRow(ViewOptionsRow, ImGui::GetWindowWidth() / 2.0f);
+    if (ImGui::Checkbox(action(panelAction(ViewOptionsRow)).panel, &voxels))
+        queue(panelAction(ViewOptionsRow));
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
@@ -341,6 +346,7 @@ void panelWheel(int wheel, int direction, int x, int y)
 const std::vector<PanelAction>& panelActions()
 {
     static const std::vector<PanelAction> table = {
+        {ViewOptionsRow, ToggleVoxels},
         {AdditiveRadio, AdditiveProjection},
         {MaximumIntensityRadio, MaximumIntensityProjection},
         {ShadingCheckbox, ToggleShading},

@@ -22,6 +22,7 @@ enum PanelRow {
     FrontSlicePanel,
     FrontSliceScrollbar,
     FrontSliceSpinner,
+    ViewOptionsRow,
     SeparatorAfterSlices,
     SampleRatePanel,
     SampleRateScrollbar,

@@ -86,6 +86,7 @@ void openDataFile(const std::string& path, int series)
     // Only errors of this upload are to be reported.
     clearGlErrors();
     resetVolumeOrientation(app.viewer.camera);
+    app.viewer.views.resetZooms();
     Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);

@@ -10,7 +10,7 @@ void drawClipOverlay(const Viewer& viewer)
     const ClipOverlay overlay =
         clipOverlay(v.clipState, v.clipView, v.clipPointA, v.clipPointB, v.viewUnderPointer,
                     float(viewer.pointer.pointerX), float(viewer.pointer.pointerY),
-                    sliceGeometryOf(viewer.layout));
+                    sliceGeometryOf(viewer.layout, v));
     if (overlay.count > 0) {
         const PlainColours plain;
         GLfloat pointSize = 1.0f, colour[4] = {};

@@ -14,7 +14,7 @@ const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
 unsigned axesOfView(int view);
 
 // What the slice views show: the drawing area's width W, the four-view area's height
-// h = viewsHeightExact(H) as a float (ViewLayout.h), and the three texture ranges.
+// h = viewsHeightExact(H) as a float (ViewLayout.h), and the three ranges they show, zoomed.
 struct SliceGeometry {
     int width;
     float height;
@@ -42,7 +42,8 @@ struct ClipPick {
 };
 ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volumeTexture);
 
-// The overlay of a construction state: points and lines, in drawing order.
+// The overlay of a construction state: points and lines, in drawing order, each within the
+// slice view it belongs to.
 struct OverlayPrimitive {
     bool lines; // GL_LINES, vertices in pairs; otherwise GL_POINTS
     float size; // of the points, pixels
@@ -59,8 +60,8 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
 
 // On the program's state:
-// The slice geometry of a layout.
-SliceGeometry sliceGeometryOf(const ViewLayoutState& layout);
+// The slice geometry of a layout with the views' zooms.
+SliceGeometry sliceGeometryOf(const ViewLayoutState& layout, const ViewState& views);
 // The pick step of a left release, at the pointer's last position; nothing is picked before a
 // volume is uploaded.
 void pickClipPoint(Viewer& viewer, bool volumeUploaded);

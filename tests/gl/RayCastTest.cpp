@@ -208,7 +208,8 @@ TEST_F(RayCast, PicksInTheSliceViewsCutTheVolumeAndTheKeyGivesItBack)
     // in SideView or FrontView, with a press and a release where the marker would be.
     const Vector3 a(0.5f, 0.5f, 0.5f), b(0.75f, 0.5f, 0.5f);
     const auto pick = [](int view, const Vector3& p) {
-        const PixelPoint at = clipMarker(view, p, sliceGeometryOf(app.viewer.layout));
+        const PixelPoint at =
+            clipMarker(view, p, sliceGeometryOf(app.viewer.layout, app.viewer.views));
         const int x = int(std::lround(at.x)), y = int(std::lround(at.y));
         quietly([&] {
             pointerMotion(x, y);
