@@ -125,7 +125,7 @@ const HelpRow POINTER_ROWS[] = {
     {"after 'a': left clicks", "pick the clipping plane's two points"},
     {"wheel", "step the view's slice by one sample"},
     {"CTRL+wheel", "zoom the view about the pointer"},
-    {"middle drag, SHIFT+left drag", "move the view's image"},
+    {"middle drag", "move the view's image (SHIFT+left drag too)"},
     {"right drag", "contrast: across its width, down its centre"},
     {"3D VIEW", nullptr},
     {"right drag", "turn the volume"},

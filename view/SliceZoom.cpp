@@ -60,8 +60,10 @@ SliceZoom zoomSliceAbout(const SliceZoom& zoom, const SliceRange& fitted, const 
                          float fx, float fy, int notches, float maxScale)
 {
     SliceZoom zoomed = zoom;
+    // A scale beyond maxScale (zoomed in a smaller view, then enlarged) is kept, never shrunk
+    // by a notch in.
     zoomed.scale = std::clamp(zoom.scale * std::pow(SLICE_ZOOM_STEP, float(notches)),
-                              MIN_SLICE_SCALE, std::max(maxScale, MIN_SLICE_SCALE));
+                              MIN_SLICE_SCALE, std::max({maxScale, zoom.scale, MIN_SLICE_SCALE}));
     // A texture coordinate lies at centre + sign * halfWidth * (2f - 1) (alongAxis): keeping it
     // under the pointer moves the centre by the change of the half-width times that factor.
     const SliceRange before = shownSliceRange(fitted, zoom);

@@ -37,8 +37,8 @@ float maxSliceScale(const SliceRange& fitted, float width, float height, int sam
 
 // The zoom after `notches` wheel notches (positive magnifies) with the pointer at fractions fx
 // (from the left) and fy (from the top) of a view of `axes`: the texture coordinate under the
-// pointer stays under it. The scale is kept within MIN_SLICE_SCALE..maxScale, and the view's
-// centre over the data (clampPan).
+// pointer stays under it. The scale is kept within MIN_SLICE_SCALE..maxScale (or the scale
+// before, where that is larger), and the view's centre over the data (clampPan).
 SliceZoom zoomSliceAbout(const SliceZoom& zoom, const SliceRange& fitted, const ViewAxes& axes,
                          float fx, float fy, int notches, float maxScale);
 

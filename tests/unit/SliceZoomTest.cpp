@@ -157,6 +157,11 @@ TEST(SliceZoom, LimitsOfScaleAndPan)
     const float maxScale = maxSliceScale(FITTED, 262.0f, 305.2f, 16, 12);
     EXPECT_NEAR(maxScale, 64.0f / largest, 1e-4f);
     EXPECT_FLOAT_EQ(zoomSliceAbout({}, FITTED, top, 0.5f, 0.5f, 40, maxScale).scale, maxScale);
+    // Zoomed beyond the limit of the view the wheel turns in (zoomed in the four views, then
+    // enlarged): a notch in keeps the scale, a notch out shrinks it.
+    EXPECT_EQ(zoomSliceAbout({3.0f, 0.0f, 0.0f}, FITTED, top, 0.5f, 0.5f, 1, 2.0f).scale, 3.0f);
+    EXPECT_FLOAT_EQ(zoomSliceAbout({3.0f, 0.0f, 0.0f}, FITTED, top, 0.5f, 0.5f, -1, 2.0f).scale,
+                    3.0f / SLICE_ZOOM_STEP);
     // A data set of samples larger than that already: the fitted view is the limit.
     EXPECT_EQ(maxSliceScale(FITTED, 262.0f, 305.2f, 2, 2), 1.0f);
     // Panned far off, the view's centre stays over the data's edge.
