@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../render/RayCastPass.h"
+#include "../view/SlicePointer.h"
 #include "../view/ViewFraming.h"
 #include "Application.h"
 #include "OpenDataSet.h"
@@ -69,6 +70,20 @@ void resetView()
     resetVolumeView(app.viewer);
 }
 
+// 'r' over a slice view: its zoom and pan back to the fitted view.
+void resetSliceView()
+{
+    const ViewId view = sliceViewUnderPointer(app.viewer);
+    if (view != NoView)
+        app.viewer.views.zoomOf(view) = SliceZoom();
+}
+
+void toggleVoxels()
+{
+    app.viewer.views.voxelsShown = !app.viewer.views.voxelsShown;
+    requestPanelRedraw();
+}
+
 void toggleShading()
 {
     app.viewer.rayCast.shading = !app.viewer.rayCast.shading;
@@ -99,6 +114,9 @@ const Action ACTIONS[ACTION_COUNT] = {
     {ToggleNeurological, "scans: the patient's left on the screen's left; again: on the right", "n",
      "Neurological", toggleNeurological},
     {ResetVolumeView, "3D view: start orientation, volume framed", "r", nullptr, resetView},
+    {ResetSliceView, "over TOP, SIDE, FRONT: that view's zoom and pan back", "r", nullptr,
+     resetSliceView},
+    {ToggleVoxels, "slice views: show each sample's voxel, unblended", "i", "Voxels", toggleVoxels},
     {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading",
      toggleShading},
     {AdditiveProjection, "3D view: additive projection", nullptr, "Additive Projection",
@@ -119,6 +137,8 @@ const HelpRow POINTER_ROWS[] = {
     {"left press, drag", "move the other two slices to the point"},
     {"after 'a': left clicks", "pick the clipping plane's two points"},
     {"wheel", "step the view's slice by one sample"},
+    {"CTRL+wheel", "zoom the view about the pointer"},
+    {"middle drag", "move the view's image (SHIFT+left drag too)"},
     {"right drag", "contrast: across its width, down its centre"},
     {"3D VIEW", nullptr},
     {"right drag", "turn the volume"},

@@ -20,6 +20,8 @@ enum ActionId {
     ToggleSliceLines,
     ToggleNeurological,
     ResetVolumeView,
+    ResetSliceView,
+    ToggleVoxels,
     ToggleShading,
     AdditiveProjection,
     MaximumIntensityProjection,

@@ -228,11 +228,16 @@ void buildPanelControls()
     if (scrollbar("##Y:", FrontSliceScrollbar, view.sliceY, 0.0f, 1.0f) |
         spinner(2, FrontSliceSpinner, view.sliceY, 0.0f, 1.0f, 0.02f))
         queue(slicesChanged);
-    // How the slice views show the data: "Neurological" on the left half of the row.
-    atRow(ViewOptionsRow);
-    bool neurological = view.neurological;
-    if (ImGui::Checkbox(action(panelAction(ViewOptionsRow)).panel, &neurological))
-        queue(panelAction(ViewOptionsRow));
+    // How the slice views show the data: "Neurological" on the row's left half, "Voxels" on
+    // its right half.
+    const bool checked[2] = {view.neurological, view.voxelsShown};
+    for (bool second : {false, true}) {
+        atRow(ViewOptionsRow, second ? ImGui::GetWindowWidth() / 2.0f : INSET);
+        const ActionId id = panelAction(ViewOptionsRow, second);
+        bool ticked = checked[second];
+        if (ImGui::Checkbox(action(id).panel, &ticked))
+            queue(id);
+    }
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);
@@ -346,9 +351,10 @@ void panelWheel(int wheel, int direction, int x, int y)
 const std::vector<PanelAction>& panelActions()
 {
     static const std::vector<PanelAction> table = {
+        {ViewOptionsRow, ToggleNeurological},
+        {ViewOptionsRow, ToggleVoxels},
         {AdditiveRadio, AdditiveProjection},
         {MaximumIntensityRadio, MaximumIntensityProjection},
-        {ViewOptionsRow, ToggleNeurological},
         {ShadingCheckbox, ToggleShading},
         {ClippingCheckbox, ToggleClipping},
         {LoadTransferfunctionButton, LoadFunction},

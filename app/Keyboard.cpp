@@ -1,6 +1,8 @@
-// Keyboard callback of the main window. The pointer position is not used.
+// Keyboard callback of the main window. Of the pointer, only the slice view under it counts
+// ('r' resets that view's zoom); the position GLUT passes is not used.
 #include "Keyboard.h"
 
+#include "../view/SlicePointer.h"
 #include "Application.h"
 #include "ControlPanel.h"
 
@@ -15,7 +17,7 @@ const int KEY_CTRL_Z = 26; // with SHIFT too
 const int KEY_ESCAPE = 27;
 } // namespace
 
-std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift)
+std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, ViewId sliceView)
 {
     if (key == KEY_CTRL_G || key == KEY_CTRL_Y || key == KEY_CTRL_Z) {
         if (!ctrl)
@@ -30,7 +32,8 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift)
     case 'h': return ToggleHelp;
     case 'c': return ToggleSliceLines;
     case 'n': return ToggleNeurological;
-    case 'r': return ResetVolumeView;
+    case 'r': return sliceView != NoView ? ResetSliceView : ResetVolumeView;
+    case 'i': return ToggleVoxels;
     case 'f': return FitContrast;
     case 'd': return DefaultFunction;
     case 's': return ToggleShading;
@@ -46,7 +49,8 @@ void KeyboardHandler(unsigned char key, int, int)
     const bool ctrlLetter = key == KEY_CTRL_G || key == KEY_CTRL_Y || key == KEY_CTRL_Z;
     const int modifiers = ctrlLetter ? glutGetModifiers() : 0;
     const std::optional<ActionId> id =
-        actionForKey(key, modifiers & GLUT_ACTIVE_CTRL, modifiers & GLUT_ACTIVE_SHIFT);
+        actionForKey(key, modifiers & GLUT_ACTIVE_CTRL, modifiers & GLUT_ACTIVE_SHIFT,
+                     sliceViewUnderPointer(app.viewer));
     if (!id)
         return;
     if (*id == Quit && app.viewer.views.helpShown) {

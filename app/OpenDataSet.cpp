@@ -92,6 +92,7 @@ void openDataFile(const std::string& path, int series)
     const bool scan = loaded->getScanGeometry().oriented;
     views.convention = sliceConventionFor(scan, views.neurological);
     resetVolumeOrientation(app.viewer.camera, views.convention);
+    views.resetZooms();
     Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);

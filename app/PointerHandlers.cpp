@@ -1,5 +1,6 @@
 // Pointer callbacks of the main window: view routing, rotating, panning and zooming the 3D
-// view, stepping slices with the wheel, pressing and dragging in the editor strip.
+// view, stepping slices with the wheel, zooming and panning the slice views, pressing and
+// dragging in the editor strip.
 #include "PointerHandlers.h"
 
 #include "MainWindow.h"
@@ -14,6 +15,7 @@
 #include "../view/Pointer.h"
 #include "../view/RayCast.h"
 #include "../view/SlicePointer.h"
+#include "../view/SliceZoom.h"
 #include "../view/ViewAxes.h"
 #include "../view/WindowLevel.h"
 #include "../volume/Volume.h"
@@ -76,6 +78,41 @@ void dragWindow(int x, int y)
     requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
+// The rectangle a slice view is drawn in now.
+ViewRect shownRect(ViewId view)
+{
+    return viewRect(view, app.viewer.views.maximisedView == view, app.viewer.layout.viewportWidth,
+                    app.viewer.layout.viewportHeight);
+}
+
+// CTRL + wheel over a slice view: zooms it about the pointer.
+void zoomSliceView(ViewId view, int direction, int x, int y)
+{
+    if (sliceViewAt(x, y, app.viewer.views.maximisedView, app.viewer.layout.viewportWidth,
+                    app.viewer.layout.viewportHeight) != view)
+        return;
+    const ViewRect rect = shownRect(view);
+    const ViewAxes axes = app.viewer.views.axesOf(view);
+    const int count[3] = {app.volume->getWidth(), app.volume->getHeight(), app.volume->getDepth()};
+    const SliceRange& fitted = app.viewer.layout.rangeOf(view);
+    const float width = rect.right - rect.left, height = rect.bottom - rect.top;
+    SliceZoom& zoom = app.viewer.views.zoomOf(view);
+    // The pixel's centre, as the readout takes it.
+    zoom = zoomSliceAbout(
+        zoom, fitted, axes, (x + 0.5f - rect.left) / width, (y + 0.5f - rect.top) / height,
+        direction, maxSliceScale(fitted, width, height, count[axes.across], count[axes.down]));
+}
+
+// A middle or SHIFT + left drag: the panned view's image follows the pointer.
+void panSliceView(float dx, float dy)
+{
+    const ViewId view = app.viewer.pointer.panningView;
+    const ViewRect rect = shownRect(view);
+    SliceZoom& zoom = app.viewer.views.zoomOf(view);
+    zoom = panSlice(zoom, app.viewer.layout.rangeOf(view), app.viewer.views.axesOf(view),
+                    dx / (rect.right - rect.left), dy / (rect.bottom - rect.top));
+}
+
 } // namespace
 
 void endWindowDrag()
@@ -93,6 +130,8 @@ void pointerMotion(int x, int y)
     app.viewer.views.viewUnderPointer =
         classifyPointer(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
     PointerState& p = app.viewer.pointer;
+    if (p.panningView != NoView)
+        panSliceView(float(x - p.pointerX), float(y - p.pointerY));
     float dx = float(x - p.pointerX), dy = float(y - p.pointerY);
     // In the quadrant the same turn takes half the pointer's way.
     if (app.viewer.views.maximisedView != VolumeView) {
@@ -130,19 +169,36 @@ void pointerEntry(int state)
         app.viewer.pointer.pointerInWindow = false;
 }
 
-void mouseButton(int button, int state, int x, int y)
+void mouseButton(int button, int state, int x, int y, HeldKeys held)
 {
     const bool down = state == GLUT_DOWN;
     const ViewId maximised = app.viewer.views.maximisedView;
+    PointerState& p = app.viewer.pointer;
+    // A middle press, or a SHIFT + left press, in a slice view starts its pan and nothing else.
+    const bool panPress =
+        button == GLUT_MIDDLE_BUTTON || (button == GLUT_LEFT_BUTTON && held.shift);
+    if (down && panPress && p.panningView == NoView) {
+        p.panningView = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
+                                    app.viewer.layout.viewportHeight);
+        if (p.panningView != NoView) {
+            p.pointerX = x;
+            p.pointerY = y;
+            display();
+            return;
+        }
+    }
+    // Any release ends a pan; the release of its button picks no clipping point.
+    const bool panEnds = !down && p.panningView != NoView;
+    if (!down)
+        p.panningView = NoView;
     const bool inVolume =
         pressInVolumeView(x, y, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight,
                           maximised == VolumeView, app.viewer.views.sliceViewMaximised());
     // Any press keeps a running drag; any release ends both.
-    PointerState& p = app.viewer.pointer;
     p.leftDragActive = down && (p.leftDragActive || (button == GLUT_LEFT_BUTTON && inVolume));
     p.rightDragActive = down && (p.rightDragActive || (button == GLUT_RIGHT_BUTTON && inVolume));
 
-    if (button == GLUT_LEFT_BUTTON && !down)
+    if (button == GLUT_LEFT_BUTTON && !down && !panEnds)
         pickClipPoint(app.viewer, gpu.volumeTexture != 0);
     // A left press in a slice view links the slices until any release, except while a
     // clipping plane is being placed: then left presses there are its picks alone.
@@ -173,7 +229,7 @@ void mouseButton(int button, int state, int x, int y)
     display();
 }
 
-void mouseWheel(int, int direction, int x, int y)
+void mouseWheel(int, int direction, int x, int y, HeldKeys held)
 {
     const int W = app.viewer.layout.viewportWidth, H = app.viewer.layout.viewportHeight;
     const int count[3] = {app.volume->getWidth(), app.volume->getHeight(), app.volume->getDepth()};
@@ -185,6 +241,8 @@ void mouseWheel(int, int direction, int x, int y)
             zoomAt(float(x) / W, float(y) / viewsHeight(H), direction);
         else
             zoomAt(float(x - W / 2) / (W / 2), float(y) / quadrantHeight(H), direction);
+    } else if (view != NoView && held.ctrl) {
+        zoomSliceView(view, direction, x, y);
     } else if (view != NoView) {
         // An enlarged view's slice, and FRONT's, is kept within 0..1 before its step; TOP's and
         // SIDE's in the 2 x 2 layout after it.
@@ -193,4 +251,18 @@ void mouseWheel(int, int direction, int x, int y)
                                           maximised || view == FrontView);
     }
     requestPanelRedraw();
+}
+
+void mouseButtonCallback(int button, int state, int x, int y)
+{
+    const int modifiers = glutGetModifiers();
+    mouseButton(button, state, x, y,
+                {(modifiers & GLUT_ACTIVE_CTRL) != 0, (modifiers & GLUT_ACTIVE_SHIFT) != 0});
+}
+
+void mouseWheelCallback(int wheel, int direction, int x, int y)
+{
+    const int modifiers = glutGetModifiers();
+    mouseWheel(wheel, direction, x, y,
+               {(modifiers & GLUT_ACTIVE_CTRL) != 0, (modifiers & GLUT_ACTIVE_SHIFT) != 0});
 }

@@ -49,8 +49,8 @@ int main(int argc, char** argv)
     glutIdleFunc(IdleHandler);
     glutDisplayFunc(display);
     glutReshapeFunc(reshapeMainWindow);
-    glutMouseFunc(mouseButton);
-    glutMouseWheelFunc(mouseWheel);
+    glutMouseFunc(mouseButtonCallback);
+    glutMouseWheelFunc(mouseWheelCallback);
     glutMotionFunc(pointerMotion);
     glutPassiveMotionFunc(pointerMotion);
     glutEntryFunc(pointerEntry);

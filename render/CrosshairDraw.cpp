@@ -1,6 +1,7 @@
 // The crosshair lines on the program's state; the lines are computed in Crosshair.cpp.
 #include "../view/Crosshair.h"
 
+#include "../view/SliceZoom.h"
 #include "../view/Viewer.h"
 #include "CrosshairDraw.h"
 #include "GpuResources.h"
@@ -15,7 +16,7 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
-        const SliceRange& range = viewer.layout.rangeOf(view);
+        const SliceRange range = shownSliceRange(view, viewer.layout, v);
         const CrosshairLines lines =
             crosshairLines(view, v.convention, viewRect(view, maximised == view, W, H), range,
                            v.sliceX, v.sliceY, v.sliceZ);

@@ -141,3 +141,20 @@ BlendScope::~BlendScope()
 {
     glBlendFunc(GLenum(m_source), GLenum(m_destination));
 }
+
+TextureFilterScope::TextureFilterScope(int unit, GLenum target, GLint filter)
+    : m_unit(unit), m_unitId(GLenum(GL_TEXTURE0 + unit)), m_target(target)
+{
+    glGetTexParameteriv(target, GL_TEXTURE_MIN_FILTER, &m_min);
+    glGetTexParameteriv(target, GL_TEXTURE_MAG_FILTER, &m_mag);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+TextureFilterScope::~TextureFilterScope()
+{
+    // The step may have made another unit active; m_unit restores the one before afterwards.
+    glActiveTexture(m_unitId);
+    glTexParameteri(m_target, GL_TEXTURE_MIN_FILTER, m_min);
+    glTexParameteri(m_target, GL_TEXTURE_MAG_FILTER, m_mag);
+}

@@ -127,3 +127,18 @@ private:
     EnableScope m_blend{GL_BLEND, true};
     GLint m_source = GL_ONE, m_destination = GL_ZERO;
 };
+
+// The minifying and magnifying filter (GL_NEAREST or GL_LINEAR) of the texture bound to a
+// unit's target, for the step; the unit active before and the texture's filters come back.
+class TextureFilterScope {
+public:
+    TextureFilterScope(int unit, GLenum target, GLint filter);
+    ~TextureFilterScope();
+    TextureFilterScope(const TextureFilterScope&) = delete;
+    TextureFilterScope& operator=(const TextureFilterScope&) = delete;
+
+private:
+    TextureUnitScope m_unit;
+    GLenum m_unitId, m_target;
+    GLint m_min = GL_LINEAR, m_mag = GL_LINEAR;
+};

@@ -7,6 +7,8 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 namespace {
 
 void* const HELP_FONT = GLUT_BITMAP_HELVETICA_12;
@@ -34,7 +36,14 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
         glRectf(0.0f, 0.0f, w, h);
     }
 
-    const float line = float(glutBitmapHeight(HELP_FONT)) + 2.0f;
+    // Rows two pixels apart, closer where that is what it takes for every row and the slice
+    // lines' key to fit the area (never closer than the font's own height): the rows, a half
+    // line before each heading but the first, and the key after a half line.
+    float lines = float(rows.size()) + 1.5f;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        lines += rows[i].action ? 0.0f : 0.5f;
+    const float font = float(glutBitmapHeight(HELP_FONT));
+    const float line = std::clamp((h - 2.0f * MARGIN) / lines, font, font + 2.0f);
     float y = MARGIN + line;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HelpRow& row = rows[i];

@@ -2,12 +2,16 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../view/SliceZoom.h"
 #include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "GlScopes.h"
+#include "GpuResources.h"
 
 #include <GL/glew.h>
+
+#include <optional>
 
 namespace {
 
@@ -102,13 +106,17 @@ void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
     const int count[3] = {v.volume->getWidth(), v.volume->getHeight(), v.volume->getDepth()};
     const SliceConvention convention = v.views.convention;
     const ViewAxes a = viewAxes(view, convention);
-    const SliceRange& range = v.layout.rangeOf(view);
+    const SliceRange range = shownSliceRange(view, v.layout, v.views);
     const float slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
     const std::array<SliceCorner, 4> corners = sliceQuad(view, convention, range, slice, rect);
     std::array<SliceCorner, 4> data;
     const bool thin =
         thinDataQuad(view, convention, range, slice, rect, count[a.across], count[a.down], data);
     const ShaderModeScope lookup(LookupMode);
+    // Voxels: each pixel shows its nearest sample, the ray caster keeps its blending.
+    std::optional<TextureFilterScope> voxels;
+    if (v.views.voxelsShown)
+        voxels.emplace(VOLUME_UNIT, GL_TEXTURE_3D, GL_NEAREST);
     glBegin(GL_QUADS);
     drawCorners(corners);
     if (thin)

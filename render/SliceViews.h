@@ -38,6 +38,7 @@ bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& ran
 // shows whole wherever its slider stands.
 float sliceCoordinate(float position, int samples);
 
-// Draws the quad of a slice view over rect with the current ranges and slice positions, and
-// over it the data's thin quad where it has one, so that thin data always shows.
+// Draws the quad of a slice view over rect with the range it shows (zoomed) and the slice
+// positions, and over it the data's thin quad where it has one, so that thin data always shows;
+// by nearest samples while the voxels are shown.
 void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect);

@@ -487,6 +487,20 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
     for (const auto end = Clock::now() + std::chrono::seconds(1); Clock::now() < end; ++motions)
         pointerMotion(pointX + motions % 40 - 20, pointY + motions % 30 - 15);
     const long motionPasses = app.viewer.rayCast.passesRun - passesBefore;
+    // One CTRL + wheel notch over TOP (in and out in turn) with the frame it draws, against the
+    // fine additive pass of the start-up window, taken in turns.
+    pointerMotion(pointX, pointY);
+    int notch = 0;
+    const std::array<double, 2> zoom = mediansInTurns<2>({
+        [&] {
+            return secondsOf([&] {
+                mouseWheel(0, ++notch % 2 ? 1 : -1, pointX, pointY, {true, false});
+                display();
+            });
+        },
+        [] { return passSeconds(REFINE_ONCE); },
+    });
+    app.viewer.views.resetZooms();
     pointerEntry(GLUT_LEFT);
     std::cout.rdbuf(out);
     const double bare = medianRate([] {
@@ -516,6 +530,9 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
                 pointing, noPointer, pointing / noPointer);
     std::printf("pointer moving over TOP for a second: %d motion events, %ld ray-cast passes\n",
                 motions, motionPasses);
+    std::printf("zoom step in TOP (one CTRL + wheel notch and its frame), median: %.2f ms; fine "
+                "additive pass %.1f ms; zoom step / fine pass %.3f\n",
+                zoom[0] * 1e3, zoom[1] * 1e3, zoom[0] / zoom[1]);
     std::printf("screenshot of the four views, median: %.1f ms (one idle frame: %.1f ms)\n",
                 screenshot * 1e3, 1e3 / idle);
     std::printf("saving the transfer function as .tff over an existing file, median: %.2f ms\n",

@@ -4,8 +4,11 @@
 #include "RayCast.h"
 #include "Viewer.h"
 
+#include "SliceZoom.h"
 #include "ViewAxes.h"
 #include "ViewLayout.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -36,9 +39,53 @@ Scales scalesOf(const SliceGeometry& g)
     return {half, e.leftEnd, e.rightStart, e.upperEnd, e.lowerStart};
 }
 
+// The rectangle of a slice view in the 2 x 2 layout.
+ViewRect rectOf(int view, const SliceGeometry& g)
+{
+    const Scales s = scalesOf(g);
+    switch (view) {
+    case TopView: return {0.0f, s.w2, 0.0f, s.h2};
+    case SideView: return {0.0f, s.w2, s.lower, g.height};
+    default: return {s.right, float(g.width), s.lower, g.height}; // FrontView
+    }
+}
+
+bool inside(PixelPoint p, const ViewRect& r)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+// The part of the line from `from` to `to` within `r` (Liang and Barsky); false when none.
+bool cutLine(PixelPoint& from, PixelPoint& to, const ViewRect& r)
+{
+    const float dx = to.x - from.x, dy = to.y - from.y;
+    float t0 = 0.0f, t1 = 1.0f;
+    const float p[4] = {-dx, dx, -dy, dy};
+    const float q[4] = {from.x - r.left, r.right - from.x, from.y - r.top, r.bottom - from.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0f) {
+            if (q[i] < 0.0f)
+                return false;
+            continue;
+        }
+        const float t = q[i] / p[i];
+        if (p[i] < 0.0f)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return false;
+    to = {from.x + t1 * dx, from.y + t1 * dy};
+    from = {from.x + t0 * dx, from.y + t0 * dy};
+    return true;
+}
+
+// Builds the overlay's primitives; each point and line belongs to a slice view and is kept
+// within it, as a zoomed view may place a marker beyond its edges.
 class OverlayBuilder {
 public:
-    explicit OverlayBuilder(ClipOverlay& overlay) : m_overlay(overlay) {}
+    OverlayBuilder(ClipOverlay& overlay, const SliceGeometry& g) : m_overlay(overlay), m_g(g) {}
     void begin(bool lines, float size, const float (&colour)[3])
     {
         OverlayPrimitive& p = m_overlay.primitives[m_overlay.count++];
@@ -49,19 +96,28 @@ public:
         p.colour[2] = colour[2];
         p.count = 0;
     }
-    void add(PixelPoint point)
+    void add(PixelPoint point, int view)
+    {
+        if (inside(point, rectOf(view, m_g)))
+            vertex(point);
+    }
+    void line(PixelPoint from, PixelPoint to, int view)
+    {
+        if (!cutLine(from, to, rectOf(view, m_g)))
+            return;
+        vertex(from);
+        vertex(to);
+    }
+
+private:
+    void vertex(PixelPoint point)
     {
         OverlayPrimitive& p = m_overlay.primitives[m_overlay.count - 1];
         p.vertices[p.count++] = point;
     }
-    void line(PixelPoint from, PixelPoint to)
-    {
-        add(from);
-        add(to);
-    }
 
-private:
     ClipOverlay& m_overlay;
+    const SliceGeometry& m_g;
 };
 
 // The two guide lines of a half-done point, by the view of its first pick.
@@ -71,20 +127,20 @@ void guideLines(OverlayBuilder& out, int firstView, const Vector3& p, const Slic
     switch (firstView) {
     case TopView: { // z is missing: verticals through SideView and FrontView
         const PixelPoint side = clipMarker(SideView, p, g), front = clipMarker(FrontView, p, g);
-        out.line({side.x, s.lower}, {side.x, g.height});
-        out.line({front.x, s.lower}, {front.x, g.height});
+        out.line({side.x, s.lower}, {side.x, g.height}, SideView);
+        out.line({front.x, s.lower}, {front.x, g.height}, FrontView);
         break;
     }
     case SideView: { // x is missing: horizontals through TopView and FrontView
         const PixelPoint top = clipMarker(TopView, p, g), front = clipMarker(FrontView, p, g);
-        out.line({0.0f, top.y}, {s.w2, top.y});
-        out.line({s.right, front.y}, {float(g.width), front.y});
+        out.line({0.0f, top.y}, {s.w2, top.y}, TopView);
+        out.line({s.right, front.y}, {float(g.width), front.y}, FrontView);
         break;
     }
     default: { // FrontView, y is missing: a vertical in TopView, a horizontal in SideView
         const PixelPoint top = clipMarker(TopView, p, g), side = clipMarker(SideView, p, g);
-        out.line({top.x, 0.0f}, {top.x, s.h2});
-        out.line({0.0f, side.y}, {s.w2, side.y});
+        out.line({top.x, 0.0f}, {top.x, s.h2}, TopView);
+        out.line({0.0f, side.y}, {s.w2, side.y}, SideView);
         break;
     }
     }
@@ -97,8 +153,8 @@ void guideViews(int firstView, int (&views)[2])
     views[1] = firstView == FrontView ? SideView : FrontView;
 }
 
-// Where the half-done point would land in its two guide views if the pointer supplied the
-// missing coordinate; false when the pointer is over no view that can.
+// Where the half-done point would land in its two guide views (guideViews' order) if the
+// pointer, over another slice view, supplied the missing coordinate; false when it is not.
 bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, float py,
                    const SliceGeometry& g, PixelPoint (&preview)[2])
 {
@@ -119,7 +175,7 @@ bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, f
 void markersOf(OverlayBuilder& out, const Vector3& p, const SliceGeometry& g)
 {
     for (int view : {TopView, SideView, FrontView})
-        out.add(clipMarker(view, p, g));
+        out.add(clipMarker(view, p, g), view);
 }
 
 } // namespace
@@ -184,7 +240,7 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g)
 {
     ClipOverlay overlay;
-    OverlayBuilder out(overlay);
+    OverlayBuilder out(overlay, g);
     const bool overSlice = isSliceView(viewUnderPointer);
     const PixelPoint pointer = {px, py};
     PixelPoint preview[2];
@@ -193,46 +249,47 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
     case PickFirstA:
         if (overSlice) {
             out.begin(false, SMALL_POINT, YELLOW);
-            out.add(pointer);
+            out.add(pointer, viewUnderPointer);
         }
         break;
     case PickSecondA:
         out.begin(false, LARGE_POINT, YELLOW);
-        out.add(clipMarker(clipView, a, g));
+        out.add(clipMarker(clipView, a, g), clipView);
         out.begin(true, 1.0f, YELLOW);
         guideLines(out, clipView, a, g);
         if (previewPoints(clipView, a, viewUnderPointer, px, py, g, preview)) {
+            guideViews(clipView, guides);
             out.begin(false, LARGE_POINT, YELLOW);
-            out.add(preview[0]);
-            out.add(preview[1]);
+            out.add(preview[0], guides[0]);
+            out.add(preview[1], guides[1]);
         }
         break;
     case PickFirstB:
         if (overSlice) {
             out.begin(true, 1.0f, YELLOW);
-            out.line(pointer, clipMarker(viewUnderPointer, a, g));
+            out.line(pointer, clipMarker(viewUnderPointer, a, g), viewUnderPointer);
         }
         out.begin(false, LARGE_POINT, GREEN);
         markersOf(out, a, g);
         if (overSlice) {
             out.begin(false, SMALL_POINT, YELLOW);
-            out.add(pointer);
+            out.add(pointer, viewUnderPointer);
         }
         break;
     case PickSecondB: {
         out.begin(false, LARGE_POINT, YELLOW);
-        out.add(clipMarker(clipView, b, g));
+        out.add(clipMarker(clipView, b, g), clipView);
         out.begin(true, 1.0f, YELLOW);
-        out.line(clipMarker(clipView, b, g), clipMarker(clipView, a, g));
+        out.line(clipMarker(clipView, b, g), clipMarker(clipView, a, g), clipView);
         guideLines(out, clipView, b, g);
         const bool previewing = previewPoints(clipView, b, viewUnderPointer, px, py, g, preview);
         if (previewing) {
             guideViews(clipView, guides);
-            out.line(clipMarker(guides[0], a, g), preview[0]);
-            out.line(clipMarker(guides[1], a, g), preview[1]);
+            out.line(clipMarker(guides[0], a, g), preview[0], guides[0]);
+            out.line(clipMarker(guides[1], a, g), preview[1], guides[1]);
             out.begin(false, LARGE_POINT, YELLOW);
-            out.add(preview[0]);
-            out.add(preview[1]);
+            out.add(preview[0], guides[0]);
+            out.add(preview[1], guides[1]);
         }
         out.begin(false, LARGE_POINT, GREEN);
         markersOf(out, a, g);
@@ -252,9 +309,13 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
 SliceGeometry sliceGeometryOf(const Viewer& viewer)
 {
     const ViewLayoutState& layout = viewer.layout;
-    return {layout.viewportWidth, float(viewsHeightExact(layout.viewportHeight)),
-            layout.topRange,      layout.sideRange,
-            layout.frontRange,    viewer.views.convention};
+    const ViewState& views = viewer.views;
+    return {layout.viewportWidth,
+            float(viewsHeightExact(layout.viewportHeight)),
+            shownSliceRange(TopView, layout, views),
+            shownSliceRange(SideView, layout, views),
+            shownSliceRange(FrontView, layout, views),
+            views.convention};
 }
 
 void pickClipPoint(Viewer& viewer, bool volumeUploaded)

@@ -14,8 +14,8 @@ const unsigned AXIS_X = 1, AXIS_Y = 2, AXIS_Z = 4;
 unsigned axesOfView(int view);
 
 // What the slice views show: the drawing area's width W, the four-view area's height
-// h = viewsHeightExact(H) as a float (ViewLayout.h), the three texture ranges and the layout of
-// their axes.
+// h = viewsHeightExact(H) as a float (ViewLayout.h), the three ranges they show (zoomed) and the
+// layout of their axes.
 struct SliceGeometry {
     int width;
     float height;
@@ -44,7 +44,8 @@ struct ClipPick {
 };
 ClipPick clipPick(ClipState clipState, ViewId clipView, ViewId view, bool volumeTexture);
 
-// The overlay of a construction state: points and lines, in drawing order.
+// The overlay of a construction state: points and lines, in drawing order, each within the
+// slice view it belongs to.
 struct OverlayPrimitive {
     bool lines; // GL_LINES, vertices in pairs; otherwise GL_POINTS
     float size; // of the points, pixels
@@ -61,7 +62,7 @@ ClipOverlay clipOverlay(ClipState clipState, ViewId clipView, const Vector3& a, 
                         ViewId viewUnderPointer, float px, float py, const SliceGeometry& g);
 
 // On the program's state:
-// The slice geometry the views show now.
+// The slice geometry the views show now, zoomed.
 SliceGeometry sliceGeometryOf(const Viewer& viewer);
 // The pick step of a left release, at the pointer's last position; nothing is picked before a
 // volume is uploaded.

@@ -53,14 +53,18 @@ CrosshairLines crosshairLines(ViewId view, SliceConvention convention, const Vie
         return rect.top + (a.upwards ? 1.0f - f : f) * height;
     };
     const auto inside = [](float p, float low, float high) { return p >= low && p <= high; };
+    // The data's extent along an axis, cut to the rectangle (a zoomed view shows part of it).
+    const auto cut = [](float p, float low, float high) { return std::clamp(p, low, high); };
 
     CrosshairLines result;
     const float x = xOf(a.acrossAt), y = yOf(a.downAt);
     if (inside(x, rect.left, rect.right))
-        result.lines[result.count++] = {a.across, pixelCentre(x, rect.right), yOf(0.0f),
-                                        pixelCentre(x, rect.right), yOf(1.0f)};
+        result.lines[result.count++] = {
+            a.across, pixelCentre(x, rect.right), cut(yOf(0.0f), rect.top, rect.bottom),
+            pixelCentre(x, rect.right), cut(yOf(1.0f), rect.top, rect.bottom)};
     if (inside(y, rect.top, rect.bottom))
-        result.lines[result.count++] = {a.down, xOf(0.0f), pixelCentre(y, rect.bottom), xOf(1.0f),
-                                        pixelCentre(y, rect.bottom)};
+        result.lines[result.count++] = {
+            a.down, cut(xOf(0.0f), rect.left, rect.right), pixelCentre(y, rect.bottom),
+            cut(xOf(1.0f), rect.left, rect.right), pixelCentre(y, rect.bottom)};
     return result;
 }

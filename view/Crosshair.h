@@ -23,7 +23,8 @@ struct CrosshairLine {
 
 // The lines where the other two slices (positions 0..1: sliceX SideView's, sliceY FrontView's,
 // sliceZ TopView's) cut slice view `view`, drawn in `rect` with `range` under `convention`, each
-// across the data's extent. A line whose position lies outside the rectangle is left out (count).
+// across the data's extent within the rectangle. A line whose position lies outside the
+// rectangle is left out (count).
 struct CrosshairLines {
     int count = 0;
     std::array<CrosshairLine, 2> lines;

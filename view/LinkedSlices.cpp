@@ -4,6 +4,7 @@
 #include "Viewer.h"
 
 #include "SlicePointer.h"
+#include "SliceZoom.h"
 #include "ViewAxes.h"
 #include "ViewState.h"
 
@@ -30,7 +31,7 @@ bool linkSlicesAt(Viewer& viewer, ViewId view, int x, int y, const SampleIndex& 
     const int W = viewer.layout.viewportWidth, H = viewer.layout.viewportHeight;
     if (view == NoView || sliceViewAt(x, y, v.maximisedView, W, H) != view)
         return false;
-    const SliceRange& range = viewer.layout.rangeOf(view);
+    const SliceRange range = shownSliceRange(view, viewer.layout, v);
     const ViewRect rect = viewRect(view, v.maximisedView == view, W, H);
     const std::optional<SlicePositions> moved =
         linkedSlices(view, v.convention, x, y, rect, range, {v.sliceX, v.sliceY, v.sliceZ}, count);

@@ -13,6 +13,8 @@ struct PointerState {
     bool rightDragActive = false; // a right drag that started in the 3D view, turns; mouseButton()
     // The slice view a left press linked the slices in, while the button is held; mouseButton().
     ViewId linkingView = NoView;
+    // The slice view a middle drag or a SHIFT + left drag pans, until any release; mouseButton().
+    ViewId panningView = NoView;
     // Whether the pointer is over the window at (pointerX, pointerY): pointerMotion() sets it,
     // pointerEntry() clears it when the pointer leaves.
     bool pointerInWindow = false;

@@ -3,6 +3,7 @@
 
 #include "../volume/Volume.h"
 #include "SlicePointer.h"
+#include "SliceZoom.h"
 #include "ViewAxes.h"
 
 #include <algorithm>
@@ -11,14 +12,14 @@
 
 namespace {
 
-// The view's range and own slice position.
+// The range the view shows and its own slice position.
 struct SliceOfView {
-    const SliceRange& range;
+    SliceRange range;
     float slice;
 };
 SliceOfView sliceOfView(ViewId view, const ViewState& views, const ViewLayoutState& area)
 {
-    return {area.rangeOf(view), views.slicePosition(normalAxisOf(view))};
+    return {shownSliceRange(view, area, views), views.slicePosition(normalAxisOf(view))};
 }
 
 // A number with `decimals` decimals, never "-0".

@@ -1,5 +1,8 @@
 // Pointer positions in slice views as samples; see SlicePointer.h.
 #include "SlicePointer.h"
+
+#include "Viewer.h"
+
 #include "ViewAxes.h"
 
 #include <algorithm>
@@ -20,6 +23,15 @@ ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H)
     const ViewRect area = viewRect(maximisedView, true, W, H);
     const bool inside = x >= area.left && x < area.right && y >= area.top && y < area.bottom;
     return inside && maximisedView != VolumeView ? maximisedView : NoView;
+}
+
+ViewId sliceViewUnderPointer(const Viewer& viewer)
+{
+    const PointerState& p = viewer.pointer;
+    if (!p.pointerInWindow)
+        return NoView;
+    return sliceViewAt(p.pointerX, p.pointerY, viewer.views.maximisedView,
+                       viewer.layout.viewportWidth, viewer.layout.viewportHeight);
 }
 
 Vector3 sliceCoordinatesAt(ViewId view, SliceConvention convention, float x, float y,

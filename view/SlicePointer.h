@@ -10,10 +10,16 @@
 
 #include <optional>
 
+struct Viewer;
+
 // The slice view shown at (x, y), drawing-area pixels: the enlarged slice view anywhere in the
 // four-view area while one fills it, else the slice view whose quadrant holds the position;
 // NoView over the 3D view, the gaps, the editor strip and outside.
 ViewId sliceViewAt(int x, int y, ViewId maximisedView, int W, int H);
+
+// The slice view under the pointer's last position while it is over the window (sliceViewAt);
+// NoView once it has left.
+ViewId sliceViewUnderPointer(const Viewer& viewer);
 
 // The texture coordinates (s, t, r) shown at (x, y) by a slice view drawn in `rect` with
 // `range`; `slice` is its own coordinate (sliceZ for TopView, sliceX for SideView, sliceY for

@@ -74,12 +74,13 @@ struct ViewLayoutState {
     // W / (H * 4 / 5): four-view area and each quadrant; the first layout and updateViewLayout().
     // Before the first layout the area height is taken in integer arithmetic: 768 / 614.
     float viewAspect = float(768) / viewsHeight(768);
-    // The slice views' ranges, fitted to the data set's faces by fitSliceRanges() only:
+    // The slice views' ranges, fitted to the data set's faces by fitSliceRanges() only; a view
+    // shows its range zoomed and panned (shownSliceRange() in SliceZoom.h):
     SliceRange topRange;   // TopView: x across, y up; fitted to aspectXY
     SliceRange sideRange;  // SideView: y across (leftwards), z down; aspectYZ
     SliceRange frontRange; // FrontView: x across, z down; aspectXZ
 
-    // The range of a slice view (TopView, SideView or FrontView).
+    // The fitted range of a slice view (TopView, SideView or FrontView).
     const SliceRange& rangeOf(ViewId view) const
     {
         return view == TopView ? topRange : view == SideView ? sideRange : frontRange;

@@ -2,6 +2,7 @@
 // What the views show and how the user has arranged them: the slice positions, the one enlarged
 // view, the view under the pointer and the clipping plane being placed. One instance,
 // Viewer::views; each field names who writes it, everyone else only reads it. No GL here.
+#include "SliceZoom.h"
 #include "Vector3.h"
 #include "ViewAxes.h"
 #include "ViewLayout.h"
@@ -40,6 +41,13 @@ struct ViewState {
     Vector3 clipPointA; // picked first, texture coordinates; the picks
     Vector3 clipPointB; // picked second, the half on its side is cut away; the picks
 
+    // Each slice view's zoom and pan; the zoom and pan gestures over the view, 'r' over it
+    // (resetting it), opening a data set (resetting all three).
+    SliceZoom topZoom, sideZoom, frontZoom;
+    // The slice views show each sample's voxel (its nearest sample) instead of blending between
+    // samples; the voxels' action (key 'i', panel checkbox).
+    bool voxelsShown = false;
+
     // Lines where the other two slices cut each slice view; the slice lines' action (key 'c').
     bool crosshairShown = true;
     // The keys and mouse actions over the four-view area; the help's action ('h'), Escape.
@@ -52,6 +60,17 @@ struct ViewState {
     // The slice position along a data axis (0 x: sliceX, 1 y: sliceY, 2 z: sliceZ).
     float slicePosition(int axis) const { return axis == 0 ? sliceX : axis == 1 ? sliceY : sliceZ; }
     float& slicePosition(int axis) { return axis == 0 ? sliceX : axis == 1 ? sliceY : sliceZ; }
+    // The zoom of TopView, SideView or FrontView.
+    const SliceZoom& zoomOf(ViewId view) const
+    {
+        return view == TopView ? topZoom : view == SideView ? sideZoom : frontZoom;
+    }
+    SliceZoom& zoomOf(ViewId view)
+    {
+        return view == TopView ? topZoom : view == SideView ? sideZoom : frontZoom;
+    }
+    // Every slice view back to its fitted range.
+    void resetZooms() { topZoom = sideZoom = frontZoom = SliceZoom(); }
     // Whether TopView, SideView or FrontView fills the four-view area.
     bool sliceViewMaximised() const
     {

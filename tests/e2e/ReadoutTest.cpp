@@ -1,6 +1,7 @@
 // The pointer's readout in the real program: over a bright marker of a scan, the line at the
-// bottom of TOP names the marker's file indices, position and value. The expected line is drawn
-// here with the same bitmap fonts and compared pixel for pixel with the white text on screen.
+// bottom of TOP names the marker's file indices, position and value, also after TOP was zoomed
+// and panned. The expected line is drawn here with the same bitmap fonts and compared pixel for
+// pixel with the white text on screen.
 #include "../../tools/ScanWriter.h"
 #include "../../view/Readout.h"
 #include "Viewer.h"
@@ -105,21 +106,70 @@ bool showsText(const std::vector<unsigned long>& region, int width, const TextMa
     return true;
 }
 
-} // namespace
-
-TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
+// A 32 x 32 x 9 scan of -1000 with a marker of 3000 at (i, j, k) = (20, 9, 4), in the middle
+// slice; 1 mm apart, i towards the left, j towards the back, k towards the feet.
+bool writeMarkerScan(const std::string& path)
 {
-    // A 32 x 32 x 9 scan of -1000 with a marker of 3000 at (i, j, k) = (20, 9, 4), in the
-    // middle slice; 1 mm apart, i towards the left, j towards the back, k towards the feet.
     std::vector<std::int16_t> values(32 * 32 * 9, -1000);
     values[20 + 32 * (9 + 32 * 4)] = 3000;
     ScanImage image;
     image.component = ScanComponent::Int16;
     image.size = {32, 32, 9};
     image.values = values.data();
+    return writeScanFile(path, image);
+}
 
+// The bright spot of TOP (the rest of the data black): its middle and its pixels, window
+// pixels. (The window's first row and column are off the screen.)
+struct Spot {
+    int x = 0, y = 0;
+    long pixels = 0;
+};
+Spot brightSpot(NimbaraProcess& nimbara, Window window)
+{
+    const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
+    const int width = int(top.right) - 1, height = int(top.bottom) - 1 - TEXT_ROWS;
+    // Grey data: the least of the three channels, so that the coloured slice lines count as dark.
+    const auto grey = [](unsigned long colour) {
+        return int(std::min({colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF}));
+    };
+    const std::vector<unsigned long> view = nimbara.region(window, 1, 1, width, height);
+    int brightest = 0;
+    for (unsigned long colour : view)
+        brightest = std::max(brightest, grey(colour));
+    Spot spot;
+    if (brightest <= 0xC0)
+        return spot;
+    long sx = 0, sy = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (grey(view[std::size_t(y * width + x)]) >= brightest - 0x20)
+                sx += x, sy += y, ++spot.pixels;
+    spot.x = int(1 + sx / spot.pixels);
+    spot.y = int(1 + sy / spot.pixels);
+    return spot;
+}
+
+const char* const MARKER_LINE = "[20 9 4]  (20.0, 9.0, -4.0) mm  3000  d 1.000";
+
+// Whether the readout line at the bottom of TOP names the marker.
+bool namesMarker(NimbaraProcess& nimbara, Window window)
+{
+    const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
+    const int width = int(top.right) - 1, height = int(top.bottom) - 1;
+    static const TextMask large = textMask(GLUT_BITMAP_HELVETICA_12, MARKER_LINE);
+    static const TextMask small = textMask(GLUT_BITMAP_HELVETICA_10, MARKER_LINE);
+    const std::vector<unsigned long> band =
+        nimbara.region(window, 1, height + 1 - TEXT_ROWS, width, TEXT_ROWS);
+    return showsText(band, width, large) || showsText(band, width, small);
+}
+
+} // namespace
+
+TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
+{
     NimbaraProcess nimbara;
-    ASSERT_TRUE(writeScanFile(nimbara.workDir() + "/marker.nii", image));
+    ASSERT_TRUE(writeMarkerScan(nimbara.workDir() + "/marker.nii"));
     nimbara.start({"-datafile", "marker.nii"});
     const Window window = nimbara.waitForWindow();
     ASSERT_NE(window, 0u);
@@ -130,48 +180,79 @@ TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
     };
     ASSERT_TRUE(pointAt(DRAWING_WIDTH * 3 / 4, 100)); // over the 3D view: no readout in TOP
 
-    // The marker is the bright spot of TOP, the rest of the data black: point at its middle. (The
-    // window's first row and column are off the screen.)
-    const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
-    const int width = int(top.right) - 1, height = int(top.bottom) - 1;
-    // Grey data: the least of the three channels, so that the coloured slice lines count as dark.
-    const auto grey = [](unsigned long colour) {
-        return int(std::min({colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF}));
-    };
-    std::vector<unsigned long> view;
-    int brightest = 0;
-    ASSERT_TRUE(eventually([&] {
-        view = nimbara.region(window, 1, 1, width, height);
-        for (unsigned long colour : view)
-            brightest = std::max(brightest, grey(colour));
-        return brightest > 0xC0;
-    }));
-    long sx = 0, sy = 0, bright = 0;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (grey(view[std::size_t(y * width + x)]) >= brightest - 0x20)
-                sx += x, sy += y, ++bright;
-    ASSERT_GT(bright, 0);
-    ASSERT_TRUE(pointAt(int(1 + sx / bright), int(1 + sy / bright)));
+    // The marker is the bright spot of TOP: point at its middle.
+    Spot spot;
+    ASSERT_TRUE(eventually([&] { return (spot = brightSpot(nimbara, window)).pixels > 0; }));
+    ASSERT_TRUE(pointAt(spot.x, spot.y));
 
-    const std::string line =
-        sampleLine({{20, 9, 4}, {20.0, 9.0, -4.0}, 3000.0, 0, 1.0f, SpecialValue::Finite});
-    ASSERT_EQ(line, "[20 9 4]  (20.0, 9.0, -4.0) mm  3000  d 1.000");
-    const TextMask large = textMask(GLUT_BITMAP_HELVETICA_12, line);
-    const TextMask small = textMask(GLUT_BITMAP_HELVETICA_10, line);
-    const auto readout = [&] {
-        return nimbara.region(window, 1, height + 1 - TEXT_ROWS, width, TEXT_ROWS);
-    };
-    EXPECT_TRUE(eventually([&] {
-        const std::vector<unsigned long> band = readout();
-        return showsText(band, width, large) || showsText(band, width, small);
-    })) << "the line \""
-        << line << "\" is not shown at the bottom of TOP";
+    ASSERT_EQ(sampleLine({{20, 9, 4}, {20.0, 9.0, -4.0}, 3000.0, 0, 1.0f, SpecialValue::Finite}),
+              MARKER_LINE);
+    EXPECT_TRUE(eventually([&] { return namesMarker(nimbara, window); }))
+        << "the line \"" << MARKER_LINE << "\" is not shown at the bottom of TOP";
 
     // Over the 3D view the line goes.
     ASSERT_TRUE(pointAt(DRAWING_WIDTH * 3 / 4, 100));
+    const ViewRect top = viewRect(TopView, false, DRAWING_WIDTH, 768);
     EXPECT_TRUE(eventually([&] {
-        const std::vector<unsigned long> band = readout();
+        const std::vector<unsigned long> band =
+            nimbara.region(window, 1, int(top.bottom) - TEXT_ROWS, int(top.right) - 1, TEXT_ROWS);
         return std::count(band.begin(), band.end(), 0xFFFFFFul) == 0;
     }));
+}
+
+TEST(Readout, ZoomAndPanInTopKeepTheLineOnTheMarkerAndRResetsThem)
+{
+    NimbaraProcess nimbara;
+    ASSERT_TRUE(writeMarkerScan(nimbara.workDir() + "/marker.nii"));
+    nimbara.start({"-datafile", "marker.nii"});
+    const Window window = nimbara.waitForWindow();
+    ASSERT_NE(window, 0u);
+    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
+    const std::string id = std::to_string(window);
+    const auto pointAt = [&](int x, int y) {
+        return nimbara.xdotool("mousemove --window " + id + " " + std::to_string(x) + " " +
+                               std::to_string(y));
+    };
+    // Voxels ('i'): the marker a square of its voxel's pixels, about 8 x 8 at first.
+    ASSERT_TRUE(pointAt(100, 100));
+    ASSERT_TRUE(nimbara.key("i"));
+    Spot fitted;
+    ASSERT_TRUE(eventually([&] { return (fitted = brightSpot(nimbara, window)).pixels > 40; }));
+
+    // Two CTRL + wheel notches up over the marker: it grows about the pointer, 1.25 times each
+    // way per notch, and the readout still names it.
+    ASSERT_TRUE(pointAt(fitted.x, fitted.y));
+    ASSERT_TRUE(nimbara.xdotool("keydown ctrl click 4 click 4 keyup ctrl"));
+    Spot zoomed;
+    EXPECT_TRUE(eventually([&] {
+        zoomed = brightSpot(nimbara, window);
+        return zoomed.pixels > fitted.pixels * 2;
+    })) << "the marker took "
+        << fitted.pixels << " pixels, zoomed " << zoomed.pixels;
+    EXPECT_LE(std::abs(zoomed.x - fitted.x), 3);
+    EXPECT_LE(std::abs(zoomed.y - fitted.y), 3);
+    EXPECT_TRUE(eventually([&] { return namesMarker(nimbara, window); }));
+
+    // A middle drag moves it with the pointer; pointed at there, the line names it.
+    ASSERT_TRUE(nimbara.drag(window, fitted.x, fitted.y, fitted.x + 40, fitted.y + 30, 2));
+    Spot panned;
+    EXPECT_TRUE(eventually([&] {
+        panned = brightSpot(nimbara, window);
+        return std::abs(panned.x - (zoomed.x + 40)) <= 2 &&
+               std::abs(panned.y - (zoomed.y + 30)) <= 2;
+    })) << "the marker is at "
+        << panned.x << ", " << panned.y;
+    EXPECT_NEAR(panned.pixels, zoomed.pixels, zoomed.pixels / 8);
+    ASSERT_TRUE(pointAt(panned.x, panned.y));
+    EXPECT_TRUE(eventually([&] { return namesMarker(nimbara, window); }));
+
+    // 'r' over TOP shows it fitted again.
+    ASSERT_TRUE(nimbara.key("r"));
+    Spot reset;
+    EXPECT_TRUE(eventually([&] {
+        reset = brightSpot(nimbara, window);
+        return std::abs(reset.pixels - fitted.pixels) <= 2 && reset.x == fitted.x &&
+               reset.y == fitted.y;
+    })) << "the marker is at "
+        << reset.x << ", " << reset.y << ", " << reset.pixels << " pixels";
 }

@@ -77,14 +77,17 @@ TEST_F(Actions, EveryKeyOfTheHelpReachesItsAction)
             SCOPED_TRACE(name);
             const std::optional<Key> key = keyNamed(name);
             ASSERT_TRUE(key);
-            EXPECT_EQ(actionForKey(key->key, key->ctrl, key->shift), std::optional(a.id));
+            // 'r' resets the slice view under the pointer, elsewhere the 3D view.
+            const ViewId over = a.id == ResetSliceView ? SideView : NoView;
+            EXPECT_EQ(actionForKey(key->key, key->ctrl, key->shift, over), std::optional(a.id));
             if (!key->ctrl && std::isalpha(key->key)) { // letters in either case
-                EXPECT_EQ(actionForKey(std::toupper(key->key), false, false), std::optional(a.id));
+                EXPECT_EQ(actionForKey(std::toupper(key->key), false, false, over),
+                          std::optional(a.id));
             }
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 13); // every name the help gives was read
+    EXPECT_EQ(keyed, 15); // every name the help gives was read
     // CTRL+SHIFT+Z redoes too; a CTRL letter without CTRL, and a key of no action, run nothing.
     EXPECT_EQ(actionForKey(26, true, true), std::optional(RedoFunction));
     EXPECT_EQ(actionForKey(26, false, false), std::nullopt);

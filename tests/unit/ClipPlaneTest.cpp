@@ -1,5 +1,6 @@
 // The clipping plane's picks, markers, pick table and overlay, without a window.
 #include "../../view/ClipPlane.h"
+#include "../../view/SliceZoom.h"
 #include "../../view/ViewLayout.h"
 
 #include <gmock/gmock.h>
@@ -126,12 +127,14 @@ TEST(ClipPlane, OverlayOfEachState)
     EXPECT_FLOAT_EQ(o.primitives[1].vertices[0].y, g.height / 2 + 2);
     EXPECT_FLOAT_EQ(o.primitives[1].vertices[1].y, g.height);
     EXPECT_EQ(o.primitives[1].vertices[2].x, aFront.x);
+    // The previews are where the pick would land: at the pointer in FrontView, and in SideView
+    // at the same z, which SideView shows over a range of its own.
+    const Vector3 landed(a.getX(), a.getY(), pickedCoordinates(FrontView, 300, 500, g).getZ());
     EXPECT_EQ(o.primitives[2].vertices[0].x, aSide.x);
-    EXPECT_FLOAT_EQ(o.primitives[2].vertices[1].y, 500.0f);
-    const float depth = pickedCoordinates(FrontView, 300, 500, g).getZ();
-    EXPECT_NEAR(pickedCoordinates(SideView, aSide.x, o.primitives[2].vertices[0].y, g).getZ(),
-                depth, 1e-5);
-    EXPECT_NE(o.primitives[2].vertices[0].y, 500.0f); // SideView's depth range is not FrontView's
+    EXPECT_FLOAT_EQ(o.primitives[2].vertices[0].y, clipMarker(SideView, landed, g).y);
+    EXPECT_NE(o.primitives[2].vertices[0].y, 500.0f);
+    EXPECT_NEAR(o.primitives[2].vertices[1].x, aFront.x, 1e-3);
+    EXPECT_NEAR(o.primitives[2].vertices[1].y, 500.0f, 1e-3);
 
     // State 2 after a FrontView pick: across SideView from left to right, the TopView preview
     // runs from TopView's top to its bottom in proportion.
@@ -168,4 +171,40 @@ TEST(ClipPlane, OverlayOfEachState)
     EXPECT_EQ(o.primitives[0].count, 6);
     EXPECT_TRUE(o.complete);
     EXPECT_EQ(clipOverlay(ClipPlaneOn, NoView, a, b, TopView, 10, 10, g).count, 0);
+}
+
+TEST(ClipPlane, AZoomedViewKeepsItsPicksExactAndItsOverlayWithinIt)
+{
+    // TOP magnified 4 times about a point right of the data's middle: it shows x 0.625..0.975.
+    SliceGeometry g = geometry();
+    g.top = shownSliceRange(g.top, {4.0f, 0.3f, 0.0f});
+    for (float px : {10.0f, 130.0f, 250.0f}) {
+        const PixelPoint marker = clipMarker(TopView, pickedCoordinates(TopView, px, 90, g), g);
+        EXPECT_NEAR(marker.x, px, 1e-3);
+        EXPECT_NEAR(marker.y, 90.0f, 1e-3);
+    }
+    // A point left of what TOP shows has no marker there, but in SIDE and FRONT.
+    const Vector3 a(0.5f, 0.4f, 0.3f), b(0.8f, 0.6f, 0.9f);
+    ClipOverlay o = clipOverlay(BothPicked, NoView, a, b, NoView, 0, 0, g);
+    ASSERT_EQ(o.count, 1);
+    EXPECT_EQ(o.primitives[0].count, 5);
+    const float w2 = 264 - 2, h2 = g.height / 2 - 2;
+    int inTop = 0;
+    for (int i = 0; i < o.primitives[0].count; ++i) {
+        const PixelPoint p = o.primitives[0].vertices[i];
+        if (p.x <= w2 && p.y <= h2) {
+            ++inTop;
+            EXPECT_FLOAT_EQ(p.x, clipMarker(TopView, b, g).x); // B's
+        }
+    }
+    EXPECT_EQ(inTop, 1);
+    // The line from the pointer in TOP to A ends at TOP's left edge, on the way to A.
+    o = clipOverlay(PickFirstB, NoView, a, b, TopView, 200, 100, g);
+    ASSERT_TRUE(o.primitives[0].lines);
+    ASSERT_EQ(o.primitives[0].count, 2);
+    const PixelPoint aTop = clipMarker(TopView, a, g);
+    ASSERT_LT(aTop.x, 0.0f);
+    const PixelPoint end = o.primitives[0].vertices[1];
+    EXPECT_FLOAT_EQ(end.x, 0.0f);
+    EXPECT_NEAR(end.y, 100 + (aTop.y - 100) * (200 / (200 - aTop.x)), 1e-3);
 }
