@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../render/RayCastPass.h"
+#include "../view/Slab.h"
 #include "../view/ViewFraming.h"
 #include "Application.h"
 #include "OpenDataSet.h"
@@ -70,6 +71,22 @@ void setProjection(int mode)
     rayCastSettingsChanged();
 }
 
+void cycleSlabMode()
+{
+    ViewState& views = app.viewer.views;
+    views.slabMode = nextSlabMode(views.slabMode);
+    slabChanged();
+}
+
+// Halves (factor 0.5) or doubles (2) the slab's thickness within its range.
+void scaleSlab(float factor)
+{
+    ViewState& views = app.viewer.views;
+    views.slabThickness =
+        clampThickness(views.slabThickness * factor, thicknessRange(app.viewer.geometry.texels));
+    slabChanged();
+}
+
 const Action ACTIONS[ACTION_COUNT] = {
     {ToggleHelp, "show or hide this help (Escape hides it too)", "h", nullptr, toggleHelp},
     {TakeScreenshot, "screenshot of the four views", "CTRL+G", "Screenshot", takeScreenshot},
@@ -88,6 +105,9 @@ const Action ACTIONS[ACTION_COUNT] = {
     {ResetVolumeView, "3D view: start orientation, volume framed", "r", nullptr, resetView},
     {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading",
      toggleShading},
+    {CycleSlabMode, "slabs: off, maximum, minimum, mean", "t", nullptr, cycleSlabMode},
+    {ThinnerSlab, "slabs: half as thick", "[", nullptr, [] { scaleSlab(0.5f); }},
+    {ThickerSlab, "slabs: twice as thick", "]", nullptr, [] { scaleSlab(2.0f); }},
     {AdditiveProjection, "3D view: additive projection", nullptr, "Additive Projection",
      [] { setProjection(0); }},
     {MaximumIntensityProjection, "3D view: maximum intensity projection", nullptr,
@@ -141,6 +161,11 @@ void rayCastSettingsChanged()
     requestPanelRedraw();
     applyRayCastSettings(app.viewer.rayCast);
     requestRender(app.viewer.rayCast, REFINE_ONCE);
+}
+
+void slabChanged()
+{
+    requestPanelRedraw();
 }
 
 std::vector<HelpRow> helpRows()

@@ -14,6 +14,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 GpuObjects gpu;
@@ -125,6 +126,14 @@ void setUpTextures(const ViewLayoutState& layout)
         rayCastImageSize(viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight),
                          false, rayCastTargetLimit());
     gpu.rayCastTargets = createRayCastTargets(view.width, view.height);
+    for (ViewId slice : {TopView, SideView, FrontView}) {
+        const ViewRect r = viewRect(slice, false, layout.viewportWidth, layout.viewportHeight);
+        SlabTarget& target = slabTarget(slice);
+        target.width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
+        target.height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
+        target.texture = createTargetTexture(target.width, target.height);
+        target.framebuffer = createFramebuffer(target.texture);
+    }
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
@@ -181,6 +190,44 @@ void growRayCastTargets(RayCastTargets& targets, int width, int height)
     checkGl("Could not grow the 3D view's targets: ");
     targets.width = grownWidth;
     targets.height = grownHeight;
+}
+
+SlabTarget& slabTarget(ViewId view)
+{
+    return gpu.slabTargets[view == TopView ? 0 : view == SideView ? 1 : 2];
+}
+
+void growSlabTarget(SlabTarget& target, int width, int height)
+{
+    const int limit = rayCastTargetLimit();
+    const int grownWidth = grownTargetSide(target.width, width, limit);
+    const int grownHeight = grownTargetSide(target.height, height, limit);
+    if (grownWidth == target.width && grownHeight == target.height)
+        return;
+    const TextureUnitScope unit(PATTERN_UNIT, GL_TEXTURE_2D, target.texture);
+    specifyTargetTexture(grownWidth, grownHeight);
+    checkGl("Could not grow a slab image: ");
+    target.width = grownWidth;
+    target.height = grownHeight;
+    target.key = {}; // its image is gone
+}
+
+void drawTextureImage(GLuint texture, const ImageSpan& span, const ViewRect& rect)
+{
+    const ShaderModeScope plain(PlainMode);
+    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, texture);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // t = low at the top: the image's first row is shown at the top.
+    glBegin(GL_QUADS);
+    glTexCoord2f(span.high[0], span.high[1]);
+    glVertex2f(rect.right, rect.bottom);
+    glTexCoord2f(span.high[0], span.low[1]);
+    glVertex2f(rect.right, rect.top);
+    glTexCoord2f(span.low[0], span.low[1]);
+    glVertex2f(rect.left, rect.top);
+    glTexCoord2f(span.low[0], span.high[1]);
+    glVertex2f(rect.left, rect.bottom);
+    glEnd();
 }
 
 int rayCastTargetLimit()

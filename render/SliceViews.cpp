@@ -6,6 +6,7 @@
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "GlScopes.h"
+#include "SlabImage.h"
 
 #include <GL/glew.h>
 
@@ -87,24 +88,35 @@ bool thinDataQuad(ViewId view, const SliceRange& range, float slice, const ViewR
     return true;
 }
 
-float sliceCoordinate(float position, int samples)
-{
-    return samples == 1 ? 0.5f : position;
-}
-
-void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
+SliceQuads sliceQuads(const Viewer& v, ViewId view, const ViewRect& rect)
 {
     const int count[3] = {v.volume->getWidth(), v.volume->getHeight(), v.volume->getDepth()};
     const ViewAxes a = viewAxes(view);
     const SliceRange& range = v.layout.rangeOf(view);
-    const float slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
-    const std::array<SliceCorner, 4> corners = sliceQuad(view, range, slice, rect);
-    std::array<SliceCorner, 4> data;
-    const bool thin = thinDataQuad(view, range, slice, rect, count[a.across], count[a.down], data);
-    const ShaderModeScope lookup(LookupMode);
+    SliceQuads quads;
+    quads.slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
+    quads.view = sliceQuad(view, range, quads.slice, rect);
+    quads.thin =
+        thinDataQuad(view, range, quads.slice, rect, count[a.across], count[a.down], quads.data);
+    return quads;
+}
+
+void drawSliceQuads(const SliceQuads& quads)
+{
     glBegin(GL_QUADS);
-    drawCorners(corners);
-    if (thin)
-        drawCorners(data);
+    drawCorners(quads.view);
+    if (quads.thin)
+        drawCorners(quads.data);
     glEnd();
+}
+
+void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
+{
+    const SliceQuads quads = sliceQuads(v, view, rect);
+    if (v.views.slabMode != SlabOff) {
+        drawSlabView(v, view, rect, quads);
+        return;
+    }
+    const ShaderModeScope lookup(LookupMode);
+    drawSliceQuads(quads);
 }
