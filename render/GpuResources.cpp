@@ -126,13 +126,17 @@ void setUpTextures(const ViewLayoutState& layout)
         rayCastImageSize(viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight),
                          false, rayCastTargetLimit());
     gpu.rayCastTargets = createRayCastTargets(view.width, view.height);
-    for (ViewId slice : {TopView, SideView, FrontView}) {
-        const ViewRect r = viewRect(slice, false, layout.viewportWidth, layout.viewportHeight);
-        SlabTarget& target = slabTarget(slice);
-        target.width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
-        target.height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
-        target.texture = createTargetTexture(target.width, target.height);
-        target.framebuffer = createFramebuffer(target.texture);
+    {
+        // The slab images, made on the pattern's unit, which keeps its texture.
+        const TextureUnitScope pattern(PATTERN_UNIT, GL_TEXTURE_2D, gpu.patternTexture);
+        for (ViewId slice : {TopView, SideView, FrontView}) {
+            const ViewRect r = viewRect(slice, false, layout.viewportWidth, layout.viewportHeight);
+            SlabTarget& target = slabTarget(slice);
+            target.width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
+            target.height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
+            target.texture = createTargetTexture(target.width, target.height);
+            target.framebuffer = createFramebuffer(target.texture);
+        }
     }
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
