@@ -9,15 +9,34 @@
 
 namespace {
 
-void* const HELP_FONT = GLUT_BITMAP_HELVETICA_12;
+// The larger font where every line fits the area's height, else the smaller.
+void* const HELP_FONTS[2] = {GLUT_BITMAP_HELVETICA_12, GLUT_BITMAP_HELVETICA_10};
 const float MARGIN = 16.0f;         // pixels from the area's edges to the text
 const float ACTION_COLUMN = 150.0f; // pixels from the text's left edge to the actions
 const float BACKDROP_ALPHA = 0.85f;
 
+void* font = HELP_FONTS[0]; // the one of the help being drawn
+
 void text(float x, float y, const char* string)
 {
     glRasterPos2f(x, y);
-    glutBitmapString(HELP_FONT, reinterpret_cast<const unsigned char*>(string));
+    glutBitmapString(font, reinterpret_cast<const unsigned char*>(string));
+}
+
+// The pixels between lines in a font.
+float lineOf(void* f)
+{
+    return float(glutBitmapHeight(f)) + 2.0f;
+}
+
+// The height the help's lines take in lines of the font: every row, half a line before each
+// heading but the first, and the slice lines' colours half a line below the rows.
+float linesOf(const std::vector<HelpRow>& rows)
+{
+    float lines = float(rows.size()) + 1.5f;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        lines += rows[i].action ? 0.0f : 0.5f;
+    return lines;
 }
 
 } // namespace
@@ -34,7 +53,8 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
         glRectf(0.0f, 0.0f, w, h);
     }
 
-    const float line = float(glutBitmapHeight(HELP_FONT)) + 2.0f;
+    font = MARGIN + lineOf(HELP_FONTS[0]) * linesOf(rows) <= h ? HELP_FONTS[0] : HELP_FONTS[1];
+    const float line = lineOf(font);
     float y = MARGIN + line;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HelpRow& row = rows[i];
@@ -63,8 +83,7 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
         const LineColour c = sliceColour(view);
         glColor3f(c.r, c.g, c.b);
         text(x, y, name);
-        x += float(glutBitmapLength(HELP_FONT, reinterpret_cast<const unsigned char*>(name))) +
-             12.0f;
+        x += float(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(name))) + 12.0f;
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.
