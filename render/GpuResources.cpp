@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 GpuObjects gpu;
 
@@ -72,6 +73,30 @@ GLuint createFramebuffer(GLuint colourTexture)
     glFramebufferTexture2DEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_TEXTURE_2D,
                               colourTexture, 0);
     return framebuffer;
+}
+
+// Makes targets of width x height, their colour textures `textures`, hold at least
+// neededWidth x neededHeight: when they are smaller on either side, each texture is specified
+// anew at the larger size (grownTargetSide) and width and height take it; false when they hold
+// enough. The active unit's 2D binding is put back.
+bool growTargetTextures(std::initializer_list<GLuint> textures, int& width, int& height,
+                        int neededWidth, int neededHeight)
+{
+    const int limit = rayCastTargetLimit();
+    const int grownWidth = grownTargetSide(width, neededWidth, limit);
+    const int grownHeight = grownTargetSide(height, neededHeight, limit);
+    if (grownWidth == width && grownHeight == height)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (GLuint texture : textures) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        specifyTargetTexture(grownWidth, grownHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    width = grownWidth;
+    height = grownHeight;
+    return true;
 }
 
 // One block, visible and as dense as can be, until a data set is opened: nothing is skipped.
@@ -179,21 +204,9 @@ void deleteRayCastTargets(RayCastTargets& targets)
 
 void growRayCastTargets(RayCastTargets& targets, int width, int height)
 {
-    const int limit = rayCastTargetLimit();
-    const int grownWidth = grownTargetSide(targets.width, width, limit);
-    const int grownHeight = grownTargetSide(targets.height, height, limit);
-    if (grownWidth == targets.width && grownHeight == targets.height)
-        return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (GLuint texture : {targets.backFaceTexture, targets.rayCastTexture}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        specifyTargetTexture(grownWidth, grownHeight);
-    }
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    checkGl("Could not grow the 3D view's targets: ");
-    targets.width = grownWidth;
-    targets.height = grownHeight;
+    if (growTargetTextures({targets.backFaceTexture, targets.rayCastTexture}, targets.width,
+                           targets.height, width, height))
+        checkGl("Could not grow the 3D view's targets: ");
 }
 
 SlabTarget& slabTarget(ViewId view)
@@ -203,16 +216,9 @@ SlabTarget& slabTarget(ViewId view)
 
 void growSlabTarget(SlabTarget& target, int width, int height)
 {
-    const int limit = rayCastTargetLimit();
-    const int grownWidth = grownTargetSide(target.width, width, limit);
-    const int grownHeight = grownTargetSide(target.height, height, limit);
-    if (grownWidth == target.width && grownHeight == target.height)
+    if (!growTargetTextures({target.texture}, target.width, target.height, width, height))
         return;
-    const TextureUnitScope unit(PATTERN_UNIT, GL_TEXTURE_2D, target.texture);
-    specifyTargetTexture(grownWidth, grownHeight);
     checkGl("Could not grow a slab image: ");
-    target.width = grownWidth;
-    target.height = grownHeight;
     target.key = {}; // its image is gone
 }
 

@@ -83,7 +83,7 @@ protected:
     // default ramp.
     float topAt(float s, float t)
     {
-        const ViewRect r = viewRect(TopView, false, W, H);
+        const ViewRect r = viewRect(TopView, app.viewer.views.maximisedView == TopView, W, H);
         const SliceRange& g = app.viewer.layout.topRange;
         const float x = r.left + (s - g.hMin) / (g.hMax - g.hMin) * (r.right - r.left);
         const float y = r.top + (1.0f - (t - g.vMin) / (g.vMax - g.vMin)) * (r.bottom - r.top);
@@ -132,6 +132,12 @@ TEST_F(SlabViews, AMaximumSlabShowsABallOffThePlaneOnceItReachesIt)
     EXPECT_GT(topAt(CENTRE, CENTRE), 0.9f);
     // Beside the ball the background stays.
     EXPECT_NEAR(topAt(4.5f / N, 4.5f / N), background, 0.02f);
+    // Enlarged, in an image grown to the whole view area.
+    app.viewer.views.maximisedView = TopView;
+    drawFrame();
+    EXPECT_GT(topAt(CENTRE, CENTRE), 0.9f);
+    EXPECT_NEAR(topAt(4.5f / N, 4.5f / N), background, 0.02f);
+    app.viewer.views.maximisedView = NoView;
     // A slab stops at the data's edge: the ball is at the far end of z, and a plane at the last
     // sample with a thick slab reaches back to it.
     showTop(N - 1, SlabMaximum, 24.0f); // 19 .. 31
