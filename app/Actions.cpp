@@ -5,6 +5,7 @@
 #include "../render/RayCastPass.h"
 #include "../view/Slab.h"
 #include "../view/ViewFraming.h"
+#include "../volume/Volume.h"
 #include "Application.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
@@ -78,9 +79,12 @@ void cycleSlabMode()
     slabChanged();
 }
 
-// Halves (factor 0.5) or doubles (2) the slab's thickness within its range.
+// Halves (factor 0.5) or doubles (2) the slab's thickness within its range; without a data
+// set there is no range yet, and the thickness stays for the first one.
 void scaleSlab(float factor)
 {
+    if (!app.viewer.volume->hasData())
+        return;
     ViewState& views = app.viewer.views;
     views.slabThickness =
         clampThickness(views.slabThickness * factor, thicknessRange(app.viewer.geometry.texels));

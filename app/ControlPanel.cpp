@@ -10,6 +10,7 @@
 #include "../view/RayCast.h"
 #include "../view/Slab.h"
 #include "../view/ViewState.h"
+#include "../volume/Volume.h"
 #include "Actions.h"
 #include "Application.h"
 #include "Keyboard.h"
@@ -227,7 +228,10 @@ void slabControls()
             }
         ImGui::EndCombo();
     }
-    const ThicknessRange range = thicknessRange(app.viewer.geometry.texels);
+    // Without a data set there is no range yet: the thickness stays for the first one.
+    const ThicknessRange range = app.viewer.volume->hasData()
+                                     ? thicknessRange(app.viewer.geometry.texels)
+                                     : ThicknessRange{view.slabThickness, view.slabThickness};
     const float textWidth = ImGui::GetWindowWidth() - INSET - (INSET + half) - spinnerWidth(0.0f) -
                             ImGui::GetStyle().ItemSpacing.x;
     if (spinner(4, SlabControls, view.slabThickness, range.least, range.most, 1.0f,
