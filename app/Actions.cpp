@@ -4,7 +4,9 @@
 #include "../core/AppState.h"
 #include "../render/RayCastPass.h"
 #include "../view/SlicePointer.h"
+#include "../view/Slab.h"
 #include "../view/ViewFraming.h"
+#include "../volume/Volume.h"
 #include "Application.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
@@ -96,6 +98,25 @@ void setProjection(int mode)
     rayCastSettingsChanged();
 }
 
+void cycleSlabMode()
+{
+    ViewState& views = app.viewer.views;
+    views.slabMode = nextSlabMode(views.slabMode);
+    slabChanged();
+}
+
+// Halves (factor 0.5) or doubles (2) the slab's thickness within its range; without a data
+// set there is no range yet, and the thickness stays for the first one.
+void scaleSlab(float factor)
+{
+    if (!app.viewer.volume->hasData())
+        return;
+    ViewState& views = app.viewer.views;
+    views.slabThickness =
+        clampThickness(views.slabThickness * factor, thicknessRange(app.viewer.geometry.texels));
+    slabChanged();
+}
+
 const Action ACTIONS[ACTION_COUNT] = {
     {ToggleHelp, "show or hide this help (Escape hides it too)", "h", nullptr, toggleHelp},
     {TakeScreenshot, "screenshot of the four views", "CTRL+G", "Screenshot", takeScreenshot},
@@ -119,6 +140,9 @@ const Action ACTIONS[ACTION_COUNT] = {
     {ToggleVoxels, "slice views: show each sample's voxel, unblended", "i", "Voxels", toggleVoxels},
     {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading",
      toggleShading},
+    {CycleSlabMode, "slabs: off, maximum, minimum, mean", "t", nullptr, cycleSlabMode},
+    {ThinnerSlab, "slabs: half as thick", "[", nullptr, [] { scaleSlab(0.5f); }},
+    {ThickerSlab, "slabs: twice as thick", "]", nullptr, [] { scaleSlab(2.0f); }},
     {AdditiveProjection, "3D view: additive projection", nullptr, "Additive Projection",
      [] { setProjection(0); }},
     {MaximumIntensityProjection, "3D view: maximum intensity projection", nullptr,
@@ -174,6 +198,11 @@ void rayCastSettingsChanged()
     requestPanelRedraw();
     applyRayCastSettings(app.viewer.rayCast);
     requestRender(app.viewer.rayCast, REFINE_ONCE);
+}
+
+void slabChanged()
+{
+    requestPanelRedraw();
 }
 
 std::vector<HelpRow> helpRows()

@@ -23,6 +23,9 @@ enum ActionId {
     ResetSliceView,
     ToggleVoxels,
     ToggleShading,
+    CycleSlabMode,
+    ThinnerSlab,
+    ThickerSlab,
     AdditiveProjection,
     MaximumIntensityProjection,
     LoadFunction,
@@ -47,6 +50,9 @@ void runAction(ActionId id);
 // again; the sample rate reaches the shader programs and the 3D view is cast anew.
 void slicesChanged();
 void rayCastSettingsChanged();
+// The slab's mode or thickness changed: the panel shows them again (the views follow by
+// themselves).
+void slabChanged();
 
 // The help's rows: the actions that have keys or a gesture, then the pointer's gestures in
 // each view.

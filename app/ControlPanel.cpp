@@ -8,7 +8,9 @@
 #include "../render/Reshape.h"
 #include "../render/ShaderProgram.h"
 #include "../view/RayCast.h"
+#include "../view/Slab.h"
 #include "../view/ViewState.h"
+#include "../volume/Volume.h"
 #include "Actions.h"
 #include "Application.h"
 #include "Keyboard.h"
@@ -37,7 +39,7 @@ namespace {
 
 const float INSET = 10.0f;              // controls' inset from the panel's edges, pixels
 const float SPINNER_TEXT_WIDTH = 80.0f; // pixels
-const int SPINNERS = 4;
+const int SPINNERS = 5;
 const int FRAMES_PER_REQUEST = 2; // ImGui settles hover and focus in a second frame
 
 int panelFramesDue = 0;
@@ -119,21 +121,31 @@ void formatValue(char* text, int value)
     std::snprintf(text, 32, "%d", value);
 }
 
-// A spinner, centred: a text field taken on Enter or when it loses focus, and down and up
-// arrows that step while held. What the user enters is clamped to lo..hi; a value set
-// elsewhere is shown as it is. True when the user changed the value.
-template <typename T> bool spinner(int index, PanelRow row, T& value, T lo, T hi, T step)
+const float SPINNER_SPACING = 2.0f; // between a spinner's field and its arrows, pixels
+
+// A spinner's width: its text field `textWidth` wide and its two arrows.
+float spinnerWidth(float textWidth)
 {
-    const float arrow = ImGui::GetFrameHeight();
-    const float spacing = 2.0f;
-    atRow(row, (ImGui::GetWindowWidth() - SPINNER_TEXT_WIDTH - 2.0f * (arrow + spacing)) / 2.0f);
+    return textWidth + 2.0f * (ImGui::GetFrameHeight() + SPINNER_SPACING);
+}
+
+// A spinner: a text field taken on Enter or when it loses focus, and down and up arrows that
+// step while held, from `left` (centred when below 0) with a field `textWidth` wide. What the
+// user enters is clamped to lo..hi; a value set elsewhere is shown as it is. True when the user
+// changed the value.
+template <typename T>
+bool spinner(int index, PanelRow row, T& value, T lo, T hi, T step, float left = -1.0f,
+             float textWidth = SPINNER_TEXT_WIDTH)
+{
+    const float spacing = SPINNER_SPACING;
+    atRow(row, left >= 0.0f ? left : (ImGui::GetWindowWidth() - spinnerWidth(textWidth)) / 2.0f);
     ImGui::PushID(index);
     char* text = spinnerTexts[index];
     if (ImGui::GetActiveID() != ImGui::GetID("##text"))
         formatValue(text, value);
     T entered = value;
     bool edited = false;
-    ImGui::SetNextItemWidth(SPINNER_TEXT_WIDTH);
+    ImGui::SetNextItemWidth(textWidth);
     ImGui::InputText("##text", text, sizeof spinnerTexts[index],
                      ImGuiInputTextFlags_CharsScientific | ImGuiInputTextFlags_AutoSelectAll);
     if (ImGui::IsItemDeactivatedAfterEdit()) {
@@ -200,6 +212,33 @@ void presetList()
     }
 }
 
+// The "Slab" group: the mode's list on the left half, the thickness (mm) on the right.
+void slabControls()
+{
+    panelFrame("Slab", SlabPanel, SlabControls);
+    ViewState& view = app.viewer.views;
+    const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
+    atRow(SlabControls);
+    ImGui::SetNextItemWidth(half);
+    if (ImGui::BeginCombo("##slab", slabModeName(view.slabMode))) {
+        for (int m = 0; m < SLAB_MODES; ++m)
+            if (ImGui::Selectable(slabModeName(SlabMode(m)), m == view.slabMode)) {
+                view.slabMode = SlabMode(m);
+                queue(slabChanged);
+            }
+        ImGui::EndCombo();
+    }
+    // Without a data set there is no range yet: the thickness stays for the first one.
+    const ThicknessRange range = app.viewer.volume->hasData()
+                                     ? thicknessRange(app.viewer.geometry.texels)
+                                     : ThicknessRange{view.slabThickness, view.slabThickness};
+    const float textWidth = ImGui::GetWindowWidth() - INSET - (INSET + half) - spinnerWidth(0.0f) -
+                            ImGui::GetStyle().ItemSpacing.x;
+    if (spinner(4, SlabControls, view.slabThickness, range.least, range.most, 1.0f,
+                ImGui::GetWindowWidth() - INSET - spinnerWidth(textWidth), textWidth))
+        queue(slabChanged);
+}
+
 // Every control, in the panel's order: the live variables' controls write them and queue what
 // follows a change; the others queue their action.
 void buildPanelControls()
@@ -238,6 +277,7 @@ void buildPanelControls()
         if (ImGui::Checkbox(action(id).panel, &ticked))
             queue(id);
     }
+    slabControls();
     separatorRow(SeparatorAfterSlices);
 
     panelFrame("Sample Rate", SampleRatePanel, SampleRateSpinner);

@@ -23,6 +23,8 @@ enum PanelRow {
     FrontSliceScrollbar,
     FrontSliceSpinner,
     ViewOptionsRow,
+    SlabPanel,
+    SlabControls,
     SeparatorAfterSlices,
     SampleRatePanel,
     SampleRateScrollbar,

@@ -39,6 +39,9 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, V
     case 's': return ToggleShading;
     case ' ': return ToggleEnlargedView;
     case 'a': return ToggleClipping;
+    case 't': return CycleSlabMode;
+    case '[': return ThinnerSlab;
+    case ']': return ThickerSlab;
     default: return std::nullopt;
     }
 }

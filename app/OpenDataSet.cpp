@@ -122,6 +122,12 @@ void openDataFile(const std::string& path, int series)
     for (int a = 0; a < 3; ++a)
         extent[a] = full.count[a] * spacing[a] * size[a] / shown.count[a];
     fitViewsToVolume(app.viewer, extent[0], extent[1], extent[2]);
+    SlabGrid texels;
+    for (int a = 0; a < 3; ++a) {
+        texels.samples[std::size_t(a)] = size[a];
+        texels.spacing[std::size_t(a)] = extent[a] / size[a];
+    }
+    fitSlabsToVolume(app.viewer, texels);
     frameVolumeView(app.viewer);
     uploadVolumeTexture(shown, size[0], size[1], size[2]);
     fitShadingToVolume(size);

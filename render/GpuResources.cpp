@@ -14,7 +14,9 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 GpuObjects gpu;
 
@@ -73,6 +75,30 @@ GLuint createFramebuffer(GLuint colourTexture)
     return framebuffer;
 }
 
+// Makes targets of width x height, their colour textures `textures`, hold at least
+// neededWidth x neededHeight: when they are smaller on either side, each texture is specified
+// anew at the larger size (grownTargetSide) and width and height take it; false when they hold
+// enough. The active unit's 2D binding is put back.
+bool growTargetTextures(std::initializer_list<GLuint> textures, int& width, int& height,
+                        int neededWidth, int neededHeight)
+{
+    const int limit = rayCastTargetLimit();
+    const int grownWidth = grownTargetSide(width, neededWidth, limit);
+    const int grownHeight = grownTargetSide(height, neededHeight, limit);
+    if (grownWidth == width && grownHeight == height)
+        return false;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    for (GLuint texture : textures) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        specifyTargetTexture(grownWidth, grownHeight);
+    }
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    width = grownWidth;
+    height = grownHeight;
+    return true;
+}
+
 // One block, visible and as dense as can be, until a data set is opened: nothing is skipped.
 void setUpOccupancyTexture()
 {
@@ -125,6 +151,18 @@ void setUpTextures(const ViewLayoutState& layout)
         rayCastImageSize(viewRect(VolumeView, false, layout.viewportWidth, layout.viewportHeight),
                          false, rayCastTargetLimit());
     gpu.rayCastTargets = createRayCastTargets(view.width, view.height);
+    {
+        // The slab images, made on the pattern's unit, which keeps its texture.
+        const TextureUnitScope pattern(PATTERN_UNIT, GL_TEXTURE_2D, gpu.patternTexture);
+        for (ViewId slice : {TopView, SideView, FrontView}) {
+            const ViewRect r = viewRect(slice, false, layout.viewportWidth, layout.viewportHeight);
+            SlabTarget& target = slabTarget(slice);
+            target.width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
+            target.height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
+            target.texture = createTargetTexture(target.width, target.height);
+            target.framebuffer = createFramebuffer(target.texture);
+        }
+    }
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
     glBindTexture(GL_TEXTURE_2D, gpu.rayCastTargets.backFaceTexture);
     glActiveTexture(GL_TEXTURE0 + PATTERN_UNIT);
@@ -166,21 +204,40 @@ void deleteRayCastTargets(RayCastTargets& targets)
 
 void growRayCastTargets(RayCastTargets& targets, int width, int height)
 {
-    const int limit = rayCastTargetLimit();
-    const int grownWidth = grownTargetSide(targets.width, width, limit);
-    const int grownHeight = grownTargetSide(targets.height, height, limit);
-    if (grownWidth == targets.width && grownHeight == targets.height)
+    if (growTargetTextures({targets.backFaceTexture, targets.rayCastTexture}, targets.width,
+                           targets.height, width, height))
+        checkGl("Could not grow the 3D view's targets: ");
+}
+
+SlabTarget& slabTarget(ViewId view)
+{
+    return gpu.slabTargets[view == TopView ? 0 : view == SideView ? 1 : 2];
+}
+
+void growSlabTarget(SlabTarget& target, int width, int height)
+{
+    if (!growTargetTextures({target.texture}, target.width, target.height, width, height))
         return;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    for (GLuint texture : {targets.backFaceTexture, targets.rayCastTexture}) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        specifyTargetTexture(grownWidth, grownHeight);
-    }
-    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
-    checkGl("Could not grow the 3D view's targets: ");
-    targets.width = grownWidth;
-    targets.height = grownHeight;
+    checkGl("Could not grow a slab image: ");
+    target.key = {}; // its image is gone
+}
+
+void drawTextureImage(GLuint texture, const ImageSpan& span, const ViewRect& rect)
+{
+    const ShaderModeScope plain(PlainMode);
+    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, texture);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    // t = low at the top: the image's first row is shown at the top.
+    glBegin(GL_QUADS);
+    glTexCoord2f(span.high[0], span.high[1]);
+    glVertex2f(rect.right, rect.bottom);
+    glTexCoord2f(span.high[0], span.low[1]);
+    glVertex2f(rect.right, rect.top);
+    glTexCoord2f(span.low[0], span.low[1]);
+    glVertex2f(rect.left, rect.top);
+    glTexCoord2f(span.low[0], span.high[1]);
+    glVertex2f(rect.left, rect.bottom);
+    glEnd();
 }
 
 int rayCastTargetLimit()

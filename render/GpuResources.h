@@ -1,10 +1,13 @@
 #pragma once
 // The shader program and every GPU object, created once at start-up and kept until exit, and
 // the program's side of the shader contract.
+#include "../view/ViewLayout.h"
 #include "GlScopes.h"
 #include "ShaderProgram.h"
 
 #include <GL/glew.h>
+
+#include <array>
 
 // Texture units, fixed for the whole run.
 const int LUT_UNIT = 1; // GL_TEXTURE_1D lutTexture
@@ -25,6 +28,18 @@ struct RayCastTargets {
     int width = 0, height = 0;      // pixels of both textures
 };
 
+// A slice view's slab image and what it was made from: it is made anew only when any of that
+// changes (SlabImage.h).
+const int SLAB_KEY_SIZE = 40;
+struct SlabTarget {
+    GLuint texture = 0;        // the image, its first row at the view's bottom
+    GLuint framebuffer = 0;    // renders into texture
+    int width = 0, height = 0; // pixels of the texture; the image fills its lower-left part
+    // The numbers the image was made from (SlabImage.cpp); all 0 until one is made.
+    std::array<double, SLAB_KEY_SIZE> key = {};
+    long renders = 0; // images made, for the tests and the benchmark
+};
+
 // The GPU objects of the main window: one instance, gpu, made by setUpGpuResources() and kept
 // until exit; each field names who writes it afterwards.
 struct GpuObjects {
@@ -40,6 +55,12 @@ struct GpuObjects {
     // The 3D view's targets: made for the first layout, grown by the pass whenever the view
     // needs more than they hold; backFaceTexture stays on BACKFACE_UNIT.
     RayCastTargets rayCastTargets;
+    // The slab images of TopView, SideView and FrontView, in that order (slabTarget()): made
+    // for the first layout, grown and made anew by drawSlabView().
+    SlabTarget slabTargets[3];
+    // Counts the volume texture's uploads, so that what is drawn from it can tell a new data
+    // set; uploadVolumeTexture().
+    long volumeUploads = 0;
 };
 extern GpuObjects gpu;
 
@@ -72,6 +93,16 @@ void deleteRayCastTargets(RayCastTargets& targets);
 void growRayCastTargets(RayCastTargets& targets, int width, int height);
 // The largest side a target may have: the GL's limits of textures and viewports.
 int rayCastTargetLimit();
+
+// The slab target of a slice view.
+SlabTarget& slabTarget(ViewId view);
+// Makes the target hold at least width x height, as growRayCastTargets does.
+void growSlabTarget(SlabTarget& target, int width, int height);
+
+// The `span` of a 2D texture over a rectangle of the drawing area in plain mode, in the
+// frame's pixel projection: its first row at the top.
+struct ImageSpan;
+void drawTextureImage(GLuint texture, const ImageSpan& span, const ViewRect& rect);
 
 // Builds the shader programs from "vertex.sh" and "fragment.sh" in shaderFolder
 // (ShaderProgram.h), creates the textures and the framebuffers of the 3D view for the first

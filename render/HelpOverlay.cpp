@@ -11,15 +11,28 @@
 
 namespace {
 
-void* const HELP_FONT = GLUT_BITMAP_HELVETICA_12;
+// The larger font where every line fits the area's height, else the smaller.
+void* const HELP_FONTS[2] = {GLUT_BITMAP_HELVETICA_12, GLUT_BITMAP_HELVETICA_10};
 const float MARGIN = 16.0f;         // pixels from the area's edges to the text
 const float ACTION_COLUMN = 150.0f; // pixels from the text's left edge to the actions
 const float BACKDROP_ALPHA = 0.85f;
 
+void* font = HELP_FONTS[0]; // the one of the help being drawn
+
 void text(float x, float y, const char* string)
 {
     glRasterPos2f(x, y);
-    glutBitmapString(HELP_FONT, reinterpret_cast<const unsigned char*>(string));
+    glutBitmapString(font, reinterpret_cast<const unsigned char*>(string));
+}
+
+// The height the help's lines take in lines of the font: every row, half a line before each
+// heading but the first, and the slice lines' colours half a line below the rows.
+float linesOf(const std::vector<HelpRow>& rows)
+{
+    float lines = float(rows.size()) + 1.5f;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        lines += rows[i].action ? 0.0f : 0.5f;
+    return lines;
 }
 
 } // namespace
@@ -36,14 +49,13 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
         glRectf(0.0f, 0.0f, w, h);
     }
 
-    // Rows two pixels apart, closer where that is what it takes for every row and the slice
-    // lines' key to fit the area (never closer than the font's own height): the rows, a half
-    // line before each heading but the first, and the key after a half line.
-    float lines = float(rows.size()) + 1.5f;
-    for (std::size_t i = 1; i < rows.size(); ++i)
-        lines += rows[i].action ? 0.0f : 0.5f;
-    const float font = float(glutBitmapHeight(HELP_FONT));
-    const float line = std::clamp((h - 2.0f * MARGIN) / lines, font, font + 2.0f);
+    // The larger font where every line fits the area's height, else the smaller; rows two pixels
+    // apart, closer where that is what it takes to fit (never closer than the font's own height).
+    const float lines = linesOf(rows);
+    const auto fits = [&](void* f) { return 2.0f * MARGIN + glutBitmapHeight(f) * lines <= h; };
+    font = fits(HELP_FONTS[0]) ? HELP_FONTS[0] : HELP_FONTS[1];
+    const float height = float(glutBitmapHeight(font));
+    const float line = std::clamp((h - 2.0f * MARGIN) / lines, height, height + 2.0f);
     float y = MARGIN + line;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HelpRow& row = rows[i];
@@ -72,8 +84,7 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
         const LineColour c = sliceColour(view);
         glColor3f(c.r, c.g, c.b);
         text(x, y, name);
-        x += float(glutBitmapLength(HELP_FONT, reinterpret_cast<const unsigned char*>(name))) +
-             12.0f;
+        x += float(glutBitmapLength(font, reinterpret_cast<const unsigned char*>(name))) + 12.0f;
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.

@@ -140,22 +140,10 @@ void runRayCastPass(Viewer& v)
 
 void drawVolumeImage(const Viewer& v, const ViewRect& rect)
 {
-    const ShaderModeScope plain(PlainMode);
-    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, gpu.rayCastTargets.rayCastTexture);
-    glColor3f(1.0f, 1.0f, 1.0f);
     // The part of the targets the last pass filled, over the whole rectangle: the image holds
     // the camera's extents whatever its size.
-    const ImageSpan span = imageSpan(v.rayCast.image, v.rayCast.coarseImage,
-                                     gpu.rayCastTargets.width, gpu.rayCastTargets.height);
-    // t = low at the top: the image's first row is shown at the top.
-    glBegin(GL_QUADS);
-    glTexCoord2f(span.high[0], span.high[1]);
-    glVertex2f(rect.right, rect.bottom);
-    glTexCoord2f(span.high[0], span.low[1]);
-    glVertex2f(rect.right, rect.top);
-    glTexCoord2f(span.low[0], span.low[1]);
-    glVertex2f(rect.left, rect.top);
-    glTexCoord2f(span.low[0], span.high[1]);
-    glVertex2f(rect.left, rect.bottom);
-    glEnd();
+    drawTextureImage(gpu.rayCastTargets.rayCastTexture,
+                     imageSpan(v.rayCast.image, v.rayCast.coarseImage, gpu.rayCastTargets.width,
+                               gpu.rayCastTargets.height),
+                     rect);
 }

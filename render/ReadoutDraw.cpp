@@ -4,6 +4,7 @@
 
 #include "../transfer/TransferFunktion.h"
 #include "../view/Readout.h"
+#include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "GlScopes.h"
@@ -103,13 +104,12 @@ void drawReadoutLine(const ReadoutLine& line, float left, float right, float bot
     glFlush();
 }
 
-std::string sampleLineAt(const Volume& volume, const PointedSample& pointed)
+// The line for the sample under the pointer: the plane's, or what the view's slab shows there.
+std::string sampleLineAt(const Volume& volume, const ViewState& views, const PointedSample& pointed)
 {
-    const SampleIndex& s = pointed.sample;
-    const SampleIndex count = sampleCount(volume);
-    const std::size_t index = s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2]);
-    return sampleLine(readSample(volume.getScanGeometry(), s, volume.getVoxels()[index].sample,
-                                 volume.specialValueAt(index)));
+    return sampleLine(readSlab(volume, pointed.view, pointed.sample,
+                               views.slicePosition(normalAxisOf(pointed.view)), views.slabMode,
+                               views.slabThickness));
 }
 
 ViewRect shownRect(const ViewState& views, ViewId view, int W, int H)
@@ -157,8 +157,9 @@ void drawPointerReadout(const Viewer& v, int W, int H)
     const PlainColours plain;
     if (const std::optional<PointedSample> pointed = pointedSample(v)) {
         const ViewRect r = shownRect(v.views, pointed->view, W, H);
-        drawReadoutLine(placeReadout(sampleLineAt(*v.volume, *pointed), r.left, r.right, r.bottom),
-                        r.left, r.right, r.bottom, v.layout);
+        drawReadoutLine(
+            placeReadout(sampleLineAt(*v.volume, v.views, *pointed), r.left, r.right, r.bottom),
+            r.left, r.right, r.bottom, v.layout);
         return;
     }
     const StripRect strip = editorStrip(W, H);

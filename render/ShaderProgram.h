@@ -9,7 +9,9 @@
 
 #include <string>
 
-enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode };
+// SlabLookupMode is the lookup mode of a thick slab: the slab's samples combined, then
+// classified.
+enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode, SlabLookupMode };
 
 enum Uniform {
     UseLutUniform,       // int "useLUT": 1 in the lookup and ray-cast modes
@@ -24,6 +26,10 @@ enum Uniform {
     ShadingUniform,      // int "shading": 1 lights the additive projection
     TargetSizeUniform,   // vec2 "targetSize": pixels of the ray caster's back-face target
     GradientStepUniform, // vec3 "gradientStep": one texel of the volume along s, t, r
+    SlabStepUniform,     // vec3 "slabStep": from one slab sample to the next, texture units
+    SlabFirstUniform,    // float "slabFirst": the first slab sample's steps from the plane
+    SlabCountUniform,    // float "slabCount": samples in the slab
+    SlabModeUniform,     // int "slabMode": 1 maximum, 2 minimum, 3 mean
     UNIFORMS
 };
 
@@ -35,6 +41,7 @@ enum ProgramVariant {
     AdditiveProgram,
     MaximumIntensityProgram,
     ShadedAdditiveProgram,
+    SlabProgram,
     PROGRAM_VARIANTS
 };
 

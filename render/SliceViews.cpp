@@ -8,6 +8,7 @@
 #include "../volume/Volume.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
+#include "SlabImage.h"
 
 #include <GL/glew.h>
 
@@ -96,30 +97,40 @@ bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& ran
     return true;
 }
 
-float sliceCoordinate(float position, int samples)
-{
-    return samples == 1 ? 0.5f : position;
-}
-
-void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
+SliceQuads sliceQuads(const Viewer& v, ViewId view, const ViewRect& rect)
 {
     const int count[3] = {v.volume->getWidth(), v.volume->getHeight(), v.volume->getDepth()};
     const SliceConvention convention = v.views.convention;
     const ViewAxes a = viewAxes(view, convention);
     const SliceRange range = shownSliceRange(view, v.layout, v.views);
-    const float slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
-    const std::array<SliceCorner, 4> corners = sliceQuad(view, convention, range, slice, rect);
-    std::array<SliceCorner, 4> data;
-    const bool thin =
-        thinDataQuad(view, convention, range, slice, rect, count[a.across], count[a.down], data);
-    const ShaderModeScope lookup(LookupMode);
+    SliceQuads quads;
+    quads.slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
+    quads.view = sliceQuad(view, convention, range, quads.slice, rect);
+    quads.thin = thinDataQuad(view, convention, range, quads.slice, rect, count[a.across],
+                              count[a.down], quads.data);
+    return quads;
+}
+
+void drawSliceQuads(const SliceQuads& quads)
+{
+    glBegin(GL_QUADS);
+    drawCorners(quads.view);
+    if (quads.thin)
+        drawCorners(quads.data);
+    glEnd();
+}
+
+void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
+{
+    const SliceQuads quads = sliceQuads(v, view, rect);
     // Voxels: each pixel shows its nearest sample, the ray caster keeps its blending.
     std::optional<TextureFilterScope> voxels;
     if (v.views.voxelsShown)
         voxels.emplace(VOLUME_UNIT, GL_TEXTURE_3D, GL_NEAREST);
-    glBegin(GL_QUADS);
-    drawCorners(corners);
-    if (thin)
-        drawCorners(data);
-    glEnd();
+    if (v.views.slabMode != SlabOff) {
+        drawSlabView(v, view, rect, quads);
+        return;
+    }
+    const ShaderModeScope lookup(LookupMode);
+    drawSliceQuads(quads);
 }

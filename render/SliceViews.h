@@ -33,12 +33,18 @@ bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& ran
                   const ViewRect& rect, int samplesAcross, int samplesUp,
                   std::array<SliceCorner, 4>& corners);
 
-// The texture coordinate of a slice position along an axis of `samples` samples: the position
-// itself, but the middle of the one sample where there is only one, so that a single slice
-// shows whole wherever its slider stands.
-float sliceCoordinate(float position, int samples);
+// What a slice view draws over rect with the current ranges and slice positions: the view's
+// quad, and over it the data's thin quad where it has one, so that thin data always shows.
+struct SliceQuads {
+    std::array<SliceCorner, 4> view, data;
+    bool thin;   // whether the data's quad is drawn
+    float slice; // the texture coordinate of the plane along the view's normal
+};
+SliceQuads sliceQuads(const Viewer& v, ViewId view, const ViewRect& rect);
+// The slice-drawing step: the quads in the shader mode in force (lookup, or a slab's).
+void drawSliceQuads(const SliceQuads& quads);
 
-// Draws the quad of a slice view over rect with the range it shows (zoomed) and the slice
-// positions, and over it the data's thin quad where it has one, so that thin data always shows;
-// by nearest samples while the voxels are shown.
+// Draws a slice view over rect with the range it shows (zoomed) and the slice positions: its
+// slice in lookup mode, or with a slab its slab image; by nearest samples while the voxels are
+// shown.
 void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect);

@@ -49,6 +49,7 @@ Factors displayReduction(const std::array<int, 3>& count, bool powerOfTwo)
 
 void uploadVolumeTexture(const SampleGrid& grid, int W, int H, int D)
 {
+    ++gpu.volumeUploads;
     glActiveTexture(GL_TEXTURE0 + VOLUME_UNIT);
     // The samples as they are, 16 bits a texel with no conversion on the way: the shaders
     // scale a texel (sample / 65535) to its density (sample / 4095). Every 12-bit sample keeps

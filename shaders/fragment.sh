@@ -10,6 +10,8 @@
 // benchmark's reference of one program for every mode).
 // Defining SHADING as well lights the additive projection by the volume's gradient; only the
 // program of that variant has the code, so the unlit ones pay nothing for it.
+// Defining SLAB as well as LOOKUP_MODE combines the samples of a thick slab along the slice's
+// normal before they are classified (the slab images' program); the plain slice has no such code.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
 // early termination (a reference for tests and the benchmark). Defining CENTRAL_DIFFERENCES as
 // well as SHADING lights every sample by central differences of the six samples around it, the
@@ -405,9 +407,41 @@ vec4 plainColour()
     return gl_Color * texture2D(normal2DTex, gl_TexCoord[0].st);
 }
 
+#ifdef SLAB
+uniform vec3 slabStep;   // texture units from one of the slab's samples to the next, along the
+                         //   slice's normal: one texel
+uniform float slabFirst; // the first sample's steps from the plane (0 or below)
+uniform float slabCount; // samples in the slab, at least 1
+uniform int slabMode;    // 1 maximum, 2 minimum, 3 mean of their densities
+
+const int MAX_SLAB_SAMPLES = 8192;
+
+float slabDensity(vec3 plane)
+{
+    float most = 0.0;
+    float least = 1.0e9;
+    float sum = 0.0;
+    vec3 p = plane + slabFirst * slabStep;
+    for (int i = 0; i < MAX_SLAB_SAMPLES; ++i) {
+        if (float(i) >= slabCount)
+            break;
+        float density = densityAt(p);
+        most = max(most, density);
+        least = min(least, density);
+        sum += density;
+        p += slabStep;
+    }
+    return slabMode == 1 ? most : (slabMode == 2 ? least : sum / slabCount);
+}
+#endif
+
 vec4 sliceColour()
 {
+#ifdef SLAB
+    return classify(slabDensity(gl_TexCoord[0].stp));
+#else
     return classify(densityAt(gl_TexCoord[0].stp));
+#endif
 }
 
 vec4 rayColour()

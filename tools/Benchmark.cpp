@@ -141,8 +141,11 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
 
 int main(int argc, char** argv)
 {
-    // "--passes": only the ray-cast passes, for work on the 3D view.
-    const bool passesOnly = argc > 1 && std::string(argv[1]) == "--passes";
+    // "--passes": only the ray-cast passes, for work on the 3D view; "--slabs": only the slabs.
+    const std::string option = argc > 1 ? argv[1] : "";
+    const FrameParts parts = option == "--passes"  ? PassesOnly
+                             : option == "--slabs" ? SlabsOnly
+                                                   : AllFrameParts;
     char vcPath[] = "/tmp/nimbara-bench-XXXXXX.dat";
     const int fd = mkstemps(vcPath, 4);
     if (fd < 0) {
@@ -156,9 +159,9 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::size_t count = std::size_t(SIZE) * SIZE * SIZE;
-    if (passesOnly) {
+    if (parts != AllFrameParts) {
         if (std::getenv("DISPLAY"))
-            benchmarkFrames(path, 0.0, true);
+            benchmarkFrames(path, 0.0, parts);
         else
             std::printf("no X display: passes not measured (run under xvfb-run)\n");
         std::remove(path.c_str());
@@ -194,7 +197,7 @@ int main(int argc, char** argv)
     benchmarkDicom(samples);
 
     if (std::getenv("DISPLAY"))
-        benchmarkFrames(path, load, false);
+        benchmarkFrames(path, load, AllFrameParts);
     else
         std::printf("no X display: frame rates not measured (run under xvfb-run)\n");
     std::remove(path.c_str());

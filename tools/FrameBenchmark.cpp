@@ -22,11 +22,13 @@
 #include "../view/EmptySpace.h"
 #include "../view/Pointer.h"
 #include "../view/RayCast.h"
+#include "../view/Slab.h"
 #include "../view/ViewLayout.h"
 #include "../view/ViewState.h"
 #include "../view/WindowLevel.h"
 #include "../volume/Volume.h"
 #include "Phantom.h"
+#include "ScanWriter.h"
 
 #include <GL/freeglut.h>
 
@@ -545,7 +547,72 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
 
 } // namespace
 
-void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passesOnly)
+void benchmarkSlabs()
+{
+    const int size = 256;
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("nimbara-bench-slabs-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/head-0.5mm.nii";
+    const std::vector<std::uint16_t> samples = makePhantom(size);
+    ScanImage image;
+    image.size = {size, size, size};
+    image.spacing = {0.5, 0.5, 0.5};
+    image.values = samples.data();
+    const bool written = writeScanFile(path, image);
+    if (written)
+        quietly([&] { openDataFile(path); });
+    std::filesystem::remove_all(folder);
+    if (!written || !app.volume->hasData()) {
+        std::fprintf(stderr, "the slabs' volume cannot be written or opened\n");
+        return;
+    }
+    setMode(0);
+    ViewState& views = app.viewer.views;
+    std::ostringstream sink; // the frame-rate lines
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    display();
+    const double idlePlain = medianRate([] { display(); });
+    views.slabMode = SlabMaximum;
+    views.slabThickness = 20.0f;
+    display();
+    const double idleSlab = medianRate([] { display(); });
+    // The three planes one sample on, to a place no step before had, and the frame that shows
+    // them.
+    int steps = 0;
+    const auto step = [&] {
+        ++steps;
+        for (int axis = 0; axis < 3; ++axis)
+            views.slicePosition(axis) = (size / 4 + steps + 0.5f) / size;
+        return secondsOf([] { display(); });
+    };
+    const long rendersBefore = slabTarget(TopView).renders;
+    const std::array<double, 3> t = mediansInTurns<3>({
+        [&] { return passSeconds(REFINE_ONCE); },
+        [&] {
+            views.slabMode = SlabMaximum;
+            return step();
+        },
+        [&] {
+            views.slabMode = SlabOff;
+            return step();
+        },
+    });
+    const long renders = slabTarget(TopView).renders - rendersBefore;
+    views.slabMode = SlabOff;
+    std::cout.rdbuf(out);
+    const double pass = t[0], slabStep = t[1], plainStep = t[2];
+    std::printf("idle frame, 256^3 head phantom at 0.5 mm, 768 x 768 window, median: %.1f "
+                "frames/second with a 20 mm maximum slab in the three slice views (%d samples "
+                "each), %.1f without; ratio %.3f\n",
+                idleSlab, slabSampleCount(20.0f, 0.5), idlePlain, idleSlab / idlePlain);
+    std::printf("moving the three planes by a sample with the slabs (three slab images, %ld made "
+                "in TOP over %d steps), median: %.1f ms; without: %.1f ms; fine additive pass of "
+                "the start-up window: %.1f ms; slab step / fine pass %.2f\n",
+                renders, PASS_RUNS, slabStep * 1e3, plainStep * 1e3, pass * 1e3, slabStep / pass);
+}
+
+void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts)
 {
     app.reset(); // as main does first
     if (!openDrivenMainWindow("nimbara-bench", false))
@@ -565,7 +632,12 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passes
     display(); // the table, the empty space and the first pass
     std::cout.rdbuf(out);
     const ProgramSet one = onePrograms();
-    if (!passesOnly)
+    if (parts == SlabsOnly) {
+        benchmarkSlabs();
+        deleteProgramSet(one);
+        return;
+    }
+    if (parts == AllFrameParts)
         benchmarkDisplay(loadSeconds, opening, memoryWithout, memoryAfter, one);
     {
         const FixedTarget fixed;
@@ -585,5 +657,7 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passes
         quietly([&] { openDataFile(mriPath); });
         benchmarkShading("nibabel's anatomical.nii");
     }
+    if (parts == AllFrameParts)
+        benchmarkSlabs();
     deleteProgramSet(one);
 }

@@ -3,11 +3,20 @@
 // clears and swaps. Needs an X display.
 #include <string>
 
+// What benchmarkFrames times: everything, the ray-cast passes alone, or the slabs alone.
+enum FrameParts { AllFrameParts, PassesOnly, SlabsOnly };
+
 // Prints the median frames per second of both, with the data set at datPath opened, then the
-// median times of the ray-cast passes against a shader that takes every sample. loadSeconds,
-// the time of Volume::load on the same file, is what the upload and block grid compare with.
-// With passesOnly, only the ray-cast passes are timed (loadSeconds is then not used).
-void benchmarkFrames(const std::string& datPath, double loadSeconds, bool passesOnly);
+// median times of the ray-cast passes against a shader that takes every sample, and the slabs'
+// frames (benchmarkSlabs). loadSeconds, the time of Volume::load on the same file, is what the
+// upload and block grid compare with (not used for PassesOnly and SlabsOnly).
+void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts);
+
+// On a 256^3 head phantom at 0.5 mm written as NIfTI into a temporary folder: the idle frame
+// with a 20 mm maximum slab in the three slice views against the idle frame without one, and
+// a step that moves all three planes (three slab images made anew) against the fine additive
+// pass of the start-up window.
+void benchmarkSlabs();
 
 // Prints the median times of the fine additive pass with and without shading, in turns, on
 // the data set open now, and the peak resident memory of a pass of each; dataSet names it.

@@ -3,6 +3,7 @@
 
 #include "../volume/Volume.h"
 #include "SlicePointer.h"
+#include "SliceRange.h"
 #include "SliceZoom.h"
 #include "ViewAxes.h"
 
@@ -98,6 +99,54 @@ SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample
             Volume::densityOf(stored),     special};
 }
 
+SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sample, float plane,
+                       SlabMode mode, float thickness)
+{
+    const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    const auto indexOf = [&](const SampleIndex& s) {
+        return std::size_t(s[0]) +
+               std::size_t(count[0]) * (std::size_t(s[1]) + std::size_t(count[1]) * s[2]);
+    };
+    const auto read = [&](const SampleIndex& s) {
+        const std::size_t index = indexOf(s);
+        return readSample(volume.getScanGeometry(), s, volume.getVoxels()[index].sample,
+                          volume.specialValueAt(index));
+    };
+    if (mode == SlabOff)
+        return read(sample);
+    const auto axis = std::size_t(normalAxisOf(view));
+    const int samples = count[axis];
+    const float at = sliceCoordinate(plane, samples);
+    const SlabSpan span = slabSpan(thickness, volume.getSpacing()[axis], at, samples);
+    // Along the normal from the plane outwards, so that of equal values the nearest wins.
+    SampleIndex best = sample;
+    double sum = 0.0;
+    for (int distance = 0; distance < span.count; ++distance)
+        for (int sign : {1, -1}) {
+            const int step = sign * distance;
+            if (step < span.first || step >= span.first + span.count || (sign < 0 && !distance))
+                continue;
+            SampleIndex s = sample;
+            s[axis] = nearestSample(slabCoordinate(at, step, samples), samples);
+            const std::uint16_t value = volume.getVoxels()[indexOf(s)].sample;
+            const std::uint16_t held = volume.getVoxels()[indexOf(best)].sample;
+            sum += fileValueOf(volume.getScanGeometry(), value);
+            if ((mode == SlabMaximum && value > held) || (mode == SlabMinimum && value < held))
+                best = s;
+        }
+    if (mode != SlabMean)
+        return read(best);
+    // The mean in the file's units (linear in the samples), its density from the samples' mean.
+    SampleReadout r = read(sample);
+    const ScanGeometry& g = volume.getScanGeometry();
+    r.value = sum / span.count;
+    const double low = fileValueOf(g, 0), high = fileValueOf(g, Volume::MAX_SAMPLE);
+    r.density = high > low ? float((r.value - low) / (high - low)) : r.density;
+    r.valueDecimals = std::max(r.valueDecimals, 1);
+    r.special = SpecialValue::Finite;
+    return r;
+}
+
 std::string sampleLine(const SampleReadout& r)
 {
     const auto& i = r.fileIndex;
@@ -126,11 +175,14 @@ EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view, SliceConvention conv
 }
 
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
-                           const SampleIndex& count)
+                           const SampleIndex& count, SlabMode slabMode, float slabThickness)
 {
-    const std::string label = viewLabel(view, slice);
+    std::string label = viewLabel(view, slice);
     if (view != TopView && view != SideView && view != FrontView)
         return label;
+    if (slabMode != SlabOff)
+        label = label.substr(0, label.find('\n') + 1) + slabLabelName(slabMode) + " " +
+                fixed(slabThickness, 1) + " mm";
     const int axis = normalAxisOf(view);
     float middle[3] = {0.5f, 0.5f, 0.5f};
     middle[axis] = slice;

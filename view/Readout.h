@@ -4,6 +4,7 @@
 // editor strip; the patient directions at a slice view's edges and the slice positions in
 // millimetres; and the texts that show them. No GL here.
 #include "../volume/ScanGeometry.h"
+#include "Slab.h"
 #include "ViewLayout.h"
 #include "ViewState.h"
 
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+
+class Volume;
 
 // The sample shown under the pointer: in which slice view and which sample.
 struct PointedSample {
@@ -55,9 +58,18 @@ EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view, SliceConventi
 
 // A view's label with, for a slice view whose slice lies in the data, the slice's position in
 // millimetres along the patient axis nearest the view's slice axis, at the slice's middle:
-// "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel).
+// "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel). A slab names its mode
+// and thickness in place of the fraction: "TOP\nMIP 10.0 mm · 31.0 mm".
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
-                           const SampleIndex& count);
+                           const SampleIndex& count, SlabMode slabMode, float slabThickness);
+
+// What a slice view's slab shows at `sample` of its plane (`plane` its texture coordinate along
+// the view's normal), from the volume's samples along the normal across `thickness`: for the
+// maximum and the minimum the sample it takes (the one nearest the plane among equals), with
+// its indices, position and value; for the mean the plane's own sample with the mean value.
+// With SlabOff the plane's sample.
+SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sample, float plane,
+                       SlabMode mode, float thickness);
 
 // UTF-8 text as the bytes of GLUT's bitmap fonts, which hold Latin-1: characters beyond it
 // become '?'.

@@ -7,3 +7,11 @@ struct SliceRange {
     float vMin = 0.0f; // texture coordinate of the vertical axis at its low end
     float vMax = 1.0f; // ... at its high end
 };
+
+// The texture coordinate of a slice position along an axis of `samples` samples: the position
+// itself, but the middle of the one sample where there is only one, so that a single slice
+// shows whole wherever its slider stands.
+inline float sliceCoordinate(float position, int samples)
+{
+    return samples == 1 ? 0.5f : position;
+}

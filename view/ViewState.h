@@ -2,6 +2,7 @@
 // What the views show and how the user has arranged them: the slice positions, the one enlarged
 // view, the view under the pointer and the clipping plane being placed. One instance,
 // Viewer::views; each field names who writes it, everyone else only reads it. No GL here.
+#include "Slab.h"
 #include "SliceZoom.h"
 #include "Vector3.h"
 #include "ViewAxes.h"
@@ -25,6 +26,11 @@ struct ViewState {
     float sliceZ = 0.5f; // TopView's plane, along the depth
     float sliceX = 0.5f; // SideView's plane, along the width
     float sliceY = 0.5f; // FrontView's plane, along the height
+    // The slabs of the three slice views (Slab.h): how they combine and how thick they are, mm,
+    // within thicknessRange() of the data set's grid; the slab actions (keys 't', '[', ']'),
+    // the panel's "Slab" group, and opening a data set, which clamps the thickness to its range.
+    SlabMode slabMode = SlabOff;
+    float slabThickness = DEFAULT_SLAB_THICKNESS;
     // The one enlarged view, NoView for the 2 x 2 layout; the enlarging action (blank key).
     ViewId maximisedView = NoView;
     ViewId viewUnderPointer = NoView; // by the 2 x 2 quadrants; pointer motion

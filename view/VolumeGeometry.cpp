@@ -24,3 +24,9 @@ void fitViewsToVolume(Viewer& v, double W, double H, double D)
     v.geometry.boxHalfExtents = Vector3(float(W / M), float(H / M), float(D / M));
     fitSliceRanges(v);
 }
+
+void fitSlabsToVolume(Viewer& v, const SlabGrid& texels)
+{
+    v.geometry.texels = texels;
+    v.views.slabThickness = clampThickness(v.views.slabThickness, thicknessRange(texels));
+}

@@ -1,14 +1,19 @@
-// The named actions: every key the help names reaches its action, every panel widget of an
-// action is in the panel's table, and an action does the same from each of its entries.
+// The named actions: every key the help names reaches its action, the help's rows stay within
+// the four-view area, every panel widget of an action is in the panel's table, and an action
+// does the same from each of its entries.
 #include "../../app/Actions.h"
 #include "../../app/Application.h"
 #include "../../app/ControlPanel.h"
 #include "../../app/Keyboard.h"
+#include "../../app/MainWindow.h"
+#include "../../view/ViewLayout.h"
+#include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -87,11 +92,30 @@ TEST_F(Actions, EveryKeyOfTheHelpReachesItsAction)
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 15); // every name the help gives was read
+    EXPECT_EQ(keyed, 18); // every name the help gives was read
     // CTRL+SHIFT+Z redoes too; a CTRL letter without CTRL, and a key of no action, run nothing.
     EXPECT_EQ(actionForKey(26, true, true), std::optional(RedoFunction));
     EXPECT_EQ(actionForKey(26, false, false), std::nullopt);
     EXPECT_EQ(actionForKey('q', false, false), std::nullopt);
+}
+
+TEST_F(Actions, TheHelpStaysWithinTheFourViewArea)
+{
+    const int W = 768 - PANEL_WIDTH, H = 768;
+    const int stripRows = H - int(std::ceil(viewsHeightExact(H)));
+    OffscreenTarget target(W, H);
+    const auto strip = [&] {
+        std::vector<unsigned char> pixels(std::size_t(W) * stripRows * 4);
+        glReadPixels(0, 0, W, stripRows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const ConsoleCapture console;
+    app.viewer.rayCast.renderRequested = false;
+    display();
+    const std::vector<unsigned char> without = strip();
+    app.viewer.views.helpShown = true;
+    display();
+    EXPECT_EQ(strip(), without);
 }
 
 TEST_F(Actions, EveryPanelWidgetOfTheTableRunsItsAction)

@@ -198,6 +198,15 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
         {"editor strip from its lists", drawEditorStripDirectly}, // the kept image's drawing
         {"ray-cast pass", [] { runRayCastPass(app.viewer); }},
         {"slice view", [] { drawSliceView(app.viewer, TopView, viewRect(TopView, false, W, H)); }},
+        {"slab view",
+         [] {
+             // A thickness of other samples each time: the slab image is made anew.
+             ViewState& views = app.viewer.views;
+             views.slabMode = SlabMaximum;
+             views.slabThickness = views.slabThickness == 4.0f ? 8.0f : 4.0f;
+             drawSliceView(app.viewer, TopView, viewRect(TopView, false, W, H));
+             views.slabMode = SlabOff;
+         }},
         {"3D view image", [] { drawVolumeImage(app.viewer, viewRect(VolumeView, false, W, H)); }},
         {"view frames", [] { drawViewFrames(W, H); }},
         {"slice lines", [] { drawCrosshairs(app.viewer, NoView, W, H); }},

@@ -348,9 +348,63 @@ TEST(Readout, SliceLabelsInMillimetres)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(
-            sliceViewLabel(row.view, row.slice, row.volume.getScanGeometry(), countOf(row.volume)),
-            row.label);
+        EXPECT_EQ(sliceViewLabel(row.view, row.slice, row.volume.getScanGeometry(),
+                                 countOf(row.volume), SlabOff, 10.0f),
+                  row.label);
+    }
+    // A slab names its mode and thickness in place of the fraction.
+    struct SlabRow {
+        SlabMode mode;
+        float thickness;
+        float slice;
+        const char* label;
+    };
+    const SlabRow slabs[] = {
+        {SlabMaximum, 10.0f, 0.5f, "TOP\nMIP 10.0 mm \u00B7 -6.0 mm"},
+        {SlabMinimum, 2.5f, 1.0f, "TOP\nMinIP 2.5 mm \u00B7 -12.0 mm"},
+        {SlabMean, 47.25f, 0.5f, "TOP\nMean 47.2 mm \u00B7 -6.0 mm"},
+        {SlabMaximum, 3.0f, 1.01f, "TOP\nMIP 3.0 mm"},
+    };
+    for (const SlabRow& row : slabs) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(sliceViewLabel(TopView, row.slice, scan.getScanGeometry(), countOf(scan),
+                                 row.mode, row.thickness),
+                  row.label);
+    }
+}
+
+// The slab's readout along TOP's normal (z, 3 mm a sample) of the scan whose one bright sample,
+// 3000 among -1000, lies at (3, 2, 2): the maximum and the minimum give the sample they take,
+// with its file indices and position; the mean gives its value at the plane's own sample.
+TEST(Readout, SlabReadsTheSampleItTakesOrItsMean)
+{
+    Volume scan;
+    loadSagittalScan(scan);
+    const auto plane = [](int z) { return (z + 0.5f) / 5.0f; };
+    struct Row {
+        SlabMode mode;
+        float thickness;
+        int z; // the plane's sample
+        const char* line;
+    };
+    const Row rows[] = {
+        // Two samples beyond the plane at the data's first: the marker is in.
+        {SlabMaximum, 12.0f, 0, "[1 2 3]  (12.0, -2.0, -6.0) mm  3000  d 1.000"},
+        // One beyond: it is not, and of equal samples the plane's own counts.
+        {SlabMaximum, 9.0f, 0, "[1 0 3]  (12.0, -2.0, 0.0) mm  -1000  d 0.000"},
+        // On the marker: the nearest of the darker samples, the next one along z.
+        {SlabMinimum, 6.0f, 2, "[1 3 3]  (12.0, -2.0, -9.0) mm  -1000  d 0.000"},
+        {SlabOff, 12.0f, 2, "[1 2 3]  (12.0, -2.0, -6.0) mm  3000  d 1.000"},
+        // Samples 0, 1 and 2 (none before the first): (3000 - 2 * 1000) / 3.
+        {SlabMean, 12.0f, 0, "[1 0 3]  (12.0, -2.0, 0.0) mm  333.3  d 0.333"},
+        // Thinner than a sample: the plane's alone.
+        {SlabMean, 1.0f, 2, "[1 2 3]  (12.0, -2.0, -6.0) mm  3000.0  d 1.000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        EXPECT_EQ(sampleLine(readSlab(scan, TopView, {3, 2, row.z}, plane(row.z), row.mode,
+                                      row.thickness)),
+                  row.line);
     }
 }
 

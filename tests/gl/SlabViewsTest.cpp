@@ -1,0 +1,251 @@
+// Thick slabs in the slice views: a maximum slab shows a bright ball off the plane once it is
+// thick enough to reach it, a minimum slab a dark tube, a mean slab of a constant volume the
+// plain slice; samples beyond the data's edge are left out; a one-sample slab and Off give the
+// plain slice's pixels; the slab image is made anew only when what it shows changed.
+#include "../../app/Actions.h"
+#include "../../app/Application.h"
+#include "../../app/MainWindow.h"
+#include "../../app/OpenDataSet.h"
+#include "../../render/GpuResources.h"
+#include "../../tools/Phantom.h"
+#include "../../transfer/TransferFunktion.h"
+#include "../../view/ViewLayout.h"
+#include "../ConsoleCapture.h"
+#include "GlEnvironment.h"
+
+#include <GL/freeglut.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
+const int H = 768;
+const int N = 32;            // samples along each axis, 1 mm apart
+const int LABEL_HEIGHT = 40; // pixels of a view's label at its top, which names the slab
+const std::uint16_t BACKGROUND = 1000;
+
+// N^3 samples of `background` with a ball of `value` and radius 3 about (cx, cy, cz), or, for
+// a tube, about the line along x through (cy, cz).
+std::vector<std::uint16_t> phantom(std::uint16_t background, std::uint16_t value, int cx, int cy,
+                                   int cz, bool tube)
+{
+    std::vector<std::uint16_t> samples(std::size_t(N) * N * N, background);
+    for (int z = 0; z < N; ++z)
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const int dx = tube ? 0 : x - cx, dy = y - cy, dz = z - cz;
+                if (dx * dx + dy * dy + dz * dz <= 9)
+                    samples[(std::size_t(z) * N + y) * N + x] = value;
+            }
+    return samples;
+}
+
+class SlabViews : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        app.viewer.views.crosshairShown = false; // the slice lines would cover the probes
+    }
+
+    void open(const std::vector<std::uint16_t>& samples)
+    {
+        const std::string path = ::testing::TempDir() + "slab.dat";
+        ASSERT_TRUE(writeDatFile(path, N, N, N, samples));
+        const ConsoleCapture console;
+        openDataFile(path);
+        ASSERT_TRUE(app.volume->hasData());
+    }
+
+    // One frame into the off-screen target, no ray casting.
+    void drawFrame()
+    {
+        app.viewer.rayCast.renderRequested = false;
+        const ConsoleCapture console;
+        display();
+    }
+
+    // TopView's slice at sample z, a slab of `mode` `thickness` mm thick.
+    void showTop(int z, SlabMode mode, float thickness)
+    {
+        app.viewer.views.sliceZ = (z + 0.5f) / N;
+        app.viewer.views.slabMode = mode;
+        app.viewer.views.slabThickness = thickness;
+        drawFrame();
+    }
+
+    // The red of TopView's pixel at the texture coordinates (s, t): the density under the
+    // default ramp.
+    float topAt(float s, float t)
+    {
+        const ViewRect r = viewRect(TopView, app.viewer.views.maximisedView == TopView, W, H);
+        const SliceRange& g = app.viewer.layout.topRange;
+        const float x = r.left + (s - g.hMin) / (g.hMax - g.hMin) * (r.right - r.left);
+        const float y = r.top + (1.0f - (t - g.vMin) / (g.vMax - g.vMin)) * (r.bottom - r.top);
+        return readRgba(int(x), H - 1 - int(y)).r;
+    }
+
+    // Every pixel of a slice view below its label, RGBA8.
+    std::vector<std::uint8_t> viewPixels(ViewId view)
+    {
+        const ViewRect r = viewRect(view, false, W, H);
+        const int x0 = int(std::ceil(r.left)), x1 = int(r.right);
+        const int y0 = int(std::ceil(r.top)) + LABEL_HEIGHT, y1 = int(r.bottom);
+        std::vector<std::uint8_t> pixels(std::size_t(x1 - x0) * (y1 - y0) * 4);
+        glReadPixels(x0, H - y1, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+
+    OffscreenTarget target{W, H};
+};
+
+// The largest difference of two images, 0..255.
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    int most = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+        most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return a.size() == b.size() ? most : 255;
+}
+
+const float CENTRE = 16.5f / N; // texture coordinate of sample 16's centre
+
+} // namespace
+
+TEST_F(SlabViews, AMaximumSlabShowsABallOffThePlaneOnceItReachesIt)
+{
+    // The ball's nearest samples lie three before its centre, at z = 19: three samples from
+    // TOP's plane at z = 16.
+    open(phantom(BACKGROUND, 4095, 16, 16, 22, false));
+    const float background = BACKGROUND / 4095.0f;
+    showTop(16, SlabOff, 10.0f);
+    EXPECT_NEAR(topAt(CENTRE, CENTRE), background, 0.02f);
+    showTop(16, SlabMaximum, 4.0f); // samples 14 .. 18
+    EXPECT_NEAR(topAt(CENTRE, CENTRE), background, 0.02f);
+    // The ball's one sample at z = 19, blended with its neighbours by the linear filter.
+    showTop(16, SlabMaximum, 6.0f); // 13 .. 19
+    EXPECT_GT(topAt(CENTRE, CENTRE), 0.9f);
+    // Beside the ball the background stays.
+    EXPECT_NEAR(topAt(4.5f / N, 4.5f / N), background, 0.02f);
+    // Enlarged, in an image grown to the whole view area.
+    app.viewer.views.maximisedView = TopView;
+    drawFrame();
+    EXPECT_GT(topAt(CENTRE, CENTRE), 0.9f);
+    EXPECT_NEAR(topAt(4.5f / N, 4.5f / N), background, 0.02f);
+    app.viewer.views.maximisedView = NoView;
+    // A slab stops at the data's edge: the ball is at the far end of z, and a plane at the last
+    // sample with a thick slab reaches back to it.
+    showTop(N - 1, SlabMaximum, 24.0f); // 19 .. 31
+    EXPECT_GT(topAt(CENTRE, CENTRE), 0.98f);
+    showTop(N - 1, SlabMaximum, 10.0f); // 26 .. 31: beyond the ball
+    EXPECT_NEAR(topAt(CENTRE, CENTRE), background, 0.02f);
+}
+
+TEST_F(SlabViews, AMinimumSlabShowsADarkTube)
+{
+    // A tube of 0 along x through y = 16, z = 21, in samples of 3000.
+    open(phantom(3000, 0, 0, 16, 21, true));
+    showTop(16, SlabMaximum, 14.0f);
+    EXPECT_NEAR(topAt(CENTRE, CENTRE), 3000 / 4095.0f, 0.02f);
+    showTop(16, SlabMinimum, 2.0f); // 15 .. 17
+    EXPECT_NEAR(topAt(CENTRE, CENTRE), 3000 / 4095.0f, 0.02f);
+    showTop(16, SlabMinimum, 14.0f); // 9 .. 23
+    EXPECT_LT(topAt(CENTRE, CENTRE), 0.02f);
+    EXPECT_LT(topAt(4.5f / N, CENTRE), 0.02f); // along the whole tube
+    EXPECT_NEAR(topAt(CENTRE, 4.5f / N), 3000 / 4095.0f, 0.02f);
+}
+
+TEST_F(SlabViews, AMeanSlabOfAConstantVolumeIsThePlainSliceAlsoAtTheEdges)
+{
+    open(std::vector<std::uint16_t>(std::size_t(N) * N * N, 2000));
+    for (int z : {16, 0, N - 1}) {
+        SCOPED_TRACE(z);
+        showTop(z, SlabOff, 10.0f);
+        const std::vector<std::uint8_t> plain = viewPixels(TopView);
+        // At the data's first and last samples no sample beyond counts: the border's zeros
+        // would darken the mean and the minimum.
+        for (SlabMode mode : {SlabMean, SlabMinimum}) {
+            showTop(z, mode, 10.0f);
+            EXPECT_LE(largestDifference(viewPixels(TopView), plain), 1) << slabModeName(mode);
+        }
+    }
+}
+
+TEST_F(SlabViews, AOneSampleSlabAndOffGiveThePlainSlicesPixels)
+{
+    // A head phantom, detailed enough that a pixel out of place shows.
+    std::vector<std::uint16_t> head = makePhantom(N);
+    open(head);
+    app.viewer.views.sliceX = app.viewer.views.sliceY = 0.4f;
+    showTop(13, SlabOff, 1.0f);
+    std::vector<std::uint8_t> plain[3];
+    const ViewId views[3] = {TopView, SideView, FrontView};
+    for (int i = 0; i < 3; ++i)
+        plain[i] = viewPixels(views[i]);
+    // One sample: the plane's own, through the slab image. The quads are rasterised in a
+    // target of the view's size rather than in the window: their texture coordinates may
+    // round otherwise in the last bit, which moves a few colours by one step where the data
+    // changes sharply; a pixel out of place would differ by far more at the head's edges.
+    showTop(13, SlabMaximum, 1.0f);
+    for (int i = 0; i < 3; ++i) {
+        const std::vector<std::uint8_t> slab = viewPixels(views[i]);
+        EXPECT_LE(largestDifference(slab, plain[i]), 1) << viewLabel(views[i], 0);
+        int differing = 0;
+        for (std::size_t k = 0; k < slab.size(); ++k)
+            differing += slab[k] != plain[i][k];
+        EXPECT_LT(differing, int(slab.size() / 100)) << viewLabel(views[i], 0);
+    }
+    showTop(13, SlabMaximum, 8.0f);
+    EXPECT_GT(largestDifference(viewPixels(TopView), plain[0]), 10); // a slab is not a slice
+    showTop(13, SlabOff, 8.0f);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(viewPixels(views[i]), plain[i]) << viewLabel(views[i], 0);
+}
+
+TEST_F(SlabViews, TheImageIsMadeAnewOnlyWhenWhatItShowsChanges)
+{
+    open(phantom(BACKGROUND, 4095, 16, 16, 22, false));
+    const auto renders = [] { return slabTarget(TopView).renders; };
+    showTop(16, SlabMaximum, 10.0f);
+    const long first = renders();
+    drawFrame(); // idle
+    drawFrame();
+    EXPECT_EQ(renders(), first);
+    // Each of these makes the image anew once.
+    const struct {
+        const char* what;
+        void (*change)();
+    } changes[] = {
+        {"the plane", [] { app.viewer.views.sliceZ = 17.5f / N; }},
+        {"the thickness", [] { app.viewer.views.slabThickness = 4.0f; }},
+        {"the mode", [] { app.viewer.views.slabMode = SlabMean; }},
+        {"the table", [] { runAction(FitContrast); }},
+        {"the view's quad", [] { app.viewer.layout.topRange.hMin -= 0.1f; }},
+        {"the view's size", [] { app.viewer.views.maximisedView = TopView; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const long before = renders();
+        const ConsoleCapture console;
+        c.change();
+        drawFrame();
+        EXPECT_EQ(renders(), before + 1);
+        drawFrame();
+        EXPECT_EQ(renders(), before + 1);
+    }
+    // A thickness that takes the same samples keeps the image.
+    const long before = renders();
+    app.viewer.views.slabThickness = 4.5f;
+    drawFrame();
+    EXPECT_EQ(renders(), before);
+    // Opening a data set makes it anew.
+    open(phantom(BACKGROUND, 4095, 16, 16, 22, false));
+    app.viewer.views.slabMode = SlabMaximum;
+    drawFrame();
+    EXPECT_EQ(renders(), before + 1);
+}

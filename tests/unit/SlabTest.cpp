@@ -1,0 +1,93 @@
+// Where a slab's samples lie: their count for a thickness, the steps kept within the data at
+// its edges, their texture coordinates, the thickness' range and the modes' cycle.
+#include "../../view/Slab.h"
+
+#include <gtest/gtest.h>
+
+TEST(Slab, SamplesAcrossTheThicknessCentredOnThePlane)
+{
+    struct Row {
+        float thickness;
+        double spacing;
+        int count;
+    };
+    const Row rows[] = {
+        {1.0f, 1.0f, 1}, // one sample step: the plane's own sample, as a slice
+        {0.1f, 1.0f, 1}, // thinner still: at least one
+        {1.9f, 1.0f, 1}, // not yet a whole step to each side
+        {2.0f, 1.0f, 3}, // one step each way
+        {10.0f, 1.0f, 11}, {10.0f, 0.5f, 21}, {20.0f, 0.5f, 41},
+        {0.3f, 0.1f, 3},  // a thickness that is a whole number of steps in decimals
+        {10.0f, 0.0f, 1}, // no spacing: no steps
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.thickness);
+        EXPECT_EQ(slabSampleCount(row.thickness, row.spacing), row.count);
+    }
+}
+
+TEST(Slab, StepsOutsideTheDataAreLeftOut)
+{
+    struct Row {
+        float plane; // texture coordinate along an axis of 10 samples
+        int first, count;
+    };
+    const Row rows[] = {
+        {0.55f, -2, 5}, // sample 5, in the middle: two steps each way
+        {0.05f, 0, 3},  // the first sample: nothing before it
+        {0.15f, -1, 4}, // the second: one before it
+        {0.95f, -2, 3}, // the last: nothing after it
+        {0.5f, -2, 5},  // between samples 4 and 5: 2.5 .. 6.5
+        {0.0f, 0, 3},   // the slider's end, half a sample outside: the plane's own counts
+        {1.0f, -2, 3},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.plane);
+        const SlabSpan span = slabSpan(4.0f, 1.0, row.plane, 10);
+        EXPECT_EQ(span.first, row.first);
+        EXPECT_EQ(span.count, row.count);
+    }
+    // A single sample: the plane's alone, however thick.
+    const SlabSpan single = slabSpan(100.0f, 1.0, 0.5f, 1);
+    EXPECT_EQ(single.first, 0);
+    EXPECT_EQ(single.count, 1);
+    // The steps' coordinates, one sample apart, and the samples nearest them.
+    EXPECT_FLOAT_EQ(slabCoordinate(0.55f, -2, 10), 0.35f);
+    EXPECT_FLOAT_EQ(slabCoordinate(0.55f, 2, 10), 0.75f);
+    EXPECT_EQ(nearestSample(slabCoordinate(0.55f, -2, 10), 10), 3);
+    EXPECT_EQ(nearestSample(1.0f, 10), 9);
+    EXPECT_EQ(nearestSample(-0.01f, 10), 0);
+}
+
+TEST(Slab, ThicknessFromTheSmallestStepToTheLargestExtent)
+{
+    SlabGrid grid;
+    grid.samples = {256, 128, 40};
+    grid.spacing = {0.5, 1.0, 2.5};
+    const ThicknessRange range = thicknessRange(grid);
+    EXPECT_FLOAT_EQ(range.least, 0.5f);
+    EXPECT_FLOAT_EQ(range.most, 128.0f);
+    EXPECT_FLOAT_EQ(clampThickness(10.0f, range), 10.0f);
+    EXPECT_FLOAT_EQ(clampThickness(0.1f, range), 0.5f);
+    EXPECT_FLOAT_EQ(clampThickness(1000.0f, range), 128.0f);
+    EXPECT_FLOAT_EQ(clampThickness(0.0f / 0.0f, range), 0.5f);
+    // A single sample: the range is its step.
+    SlabGrid one;
+    one.samples = {1, 1, 1};
+    one.spacing = {2.0, 2.0, 2.0};
+    EXPECT_FLOAT_EQ(thicknessRange(one).most, 2.0f);
+}
+
+TEST(Slab, ModesCycleAndAreNamed)
+{
+    SlabMode mode = SlabOff;
+    const char* const panel[] = {"Off", "Maximum", "Minimum", "Mean"};
+    const char* const label[] = {"", "MIP", "MinIP", "Mean"};
+    for (int n = 0; n < SLAB_MODES; ++n) {
+        EXPECT_EQ(mode, SlabMode(n));
+        EXPECT_STREQ(slabModeName(mode), panel[n]);
+        EXPECT_STREQ(slabLabelName(mode), label[n]);
+        mode = nextSlabMode(mode);
+    }
+    EXPECT_EQ(mode, SlabOff);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Thick slabs in the slice views: each view combines, at every point of its plane, the samples
+// along the plane's normal across the slab's thickness (their maximum, minimum or mean). Where
+// those samples lie, how many there are, the range of the thickness and the modes' names; the
+// same rules serve the GPU (over the volume texture's texels) and the readout (over the volume's
+// samples). No GL here.
+#include <array>
+
+// How a slab combines its samples; SlabOff shows the plane's own sample, as a plain slice.
+enum SlabMode { SlabOff, SlabMaximum, SlabMinimum, SlabMean, SLAB_MODES };
+
+const float DEFAULT_SLAB_THICKNESS = 10.0f; // mm
+
+// The mode after `mode` in the cycle Off, Maximum, Minimum, Mean, Off.
+SlabMode nextSlabMode(SlabMode mode);
+// The panel's name of a mode: "Off", "Maximum", "Minimum", "Mean".
+const char* slabModeName(SlabMode mode);
+// The label's name of a mode: "MIP", "MinIP", "Mean"; empty for SlabOff.
+const char* slabLabelName(SlabMode mode);
+
+// The grid a slab steps through along each data axis x, y, z: how many samples there are and
+// how far apart they lie (mm, or the spacing's unit).
+struct SlabGrid {
+    std::array<int, 3> samples = {1, 1, 1};
+    std::array<double, 3> spacing = {1.0, 1.0, 1.0};
+};
+
+// The thicknesses a slab may have over a grid: from its smallest step to its largest extent.
+struct ThicknessRange {
+    float least, most;
+};
+ThicknessRange thicknessRange(const SlabGrid& grid);
+float clampThickness(float thickness, const ThicknessRange& range);
+
+// Samples of a slab `thickness` thick along an axis whose samples lie `spacing` apart, centred on
+// the plane's sample: the plane's own and those at whole steps on either side within half the
+// thickness. Odd, at least 1.
+int slabSampleCount(float thickness, double spacing);
+
+// The samples a slab takes along an axis of `samples` samples whose plane lies at the texture
+// coordinate `plane` (0..1): steps first .. first + count - 1 from the plane, each one sample.
+// Steps whose positions fall outside the data (beyond the outermost samples' centres) are left
+// out; the plane's own (step 0) always counts.
+struct SlabSpan {
+    int first, count;
+};
+SlabSpan slabSpan(float thickness, double spacing, float plane, int samples);
+
+// The texture coordinate along the axis of the sample `step` steps from the plane.
+float slabCoordinate(float plane, int step, int samples);
+// The index of the sample nearest a texture coordinate along an axis of `samples` samples,
+// kept within them.
+int nearestSample(float coordinate, int samples);
