@@ -8,6 +8,8 @@
 #include <GL/glew.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // Texture units, fixed for the whole run.
 const int LUT_UNIT = 1; // GL_TEXTURE_1D lutTexture
@@ -38,6 +40,13 @@ struct SlabTarget {
     // The numbers the image was made from (SlabImage.cpp); all 0 until one is made.
     std::array<double, SLAB_KEY_SIZE> key = {};
     long renders = 0; // images made, for the tests and the benchmark
+    // The slab combined by the program in the data's own grid, where the volume texture holds
+    // the data as they are: the plane's combined samples, and a 2D texture of them (made by the
+    // first such image, respecified whenever they change).
+    std::vector<std::uint16_t> plane;
+    GLuint planeTexture = 0;
+    int planeWidth = 0, planeHeight = 0;
+    GLint planeFilter = GL_LINEAR;
 };
 
 // The GPU objects of the main window: one instance, gpu, made by setUpGpuResources() and kept

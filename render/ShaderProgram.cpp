@@ -29,6 +29,7 @@ UniformValue uniforms[UNIFORMS] = {
     {"targetSize", VEC2, {1, 1, 0}, 1}, {"gradientStep", VEC3, {1, 1, 1}, 1},
     {"slabStep", VEC3, {0, 0, 0}, 1},   {"slabFirst", FLOAT, {0, 0, 0}, 1},
     {"slabCount", FLOAT, {1, 0, 0}, 1}, {"slabMode", INT, {1, 0, 0}, 1},
+    {"slabAcross", VEC3, {1, 0, 0}, 1}, {"slabDown", VEC3, {0, 1, 0}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -39,6 +40,7 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n",
     "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n",
     "#define LOOKUP_MODE\n#define SLAB\n",
+    "#define LOOKUP_MODE\n#define SLAB_IMAGE\n",
 };
 
 ProgramSet active;
@@ -117,6 +119,7 @@ int variantOf(ShaderMode m)
     case LookupMode: return LookupProgram;
     case BackFaceMode: return BackFaceProgram;
     case SlabLookupMode: return SlabProgram;
+    case SlabImageMode: return SlabImageProgram;
     default:
         if (uniforms[ModeUniform].value[0] != 0)
             return MaximumIntensityProgram;
@@ -161,7 +164,7 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
     ProgramSet set;
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
-                  AdditiveProgram, MaximumIntensityProgram, SlabProgram})
+                  AdditiveProgram, MaximumIntensityProgram, SlabProgram, SlabImageProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
                                        printLogs && v == ShadedAdditiveProgram);
     return set;
@@ -212,8 +215,9 @@ void activateProgramSet(const ProgramSet& set)
 void useShaderMode(ShaderMode m)
 {
     mode = m;
-    store(UseLutUniform, m == LookupMode || m == RayCastMode || m == SlabLookupMode ? 1.0f : 0.0f,
-          0, 0);
+    const bool lookup =
+        m == LookupMode || m == RayCastMode || m == SlabLookupMode || m == SlabImageMode;
+    store(UseLutUniform, lookup ? 1.0f : 0.0f, 0, 0);
     store(RayCastUniform, m == BackFaceMode || m == RayCastMode ? 1.0f : 0.0f, 0, 0);
     makeCurrent(variantOf(m));
 }

@@ -10,8 +10,9 @@
 #include <string>
 
 // SlabLookupMode is the lookup mode of a thick slab: the slab's samples combined, then
-// classified.
-enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode, SlabLookupMode };
+// classified. SlabImageMode classifies a slab already combined, an image of the plane's samples
+// on PATTERN_UNIT.
+enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode, SlabLookupMode, SlabImageMode };
 
 enum Uniform {
     UseLutUniform,       // int "useLUT": 1 in the lookup and ray-cast modes
@@ -30,6 +31,8 @@ enum Uniform {
     SlabFirstUniform,    // float "slabFirst": the first slab sample's steps from the plane
     SlabCountUniform,    // float "slabCount": samples in the slab
     SlabModeUniform,     // int "slabMode": 1 maximum, 2 minimum, 3 mean
+    SlabAcrossUniform,   // vec3 "slabAcross": picks the slab image's first axis from (s, t, r)
+    SlabDownUniform,     // vec3 "slabDown": picks its second axis
     UNIFORMS
 };
 
@@ -42,6 +45,7 @@ enum ProgramVariant {
     MaximumIntensityProgram,
     ShadedAdditiveProgram,
     SlabProgram,
+    SlabImageProgram,
     PROGRAM_VARIANTS
 };
 

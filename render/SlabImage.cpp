@@ -5,6 +5,8 @@
 #include "../view/Slab.h"
 #include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
+#include "../volume/Volume.h"
+#include "GlError.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
 #include "SliceViews.h"
@@ -39,7 +41,91 @@ std::array<GLint, 2> volumeFilters()
 
 } // namespace
 
+bool slabsInDataGrid(const Viewer& v)
+{
+    const SlabGrid& grid = v.geometry.texels;
+    return grid.samples[0] == v.volume->getWidth() && grid.samples[1] == v.volume->getHeight() &&
+           grid.samples[2] == v.volume->getDepth();
+}
+
 void drawSlabView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads)
+{
+    if (slabsInDataGrid(v))
+        drawGridSlab(v, view, quads);
+    else
+        drawGpuSlab(v, view, rect, quads);
+}
+
+void drawGridSlab(const Viewer& v, ViewId view, const SliceQuads& quads)
+{
+    SlabTarget& target = slabTarget(view);
+    const std::array<int, 3> count = {v.volume->getWidth(), v.volume->getHeight(),
+                                      v.volume->getDepth()};
+    const int normal = normalAxisOf(view);
+    const int across = normal == 0 ? 1 : 0, down = normal == 2 ? 1 : 2; // the image's axes
+    const int samples = count[std::size_t(normal)];
+    const int plane = nearestSample(quads.slice, samples);
+    const SlabSpan span =
+        slabSpan(v.views.slabThickness, v.geometry.texels.spacing[std::size_t(normal)], quads.slice,
+                 samples);
+    // What the image is made from: the plane, the slab's samples and the data set. The zoom,
+    // the pan, the view's size, the window and the table only draw it again.
+    std::array<double, SLAB_KEY_SIZE> key = {};
+    std::size_t n = 0;
+    for (double value :
+         {-1.0, double(v.views.slabMode), double(plane), double(span.first), double(span.count),
+          double(gpu.volumeUploads), double(count[0]), double(count[1]), double(count[2])})
+        key[n++] = value;
+
+    const TextureUnitScope image(PATTERN_UNIT, GL_TEXTURE_2D, target.planeTexture);
+    if (key != target.key) {
+        combineSlab(reinterpret_cast<const std::uint16_t*>(v.volume->getVoxels()), count, normal,
+                    plane, span, v.views.slabMode, target.plane);
+        const int width = count[std::size_t(across)], height = count[std::size_t(down)];
+        GLint alignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        if (target.planeTexture == 0 || width != target.planeWidth ||
+            height != target.planeHeight) {
+            if (target.planeTexture == 0) {
+                glGenTextures(1, &target.planeTexture);
+                glBindTexture(GL_TEXTURE_2D, target.planeTexture);
+                // Beside the data black and clear, as the volume texture's border.
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, target.planeFilter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, target.planeFilter);
+            }
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE16, width, height, 0, GL_LUMINANCE,
+                         GL_UNSIGNED_SHORT, target.plane.data());
+            target.planeWidth = width;
+            target.planeHeight = height;
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_LUMINANCE, GL_UNSIGNED_SHORT,
+                            target.plane.data());
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+        checkGl("Could not upload a slab image: ");
+        target.key = key;
+        ++target.renders;
+    }
+    // Voxels show the image's samples as they are; otherwise blended as a slice is.
+    const GLint filter = v.views.voxelsShown ? GL_NEAREST : GL_LINEAR;
+    if (filter != target.planeFilter) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        target.planeFilter = filter;
+    }
+    float first[3] = {0.0f, 0.0f, 0.0f}, second[3] = {0.0f, 0.0f, 0.0f};
+    first[across] = 1.0f;
+    second[down] = 1.0f;
+    setUniform(SlabAcrossUniform, first[0], first[1], first[2]);
+    setUniform(SlabDownUniform, second[0], second[1], second[2]);
+    const ShaderModeScope shown(SlabImageMode);
+    drawSliceQuads(quads);
+}
+
+void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads)
 {
     SlabTarget& target = slabTarget(view);
     const PixelBox box = pixelBox(rect);

@@ -7,7 +7,21 @@
 struct SliceQuads;
 struct Viewer;
 
-// Draws the slab of slice view `view` over rect, its image first made anew when the plane, the
-// slab's mode and samples, the view's quad or size, the lookup table, the data set or the
-// volume texture's filter changed since the last one.
+// Whether the program combines the slabs itself, in the data's own grid: where the volume
+// texture holds the data as they are (neither averaged down nor padded), so that the image of a
+// plane's samples lines up with the slice's texels. Otherwise the GPU combines them.
+bool slabsInDataGrid(const Viewer& v);
+
+// Draws the slab of slice view `view` over rect, the one way or the other.
 void drawSlabView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads);
+
+// The slab combined by the program: the plane's samples combined along the normal, at the
+// nearest sample to the plane as the readout takes them, into a 2D texture classified as the
+// slice is. Made anew only when the plane's sample, the slab's mode or samples, or the data set
+// change: zoom, pan, the view's size, the window and the table only draw it again.
+void drawGridSlab(const Viewer& v, ViewId view, const SliceQuads& quads);
+
+// The slab combined by the GPU, at the view's pixels, into the view's target: made anew when the
+// plane, the slab's mode and samples, the view's quad or size, the lookup table, the data set or
+// the volume texture's filter changed since the last one.
+void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads);

@@ -12,6 +12,8 @@
 // program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining SLAB as well as LOOKUP_MODE combines the samples of a thick slab along the slice's
 // normal before they are classified (the slab images' program); the plain slice has no such code.
+// Defining SLAB_IMAGE instead classifies a slab the program combined already: an image of the
+// plane's samples on unit 2, its axes picked from the slice's texture coordinate.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
 // early termination (a reference for tests and the benchmark). Defining CENTRAL_DIFFERENCES as
 // well as SHADING lights every sample by central differences of the six samples around it, the
@@ -435,10 +437,19 @@ float slabDensity(vec3 plane)
 }
 #endif
 
+#ifdef SLAB_IMAGE
+uniform vec3 slabAcross; // the slab image's first axis: one of s, t, r
+uniform vec3 slabDown;   // its second
+#endif
+
 vec4 sliceColour()
 {
-#ifdef SLAB
+#if defined(SLAB)
     return classify(slabDensity(gl_TexCoord[0].stp));
+#elif defined(SLAB_IMAGE)
+    vec3 p = gl_TexCoord[0].stp;
+    return classify(texture2D(normal2DTex, vec2(dot(p, slabAcross), dot(p, slabDown))).r *
+                    DENSITY_SCALE);
 #else
     return classify(densityAt(gl_TexCoord[0].stp));
 #endif

@@ -78,3 +78,43 @@ int nearestSample(float coordinate, int samples)
 {
     return std::clamp(int(std::floor(coordinate * samples)), 0, std::max(samples - 1, 0));
 }
+
+void combineSlab(const std::uint16_t* samples, const std::array<int, 3>& count, int normal,
+                 int plane, const SlabSpan& span, SlabMode mode, std::vector<std::uint16_t>& out)
+{
+    const auto across = std::size_t(normal == 0 ? 1 : 0), down = std::size_t(normal == 2 ? 1 : 2);
+    const std::size_t stride[3] = {1, std::size_t(count[0]),
+                                   std::size_t(count[0]) * std::size_t(count[1])};
+    const auto width = std::size_t(count[across]), height = std::size_t(count[down]);
+    // Along the image's rows the samples lie stride[across] apart: 1 but for SideView's.
+    const std::size_t step = stride[across];
+    const int first = mode == SlabOff ? 0 : span.first;
+    const int layers = mode == SlabOff ? 1 : std::max(1, span.count);
+    out.resize(width * height);
+    std::vector<std::uint32_t> sums(mode == SlabMean ? out.size() : 0, 0u);
+    // Layer by layer over each row of the image, so that the rows of TopView and FrontView are
+    // read in the samples' own order.
+    for (std::size_t j = 0; j < height; ++j) {
+        std::uint16_t* o = out.data() + j * width;
+        std::uint32_t* sum = mode == SlabMean ? sums.data() + j * width : nullptr;
+        for (int layer = 0; layer < layers; ++layer) {
+            const std::uint16_t* line =
+                samples + j * stride[down] + std::size_t(plane + first + layer) * stride[normal];
+            if (sum)
+                for (std::size_t i = 0; i < width; ++i)
+                    sum[i] += line[i * step];
+            else if (layer == 0)
+                for (std::size_t i = 0; i < width; ++i)
+                    o[i] = line[i * step];
+            else if (mode == SlabMaximum)
+                for (std::size_t i = 0; i < width; ++i)
+                    o[i] = std::max(o[i], line[i * step]);
+            else
+                for (std::size_t i = 0; i < width; ++i)
+                    o[i] = std::min(o[i], line[i * step]);
+        }
+    }
+    const auto n = std::uint32_t(layers);
+    for (std::size_t k = 0; k < sums.size(); ++k)
+        out[k] = std::uint16_t((sums[k] + n / 2u) / n);
+}

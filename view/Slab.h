@@ -5,6 +5,8 @@
 // same rules serve the GPU (over the volume texture's texels) and the readout (over the volume's
 // samples). No GL here.
 #include <array>
+#include <cstdint>
+#include <vector>
 
 // How a slab combines its samples; SlabOff shows the plane's own sample, as a plain slice.
 enum SlabMode { SlabOff, SlabMaximum, SlabMinimum, SlabMean, SLAB_MODES };
@@ -51,3 +53,11 @@ float slabCoordinate(float plane, int step, int samples);
 // The index of the sample nearest a texture coordinate along an axis of `samples` samples,
 // kept within them.
 int nearestSample(float coordinate, int samples);
+
+// The slab of a plane in the data's own grid: at each sample of the plane whose index along
+// `normal` (0 x, 1 y, 2 z) is `plane`, the samples at steps span.first .. span.first +
+// span.count - 1 from it along `normal`, combined by `mode` (the mean rounded to the nearest
+// value). `samples` hold count[0] x count[1] x count[2] values, x fastest; `out` becomes the
+// plane's image, its lower in-plane axis fastest. The steps must lie in the data (slabSpan's do).
+void combineSlab(const std::uint16_t* samples, const std::array<int, 3>& count, int normal,
+                 int plane, const SlabSpan& span, SlabMode mode, std::vector<std::uint16_t>& out);

@@ -6,7 +6,10 @@
 #include "../../app/Application.h"
 #include "../../app/MainWindow.h"
 #include "../../app/OpenDataSet.h"
+#include "../../render/GlScopes.h"
 #include "../../render/GpuResources.h"
+#include "../../render/SlabImage.h"
+#include "../../render/SliceViews.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../view/ViewLayout.h"
@@ -19,6 +22,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -181,16 +185,17 @@ TEST_F(SlabViews, AOneSampleSlabAndOffGiveThePlainSlicesPixels)
     // A head phantom, detailed enough that a pixel out of place shows.
     std::vector<std::uint16_t> head = makePhantom(N);
     open(head);
-    app.viewer.views.sliceX = app.viewer.views.sliceY = 0.4f;
+    // Planes at samples' centres, where the slice shows the plane's own samples.
+    app.viewer.views.sliceX = 12.5f / N;
+    app.viewer.views.sliceY = 19.5f / N;
     showTop(13, SlabOff, 1.0f);
     std::vector<std::uint8_t> plain[3];
     const ViewId views[3] = {TopView, SideView, FrontView};
     for (int i = 0; i < 3; ++i)
         plain[i] = viewPixels(views[i]);
-    // One sample: the plane's own, through the slab image. The quads are rasterised in a
-    // target of the view's size rather than in the window: their texture coordinates may
-    // round otherwise in the last bit, which moves a few colours by one step where the data
-    // changes sharply; a pixel out of place would differ by far more at the head's edges.
+    // One sample: the plane's own, through the slab image. Its texture coordinates may round
+    // otherwise in the last bit, which moves a few colours by one step where the data changes
+    // sharply; a pixel out of place would differ by far more at the head's edges.
     showTop(13, SlabMaximum, 1.0f);
     for (int i = 0; i < 3; ++i) {
         const std::vector<std::uint8_t> slab = viewPixels(views[i]);
@@ -212,40 +217,107 @@ TEST_F(SlabViews, TheImageIsMadeAnewOnlyWhenWhatItShowsChanges)
     open(phantom(BACKGROUND, 4095, 16, 16, 22, false));
     const auto renders = [] { return slabTarget(TopView).renders; };
     showTop(16, SlabMaximum, 10.0f);
+    ASSERT_TRUE(slabsInDataGrid(app.viewer));
     const long first = renders();
     drawFrame(); // idle
     drawFrame();
     EXPECT_EQ(renders(), first);
-    // Each of these makes the image anew once.
+    // The program's image in the data's grid is made anew by a change of its samples; the
+    // GPU's at the view's pixels by any change of what the view shows. Each makes it once.
     const struct {
         const char* what;
         void (*change)();
+        bool gridAnew;
     } changes[] = {
-        {"the plane", [] { app.viewer.views.sliceZ = 17.5f / N; }},
-        {"the thickness", [] { app.viewer.views.slabThickness = 4.0f; }},
-        {"the mode", [] { app.viewer.views.slabMode = SlabMean; }},
-        {"the table", [] { runAction(FitContrast); }},
-        {"the view's quad", [] { app.viewer.layout.topRange.hMin -= 0.1f; }},
-        {"the view's size", [] { app.viewer.views.maximisedView = TopView; }},
+        {"the plane", [] { app.viewer.views.sliceZ = 17.5f / N; }, true},
+        {"the thickness", [] { app.viewer.views.slabThickness = 4.0f; }, true},
+        {"the mode", [] { app.viewer.views.slabMode = SlabMean; }, true},
+        {"the table", [] { runAction(FitContrast); }, false},
+        {"the view's quad", [] { app.viewer.layout.topRange.hMin -= 0.1f; }, false},
+        {"the view's size", [] { app.viewer.views.maximisedView = TopView; }, false},
     };
-    for (const auto& c : changes) {
-        SCOPED_TRACE(c.what);
+    for (bool grid : {true, false}) {
+        // The GPU's image drawn on its own over the frame's TopView.
+        const auto draw = [&] {
+            if (grid) {
+                drawFrame();
+                return;
+            }
+            const ViewRect r = viewRect(TopView, app.viewer.views.maximisedView == TopView, W, H);
+            const EnableScope volume(GL_TEXTURE_3D, true);
+            drawGpuSlab(app.viewer, TopView, r, sliceQuads(app.viewer, TopView, r));
+        };
+        showTop(16, SlabMaximum, 10.0f);
+        app.viewer.views.maximisedView = NoView;
+        app.viewer.layout.topRange.hMin += 0.1f;
+        app.transfer->resetPunkte(); // so that the fit changes the table in each round
+        draw();
+        for (const auto& c : changes) {
+            SCOPED_TRACE(::testing::Message() << c.what << (grid ? " in the grid" : " by the GPU"));
+            const long before = renders();
+            const ConsoleCapture console;
+            c.change();
+            draw();
+            const long anew = grid && !c.gridAnew ? 0 : 1;
+            EXPECT_EQ(renders(), before + anew);
+            draw();
+            EXPECT_EQ(renders(), before + anew);
+        }
+        // A thickness that takes the same samples keeps the image.
         const long before = renders();
-        const ConsoleCapture console;
-        c.change();
-        drawFrame();
-        EXPECT_EQ(renders(), before + 1);
-        drawFrame();
-        EXPECT_EQ(renders(), before + 1);
+        app.viewer.views.slabThickness = 4.5f;
+        draw();
+        EXPECT_EQ(renders(), before);
     }
-    // A thickness that takes the same samples keeps the image.
-    const long before = renders();
-    app.viewer.views.slabThickness = 4.5f;
-    drawFrame();
-    EXPECT_EQ(renders(), before);
     // Opening a data set makes it anew.
     open(phantom(BACKGROUND, 4095, 16, 16, 22, false));
     app.viewer.views.slabMode = SlabMaximum;
+    const long before = renders();
     drawFrame();
     EXPECT_EQ(renders(), before + 1);
+}
+
+TEST_F(SlabViews, TheProgramsSlabInTheDataGridIsTheGpusAtTheViewsPixels)
+{
+    // On planes at samples' centres both take the same samples. Shown by voxels, each pixel
+    // combines the same samples either way; blended, the mean is the same either way (the blend
+    // of means is the mean of blends), while the program's maximum and minimum blend the
+    // combined samples and the GPU's combine blended ones, which differ at sharp edges.
+    open(makePhantom(N));
+    app.viewer.views.sliceX = 12.5f / N;
+    app.viewer.views.sliceY = 19.5f / N;
+    const ViewId views[3] = {TopView, SideView, FrontView};
+    const struct {
+        SlabMode mode;
+        bool voxels;
+    } cases[] = {{SlabMaximum, true}, {SlabMinimum, true}, {SlabMean, true}, {SlabMean, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << slabModeName(c.mode) << (c.voxels ? ", voxels" : ""));
+        app.viewer.views.voxelsShown = c.voxels;
+        showTop(13, c.mode, 7.0f);
+        ASSERT_TRUE(slabsInDataGrid(app.viewer));
+        std::vector<std::uint8_t> grid[3];
+        for (int i = 0; i < 3; ++i)
+            grid[i] = viewPixels(views[i]);
+        {
+            const EnableScope volume(GL_TEXTURE_3D, true);
+            std::optional<TextureFilterScope> voxels;
+            if (c.voxels)
+                voxels.emplace(VOLUME_UNIT, GL_TEXTURE_3D, GL_NEAREST);
+            for (ViewId view : views) {
+                const ViewRect r = viewRect(view, false, W, H);
+                drawGpuSlab(app.viewer, view, r, sliceQuads(app.viewer, view, r));
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(viewLabel(views[i], 0));
+            const std::vector<std::uint8_t> gpuImage = viewPixels(views[i]);
+            int differing = 0; // colour channels more than rounding apart
+            for (std::size_t k = 0; k < gpuImage.size(); ++k)
+                differing += k % 4 != 3 && std::abs(int(gpuImage[k]) - int(grid[i][k])) > 1;
+            EXPECT_LT(differing, int(gpuImage.size() / 200));
+            EXPECT_GT(largestDifference(gpuImage, std::vector<std::uint8_t>(gpuImage.size())),
+                      40); // the head shows, dim as its minimum may be
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Where a slab's samples lie: their count for a thickness, the steps kept within the data at
-// its edges, their texture coordinates, the thickness' range and the modes' cycle.
+// its edges, their texture coordinates, the thickness' range, the modes' cycle, and the images of
+// slabs in the data's own grid.
 #include "../../view/Slab.h"
 
 #include <gtest/gtest.h>
@@ -90,4 +91,47 @@ TEST(Slab, ModesCycleAndAreNamed)
         mode = nextSlabMode(mode);
     }
     EXPECT_EQ(mode, SlabOff);
+}
+
+// The image of a slab in the data's own grid against each sample combined on its own, for every
+// normal and mode, over a volume of unequal sides and values that differ everywhere.
+TEST(Slab, ImagesInTheDataGridCombineEachPixelsSamples)
+{
+    const std::array<int, 3> count = {5, 6, 7};
+    std::vector<std::uint16_t> samples(5 * 6 * 7);
+    for (std::size_t n = 0; n < samples.size(); ++n)
+        samples[n] = std::uint16_t((n * 2654435761u) % 4096);
+    const auto at = [&](int x, int y, int z) { return samples[std::size_t(x + 5 * (y + 6 * z))]; };
+    for (int normal = 0; normal < 3; ++normal)
+        for (SlabMode mode : {SlabOff, SlabMaximum, SlabMinimum, SlabMean})
+            for (const SlabSpan& span : {SlabSpan{0, 1}, SlabSpan{-1, 3}, SlabSpan{-2, 4}}) {
+                SCOPED_TRACE(::testing::Message() << "normal " << normal << " mode " << mode
+                                                  << " span " << span.first << "+" << span.count);
+                const int plane = 2;
+                std::vector<std::uint16_t> image;
+                combineSlab(samples.data(), count, normal, plane, span, mode, image);
+                const int across = normal == 0 ? 1 : 0, down = normal == 2 ? 1 : 2;
+                ASSERT_EQ(image.size(), std::size_t(count[across] * count[down]));
+                for (int j = 0; j < count[down]; ++j)
+                    for (int i = 0; i < count[across]; ++i) {
+                        int most = 0, least = 4096, sum = 0;
+                        const int layers = mode == SlabOff ? 1 : span.count;
+                        for (int k = 0; k < layers; ++k) {
+                            int p[3];
+                            p[across] = i;
+                            p[down] = j;
+                            p[normal] = plane + (mode == SlabOff ? 0 : span.first) + k;
+                            const int value = at(p[0], p[1], p[2]);
+                            most = std::max(most, value);
+                            least = std::min(least, value);
+                            sum += value;
+                        }
+                        const int want = mode == SlabMaximum   ? most
+                                         : mode == SlabMinimum ? least
+                                         : mode == SlabMean    ? (sum + layers / 2) / layers
+                                                               : sum;
+                        EXPECT_EQ(image[std::size_t(i + j * count[across])], want)
+                            << "at " << i << ", " << j;
+                    }
+            }
 }
