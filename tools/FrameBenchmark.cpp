@@ -318,6 +318,7 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
     for (int mode = 0; mode < 2; ++mode) {
         setMode(mode);
         ImageSize image, coarseImage;
+        const long rendersBefore = slabTarget(TopView).renders;
         const std::array<double, 5> t = mediansInTurns<5>({
             [&] {
                 const double seconds = passSeconds(REFINE_ONCE);
@@ -586,30 +587,56 @@ void benchmarkSlabs()
             views.slicePosition(axis) = (size / 4 + steps + 0.5f) / size;
         return secondsOf([] { display(); });
     };
+    // One CTRL + wheel notch over TOP's middle (in and out in turn) and its frame.
+    const ViewRect top =
+        viewRect(TopView, false, app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
+    const int pointX = int((top.left + top.right) / 2), pointY = int((top.top + top.bottom) / 2);
+    pointerMotion(pointX, pointY);
+    int notch = 0;
+    const auto zoomStep = [&] {
+        return secondsOf([&] {
+            mouseWheel(0, ++notch % 2 ? 1 : -1, pointX, pointY, {true, false});
+            display();
+        });
+    };
+    // Each timed step starts from a frame that shows the slabs, or none, as they are: the
+    // images a switch of the mode makes are not the step's.
+    const auto with = [&](SlabMode mode, const std::function<double()>& timed) {
+        views.slabMode = mode;
+        display();
+        return timed();
+    };
     const long rendersBefore = slabTarget(TopView).renders;
-    const std::array<double, 3> t = mediansInTurns<3>({
+    const std::array<double, 5> t = mediansInTurns<5>({
         [&] { return passSeconds(REFINE_ONCE); },
-        [&] {
-            views.slabMode = SlabMaximum;
-            return step();
-        },
-        [&] {
-            views.slabMode = SlabOff;
-            return step();
-        },
+        [&] { return with(SlabMaximum, step); },
+        [&] { return with(SlabOff, step); },
+        [&] { return with(SlabMaximum, zoomStep); },
+        [&] { return with(SlabOff, zoomStep); },
     });
     const long renders = slabTarget(TopView).renders - rendersBefore;
     views.slabMode = SlabOff;
+    views.resetZooms();
+    pointerEntry(GLUT_LEFT);
     std::cout.rdbuf(out);
-    const double pass = t[0], slabStep = t[1], plainStep = t[2];
+    const double pass = t[0], slabStep = t[1], plainStep = t[2], slabZoom = t[3], plainZoom = t[4];
     std::printf("idle frame, 256^3 head phantom at 0.5 mm, 768 x 768 window, median: %.1f "
                 "frames/second with a 20 mm maximum slab in the three slice views (%d samples "
                 "each), %.1f without; ratio %.3f\n",
                 idleSlab, slabSampleCount(20.0f, 0.5), idlePlain, idleSlab / idlePlain);
-    std::printf("moving the three planes by a sample with the slabs (three slab images, %ld made "
-                "in TOP over %d steps), median: %.1f ms; without: %.1f ms; fine additive pass of "
-                "the start-up window: %.1f ms; slab step / fine pass %.2f\n",
-                renders, PASS_RUNS, slabStep * 1e3, plainStep * 1e3, pass * 1e3, slabStep / pass);
+    std::printf("fine additive pass of the start-up window on that volume, median: %.1f ms\n",
+                pass * 1e3);
+    std::printf("moving the three planes by a sample and the frame, median: %.1f ms with the slabs "
+                "(%ld images made in TOP over %d such steps, as many zoom steps and the frames "
+                "before them), %.1f ms "
+                "without; the three slab images "
+                "%.1f ms, / fine pass %.2f\n",
+                slabStep * 1e3, renders, PASS_RUNS, plainStep * 1e3, (slabStep - plainStep) * 1e3,
+                (slabStep - plainStep) / pass);
+    std::printf("zoom step in TOP (one CTRL + wheel notch and its frame), median: %.1f ms with the "
+                "slabs, %.1f ms without; the slab's part %.1f ms, / fine pass %.2f\n",
+                slabZoom * 1e3, plainZoom * 1e3, (slabZoom - plainZoom) * 1e3,
+                (slabZoom - plainZoom) / pass);
 }
 
 void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts)
