@@ -318,7 +318,6 @@ void benchmarkPasses(const FixedTarget& fixed, const ProgramSet& one)
     for (int mode = 0; mode < 2; ++mode) {
         setMode(mode);
         ImageSize image, coarseImage;
-        const long rendersBefore = slabTarget(TopView).renders;
         const std::array<double, 5> t = mediansInTurns<5>({
             [&] {
                 const double seconds = passSeconds(REFINE_ONCE);
