@@ -153,10 +153,19 @@ TEST(Panel, SaveAndLoadTransferfunctions)
 {
     Viewer run(0);
     const std::string dir = run.nimbara.workDir();
+    // A button's click after the pointer has come to rest on it: back from a dialog, the panel
+    // takes the pointer's arrival in a frame of its own, which a loaded machine may delay.
+    const auto press = [&](PanelRow row) {
+        const std::string at =
+            std::to_string(PANEL_CENTRE) + " " + std::to_string(panelRowCentre(row));
+        EXPECT_TRUE(
+            run.nimbara.xdotool("mousemove --window " + std::to_string(run.panel) + " " + at));
+        waitMilliseconds(300);
+        return run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(row));
+    };
 
     // Saved under a name without extension: ".tff" is added; the default function is 18 bytes.
-    ASSERT_TRUE(
-        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    ASSERT_TRUE(press(SaveTransferfunctionButton));
     run.chooseInDialog("Save", "curve", false);
     ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/curve.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/curve.tff"), 18u);
@@ -166,12 +175,10 @@ TEST(Panel, SaveAndLoadTransferfunctions)
                                    0, 0, 8, 0, 0, 255, 255, 255, 255, 0, 16,  0,   0};
     std::ofstream(dir + "/three.tff", std::ios::binary)
         .write(reinterpret_cast<const char*>(three), sizeof three);
-    ASSERT_TRUE(
-        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(LoadTransferfunctionButton)));
+    ASSERT_TRUE(press(LoadTransferfunctionButton));
     run.chooseInDialog("Open", "three.tff");
     ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/three.tff' loaded!\n"));
-    ASSERT_TRUE(
-        run.nimbara.click(run.panel, PANEL_CENTRE, panelRowCentre(SaveTransferfunctionButton)));
+    ASSERT_TRUE(press(SaveTransferfunctionButton));
     run.chooseInDialog("Save", "again.tff", false);
     ASSERT_TRUE(run.nimbara.waitForOut("- File '" + dir + "/again.tff' saved!\n"));
     EXPECT_EQ(fileSize(dir + "/again.tff"), 26u);
