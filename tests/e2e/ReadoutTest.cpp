@@ -119,6 +119,23 @@ bool writeMarkerScan(const std::string& path)
     return writeScanFile(path, image);
 }
 
+// Starts the program on the marker scan, written into its working directory; its window once
+// it draws frames, 0 when it does not.
+Window startOnMarkerScan(NimbaraProcess& nimbara)
+{
+    if (!writeMarkerScan(nimbara.workDir() + "/marker.nii"))
+        return 0;
+    nimbara.start({"-datafile", "marker.nii"});
+    const Window window = nimbara.waitForWindow();
+    return window != 0 && nimbara.waitForOut("frames/second \r") ? window : 0;
+}
+
+bool movePointer(NimbaraProcess& nimbara, Window window, int x, int y)
+{
+    return nimbara.xdotool("mousemove --window " + std::to_string(window) + " " +
+                           std::to_string(x) + " " + std::to_string(y));
+}
+
 // The bright spot of TOP (the rest of the data black): its middle and its pixels, window
 // pixels. (The window's first row and column are off the screen.)
 struct Spot {
@@ -169,15 +186,9 @@ bool namesMarker(NimbaraProcess& nimbara, Window window)
 TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
 {
     NimbaraProcess nimbara;
-    ASSERT_TRUE(writeMarkerScan(nimbara.workDir() + "/marker.nii"));
-    nimbara.start({"-datafile", "marker.nii"});
-    const Window window = nimbara.waitForWindow();
+    const Window window = startOnMarkerScan(nimbara);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
-    const auto pointAt = [&](int x, int y) {
-        return nimbara.xdotool("mousemove --window " + std::to_string(window) + " " +
-                               std::to_string(x) + " " + std::to_string(y));
-    };
+    const auto pointAt = [&](int x, int y) { return movePointer(nimbara, window, x, y); };
     ASSERT_TRUE(pointAt(DRAWING_WIDTH * 3 / 4, 100)); // over the 3D view: no readout in TOP
 
     // The marker is the bright spot of TOP: point at its middle.
@@ -203,16 +214,9 @@ TEST(Readout, TheLineOverAMarkerNamesItsIndicesPositionAndValue)
 TEST(Readout, ZoomAndPanInTopKeepTheLineOnTheMarkerAndRResetsThem)
 {
     NimbaraProcess nimbara;
-    ASSERT_TRUE(writeMarkerScan(nimbara.workDir() + "/marker.nii"));
-    nimbara.start({"-datafile", "marker.nii"});
-    const Window window = nimbara.waitForWindow();
+    const Window window = startOnMarkerScan(nimbara);
     ASSERT_NE(window, 0u);
-    ASSERT_TRUE(nimbara.waitForOut("frames/second \r"));
-    const std::string id = std::to_string(window);
-    const auto pointAt = [&](int x, int y) {
-        return nimbara.xdotool("mousemove --window " + id + " " + std::to_string(x) + " " +
-                               std::to_string(y));
-    };
+    const auto pointAt = [&](int x, int y) { return movePointer(nimbara, window, x, y); };
     // Voxels ('i'): the marker a square of its voxel's pixels, about 8 x 8 at first.
     ASSERT_TRUE(pointAt(100, 100));
     ASSERT_TRUE(nimbara.key("i"));
