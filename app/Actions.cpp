@@ -3,6 +3,7 @@
 
 #include "../core/AppState.h"
 #include "../render/RayCastPass.h"
+#include "../view/SlicePlanes.h"
 #include "../view/SlicePointer.h"
 #include "../view/Slab.h"
 #include "../view/ViewFraming.h"
@@ -80,6 +81,13 @@ void resetSliceView()
         app.viewer.views.zoomOf(view) = SliceZoom();
 }
 
+// The slice planes square to the data's axes again, the crosshair's centre where it was.
+void squarePlanes()
+{
+    squareSlicePlanes(app.viewer);
+    requestPanelRedraw();
+}
+
 void toggleVoxels()
 {
     app.viewer.views.voxelsShown = !app.viewer.views.voxelsShown;
@@ -137,6 +145,8 @@ const Action ACTIONS[ACTION_COUNT] = {
     {ResetVolumeView, "3D view: start orientation, volume framed", "r", nullptr, resetView},
     {ResetSliceView, "over TOP, SIDE, FRONT: that view's zoom and pan back", "r", nullptr,
      resetSliceView},
+    {SquarePlanes, "slice views: planes square to the data's axes again", "o", "Square",
+     squarePlanes},
     {ToggleVoxels, "slice views: show each sample's voxel, unblended", "i", "Voxels", toggleVoxels},
     {ToggleShading, "3D view: light the surfaces (additive projection)", "s", "Shading",
      toggleShading},
@@ -159,6 +169,7 @@ const HelpRow POINTER_ROWS[] = {
     {"TOP, SIDE, FRONT", nullptr},
     {"pointer", "the sample's indices, position (mm), value, density"},
     {"left press, drag", "move the other two slices to the point"},
+    {"drag a line's end handle", "turn the other two planes about this view's axis"},
     {"after 'a': left clicks", "pick the clipping plane's two points"},
     {"wheel", "step the view's slice by one sample"},
     {"CTRL+wheel", "zoom the view about the pointer"},

@@ -21,6 +21,7 @@ enum ActionId {
     ToggleNeurological,
     ResetVolumeView,
     ResetSliceView,
+    SquarePlanes,
     ToggleVoxels,
     ToggleShading,
     CycleSlabMode,

@@ -277,6 +277,7 @@ void buildPanelControls()
         if (ImGui::Checkbox(action(id).panel, &ticked))
             queue(id);
     }
+    button(SquareButton);
     slabControls();
     separatorRow(SeparatorAfterSlices);
 
@@ -393,6 +394,7 @@ const std::vector<PanelAction>& panelActions()
     static const std::vector<PanelAction> table = {
         {ViewOptionsRow, ToggleNeurological},
         {ViewOptionsRow, ToggleVoxels},
+        {SquareButton, SquarePlanes},
         {AdditiveRadio, AdditiveProjection},
         {MaximumIntensityRadio, MaximumIntensityProjection},
         {ShadingCheckbox, ToggleShading},
@@ -408,10 +410,10 @@ const std::vector<PanelAction>& panelActions()
     return table;
 }
 
-ActionId panelAction(PanelRow row, bool second)
+ActionId panelAction(PanelRow row, int place)
 {
     for (const PanelAction& entry : panelActions())
-        if (entry.row == row && !std::exchange(second, false))
+        if (entry.row == row && place-- == 0)
             return entry.action;
     return ACTION_COUNT; // a row without an action: never asked for
 }

@@ -23,6 +23,7 @@ enum PanelRow {
     FrontSliceScrollbar,
     FrontSliceSpinner,
     ViewOptionsRow,
+    SquareButton,
     SlabPanel,
     SlabControls,
     SeparatorAfterSlices,
@@ -46,7 +47,7 @@ enum PanelRow {
     ExitButton,
     PANEL_ROWS
 };
-const int PANEL_ROW_HEIGHT = 24; // pixels
+const int PANEL_ROW_HEIGHT = 23; // pixels
 const int PANEL_TOP = 8;         // pixels above the first row
 
 // Vertical centre of a row, in pixels of the panel's sub-window.
@@ -61,8 +62,8 @@ struct PanelAction {
     ActionId action;
 };
 const std::vector<PanelAction>& panelActions();
-// The action of a row's widget; `second` picks the right-hand one of a shared row.
-ActionId panelAction(PanelRow row, bool second = false);
+// The action of a row's widget; `place` counts the widgets before it on a shared row.
+ActionId panelAction(PanelRow row, int place = 0);
 
 extern int controlPanel; // GLUT window id of the panel's sub-window
 

@@ -33,6 +33,7 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, V
     case 'c': return ToggleSliceLines;
     case 'n': return ToggleNeurological;
     case 'r': return sliceView != NoView ? ResetSliceView : ResetVolumeView;
+    case 'o': return SquarePlanes;
     case 'i': return ToggleVoxels;
     case 'f': return FitContrast;
     case 'd': return DefaultFunction;

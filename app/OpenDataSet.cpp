@@ -93,6 +93,7 @@ void openDataFile(const std::string& path, int series)
     views.convention = sliceConventionFor(scan, views.neurological);
     resetVolumeOrientation(app.viewer.camera, views.convention);
     views.resetZooms();
+    views.planes = SlicePlanes();
     Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);

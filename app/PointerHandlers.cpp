@@ -11,9 +11,11 @@
 #include "../render/GpuResources.h"
 #include "../transfer/TransferFunktion.h"
 #include "../view/Camera.h"
+#include "../view/Crosshair.h"
 #include "../view/LinkedSlices.h"
 #include "../view/Pointer.h"
 #include "../view/RayCast.h"
+#include "../view/SlicePlanes.h"
 #include "../view/SlicePointer.h"
 #include "../view/SliceZoom.h"
 #include "../view/ViewAxes.h"
@@ -149,6 +151,8 @@ void pointerMotion(int x, int y)
         rotateVolume(app.viewer.camera, Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
         turn(Vector3(0.0f, 1.0f, 0.0f), dx * RADIANS_PER_PIXEL);
     }
+    if (p.turningView != NoView)
+        turnPlanesByDrag(app.viewer, p.turningView, p.pointerX, p.pointerY, x, y);
     p.pointerX = x;
     p.pointerY = y;
     if (p.linkingView != NoView)
@@ -202,13 +206,22 @@ void mouseButton(int button, int state, int x, int y, HeldKeys held)
         pickClipPoint(app.viewer, gpu.volumeTexture != 0);
     // A left press in a slice view links the slices until any release, except while a
     // clipping plane is being placed: then left presses there are its picks alone.
+    // A press on a line's handle turns the planes instead, until any release.
     if (!down) {
         p.linkingView = NoView;
+        p.turningView = NoView;
         endWindowDrag();
     } else if (button == GLUT_LEFT_BUTTON && !app.viewer.views.placingClipPlane()) {
-        p.linkingView = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
-                                    app.viewer.layout.viewportHeight);
-        linkSlices(x, y);
+        const ViewId view = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
+                                        app.viewer.layout.viewportHeight);
+        if (app.volume->hasData() && handleUnderPointer(app.viewer, view, x, y)) {
+            p.turningView = view;
+            p.pointerX = x;
+            p.pointerY = y;
+        } else {
+            p.linkingView = view;
+            linkSlices(x, y);
+        }
     }
 
     if (button == GLUT_LEFT_BUTTON && down) {

@@ -1,25 +1,53 @@
-// The crosshair lines on the program's state; the lines are computed in Crosshair.cpp.
+// The crosshair lines and their handles on the program's state; the lines are computed in
+// Crosshair.cpp.
 #include "../view/Crosshair.h"
 
-#include "../view/SliceZoom.h"
+#include "../view/SlicePointer.h"
 #include "../view/Viewer.h"
 #include "CrosshairDraw.h"
 #include "GpuResources.h"
 
+#include <cmath>
+
+namespace {
+
+// A handle: a disc in its line's colour, ringed in black so that it shows on any data.
+void drawHandle(const SliceHandle& handle)
+{
+    const int SEGMENTS = 12;
+    const LineColour c = sliceColour(handle.slice);
+    const auto ring = [&](float radius) {
+        for (int n = 0; n < SEGMENTS; ++n) {
+            const float a = 2.0f * float(M_PI) * float(n) / float(SEGMENTS);
+            glVertex2f(handle.at.x + radius * std::cos(a), handle.at.y + radius * std::sin(a));
+        }
+    };
+    glColor3f(c.r, c.g, c.b);
+    glBegin(GL_POLYGON);
+    ring(HANDLE_RADIUS);
+    glEnd();
+    glColor3f(0.0f, 0.0f, 0.0f);
+    glBegin(GL_LINE_LOOP);
+    ring(HANDLE_RADIUS + 0.5f);
+    glEnd();
+}
+
+} // namespace
+
 void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
 {
-    const ViewState& v = viewer.views;
     const PlainColours plain;
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    glBegin(GL_LINES);
+    // The handles show in the view the pointer is over, or whose planes it is turning.
+    const ViewId turning = viewer.pointer.turningView;
+    const ViewId handled = turning != NoView ? turning : sliceViewUnderPointer(viewer);
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
-        const SliceRange range = shownSliceRange(view, viewer.layout, v);
         const CrosshairLines lines =
-            crosshairLines(view, v.convention, viewRect(view, maximised == view, W, H), range,
-                           v.sliceX, v.sliceY, v.sliceZ);
+            sliceLines(viewer, view, viewRect(view, maximised == view, W, H));
+        glBegin(GL_LINES);
         for (int i = 0; i < lines.count; ++i) {
             const CrosshairLine& line = lines.lines[i];
             const LineColour c = sliceColour(line.slice);
@@ -27,7 +55,12 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
             glVertex2f(line.x0, line.y0);
             glVertex2f(line.x1, line.y1);
         }
+        glEnd();
+        if (view == handled) {
+            const SliceHandles handles = sliceHandles(lines);
+            for (int i = 0; i < handles.count; ++i)
+                drawHandle(handles.handles[std::size_t(i)]);
+        }
     }
-    glEnd();
     glColor4fv(colour);
 }

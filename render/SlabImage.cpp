@@ -50,7 +50,7 @@ bool slabsInDataGrid(const Viewer& v)
 
 void drawSlabView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads)
 {
-    if (slabsInDataGrid(v))
+    if (slabsInDataGrid(v) && !quads.turned)
         drawGridSlab(v, view, quads);
     else
         drawGpuSlab(v, view, rect, quads);

@@ -2,6 +2,7 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../view/SlicePlanes.h"
 #include "../view/SliceZoom.h"
 #include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
@@ -106,6 +107,20 @@ SliceQuads sliceQuads(const Viewer& v, ViewId view, const ViewRect& rect)
     SliceQuads quads;
     quads.slice = sliceCoordinate(v.views.slicePosition(a.normal), count[a.normal]);
     quads.view = sliceQuad(view, convention, range, quads.slice, rect);
+    quads.turned = v.views.planes.turned();
+    if (quads.turned) {
+        // The square quad's corners carried onto the turned plane: the texture coordinates
+        // stay linear across the quad, so the GPU samples the turned plane pixel by pixel.
+        const PlaneView plane = planeViewOf(v, view, rect);
+        for (SliceCorner& c : quads.view) {
+            const Vector3 t = turnedCoordinates(plane, Vector3(c.s, c.t, c.r));
+            c.s = t.getX();
+            c.t = t.getY();
+            c.r = t.getZ();
+        }
+        quads.thin = false;
+        return quads;
+    }
     quads.thin = thinDataQuad(view, convention, range, quads.slice, rect, count[a.across],
                               count[a.down], quads.data);
     return quads;

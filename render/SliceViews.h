@@ -33,12 +33,14 @@ bool thinDataQuad(ViewId view, SliceConvention convention, const SliceRange& ran
                   const ViewRect& rect, int samplesAcross, int samplesUp,
                   std::array<SliceCorner, 4>& corners);
 
-// What a slice view draws over rect with the current ranges and slice positions: the view's
-// quad, and over it the data's thin quad where it has one, so that thin data always shows.
+// What a slice view draws over rect with the current ranges, slice positions and turned planes:
+// the view's quad, and over it the data's thin quad where it has one (square planes only), so
+// that thin data always shows.
 struct SliceQuads {
     std::array<SliceCorner, 4> view, data;
     bool thin;   // whether the data's quad is drawn
-    float slice; // the texture coordinate of the plane along the view's normal
+    float slice; // the texture coordinate of the square plane along the view's normal
+    bool turned; // whether the planes are turned: the view's quad shows the turned plane
 };
 SliceQuads sliceQuads(const Viewer& v, ViewId view, const ViewRect& rect);
 // The slice-drawing step: the quads in the shader mode in force (lookup, or a slab's).

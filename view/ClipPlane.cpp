@@ -55,32 +55,6 @@ bool inside(PixelPoint p, const ViewRect& r)
     return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
 }
 
-// The part of the line from `from` to `to` within `r` (Liang and Barsky); false when none.
-bool cutLine(PixelPoint& from, PixelPoint& to, const ViewRect& r)
-{
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    float t0 = 0.0f, t1 = 1.0f;
-    const float p[4] = {-dx, dx, -dy, dy};
-    const float q[4] = {from.x - r.left, r.right - from.x, from.y - r.top, r.bottom - from.y};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0f) {
-            if (q[i] < 0.0f)
-                return false;
-            continue;
-        }
-        const float t = q[i] / p[i];
-        if (p[i] < 0.0f)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1)
-        return false;
-    to = {from.x + t1 * dx, from.y + t1 * dy};
-    from = {from.x + t0 * dx, from.y + t0 * dy};
-    return true;
-}
-
 // Builds the overlay's primitives; each point and line belongs to a slice view and is kept
 // within it, as a zoomed view may place a marker beyond its edges.
 class OverlayBuilder {

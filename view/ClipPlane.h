@@ -23,11 +23,6 @@ struct SliceGeometry {
     SliceConvention convention = SliceConvention::DataAxes; // how the views lay out their axes
 };
 
-// A position in drawing-area pixels, y down.
-struct PixelPoint {
-    float x, y;
-};
-
 // The texture coordinates that a pick at (px, py) in a slice view supplies (the inverse of the
 // slice quads); the coordinate the view does not show is 0.
 Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g);

@@ -2,6 +2,7 @@
 #include "Crosshair.h"
 
 #include "ViewAxes.h"
+#include "Viewer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -67,4 +68,77 @@ CrosshairLines crosshairLines(ViewId view, SliceConvention convention, const Vie
             a.down, cut(xOf(0.0f), rect.left, rect.right), pixelCentre(y, rect.bottom),
             cut(xOf(1.0f), rect.left, rect.right), pixelCentre(y, rect.bottom)};
     return result;
+}
+
+CrosshairLines turnedCrosshairLines(const PlaneView& plane, const SlicePlanes& planes,
+                                    const Point3& centre)
+{
+    const ViewAxes axes = viewAxes(plane.view, plane.convention);
+    const Point3 normal = planeNormal(plane);
+    CrosshairLines result;
+    // In the square views' order: the slice along the view's across axis, then its down axis.
+    for (int axis : {axes.across, axes.down}) {
+        const Point3 along = cross(normal, planes.frame.turn(axisVector(axis)));
+        double from = 0.0, to = 0.0;
+        if (!lineInBox(centre, along, plane.extent, from, to))
+            continue;
+        PixelPoint a =
+            planePixelOf(plane, textureOf(add(centre, scale(along, from)), plane.extent));
+        PixelPoint b = planePixelOf(plane, textureOf(add(centre, scale(along, to)), plane.extent));
+        if (!cutLine(a, b, plane.rect))
+            continue;
+        result.lines[std::size_t(result.count++)] = {sliceViewAlong(axis), a.x, a.y, b.x, b.y};
+    }
+    return result;
+}
+
+CrosshairLines sliceLines(const Viewer& viewer, ViewId view, const ViewRect& rect)
+{
+    const ViewState& v = viewer.views;
+    const PlaneView plane = planeViewOf(viewer, view, rect);
+    if (v.planes.turned())
+        return turnedCrosshairLines(plane, v.planes,
+                                    crosshairCentre(v.planes, squareCentre(viewer), plane.extent));
+    return crosshairLines(view, v.convention, rect, plane.range, v.sliceX, v.sliceY, v.sliceZ);
+}
+
+SliceHandles sliceHandles(const CrosshairLines& lines)
+{
+    SliceHandles result;
+    for (int n = 0; n < lines.count; ++n) {
+        const CrosshairLine& l = lines.lines[std::size_t(n)];
+        const float dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0f))
+            continue;
+        const float in = std::min(HANDLE_INSET, length / 4.0f) / length;
+        result.handles[std::size_t(result.count++)] = {l.slice, {l.x0 + in * dx, l.y0 + in * dy}};
+        result.handles[std::size_t(result.count++)] = {l.slice, {l.x1 - in * dx, l.y1 - in * dy}};
+    }
+    return result;
+}
+
+std::optional<SliceHandle> handleAt(const SliceHandles& handles, float x, float y)
+{
+    std::optional<SliceHandle> nearest;
+    float best = HANDLE_REACH * HANDLE_REACH;
+    for (int n = 0; n < handles.count; ++n) {
+        const SliceHandle& h = handles.handles[std::size_t(n)];
+        const float d = (h.at.x - x) * (h.at.x - x) + (h.at.y - y) * (h.at.y - y);
+        if (d <= best) {
+            best = d;
+            nearest = h;
+        }
+    }
+    return nearest;
+}
+
+bool handleUnderPointer(const Viewer& viewer, ViewId view, int x, int y)
+{
+    if (view == NoView || !viewer.views.crosshairShown)
+        return false;
+    const ViewRect rect = viewRect(view, viewer.views.maximisedView == view,
+                                   viewer.layout.viewportWidth, viewer.layout.viewportHeight);
+    return handleAt(sliceHandles(sliceLines(viewer, view, rect)), float(x) + 0.5f, float(y) + 0.5f)
+        .has_value();
 }

@@ -2,11 +2,15 @@
 // The crosshair of the slice views: in each, a thin line where each of the other two slices
 // cuts it, in the colour of the view whose slice it is. The lines are computed here from
 // values; no GL here. The GL side is render/CrosshairDraw.cpp.
+#include "SlicePlanes.h"
 #include "SliceRange.h"
 #include "ViewAxes.h"
 #include "ViewLayout.h"
 
 #include <array>
+#include <optional>
+
+struct Viewer;
 
 // The colour of a slice view's slice wherever a line shows it: chosen to stand out on grey
 // data and apart from the yellow labels and the clipping overlay's yellow and green.
@@ -31,3 +35,34 @@ struct CrosshairLines {
 };
 CrosshairLines crosshairLines(ViewId view, SliceConvention convention, const ViewRect& rect,
                               const SliceRange& range, float sliceX, float sliceY, float sliceZ);
+
+// The same where the planes are turned: each line runs through the crosshair's `centre` (mm)
+// along the cut of the two planes, across the data's box, cut to the view's rectangle.
+CrosshairLines turnedCrosshairLines(const PlaneView& plane, const SlicePlanes& planes,
+                                    const Point3& centre);
+
+// The lines of slice view `view` of the program's state drawn in `rect`: the square ones or the
+// turned ones.
+CrosshairLines sliceLines(const Viewer& viewer, ViewId view, const ViewRect& rect);
+
+// The handles that turn the planes: one near each end of each line, HANDLE_INSET pixels in from
+// it (a quarter of the line in where it is shorter than four times that).
+const float HANDLE_INSET = 14.0f;
+const float HANDLE_RADIUS = 4.0f; // as drawn, pixels
+const float HANDLE_REACH = 7.0f;  // a press this near a handle's middle takes it, pixels
+struct SliceHandle {
+    ViewId slice; // the view whose slice the handle's line shows
+    PixelPoint at;
+};
+struct SliceHandles {
+    int count = 0;
+    std::array<SliceHandle, 4> handles;
+};
+SliceHandles sliceHandles(const CrosshairLines& lines);
+
+// The handle under (x, y), the nearest where two reach it; none beyond HANDLE_REACH.
+std::optional<SliceHandle> handleAt(const SliceHandles& handles, float x, float y);
+
+// On the program's state: whether a handle of slice view `view`'s lines lies under (x, y),
+// drawing-area pixels, while the lines are shown.
+bool handleUnderPointer(const Viewer& viewer, ViewId view, int x, int y);

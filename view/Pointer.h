@@ -15,6 +15,9 @@ struct PointerState {
     ViewId linkingView = NoView;
     // The slice view a middle drag or a SHIFT + left drag pans, until any release; mouseButton().
     ViewId panningView = NoView;
+    // The slice view whose line's handle a left drag turns the other planes by, until any
+    // release; mouseButton().
+    ViewId turningView = NoView;
     // Whether the pointer is over the window at (pointerX, pointerY): pointerMotion() sets it,
     // pointerEntry() clears it when the pointer leaves.
     bool pointerInWindow = false;

@@ -3,6 +3,7 @@
 // view, the view under the pointer and the clipping plane being placed. One instance,
 // Viewer::views; each field names who writes it, everyone else only reads it. No GL here.
 #include "Slab.h"
+#include "SlicePlanes.h"
 #include "SliceZoom.h"
 #include "Vector3.h"
 #include "ViewAxes.h"
@@ -47,6 +48,9 @@ struct ViewState {
     Vector3 clipPointA; // picked first, texture coordinates; the picks
     Vector3 clipPointB; // picked second, the half on its side is cut away; the picks
 
+    // How the three slice planes are turned about the crosshair's centre (SlicePlanes.h); the
+    // handle drags, squaring ('o', the panel's "Square"), opening a data set (squaring them).
+    SlicePlanes planes;
     // Each slice view's zoom and pan; the zoom and pan gestures over the view, 'r' over it
     // (resetting it), opening a data set (resetting all three).
     SliceZoom topZoom, sideZoom, frontZoom;

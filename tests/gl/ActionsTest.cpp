@@ -92,7 +92,7 @@ TEST_F(Actions, EveryKeyOfTheHelpReachesItsAction)
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 18); // every name the help gives was read
+    EXPECT_EQ(keyed, 19); // every name the help gives was read
     // CTRL+SHIFT+Z redoes too; a CTRL letter without CTRL, and a key of no action, run nothing.
     EXPECT_EQ(actionForKey(26, true, true), std::optional(RedoFunction));
     EXPECT_EQ(actionForKey(26, false, false), std::nullopt);
@@ -127,9 +127,13 @@ TEST_F(Actions, EveryPanelWidgetOfTheTableRunsItsAction)
             widgets += entry.action == a.id;
         EXPECT_EQ(widgets, a.panel ? 1 : 0) << a.name;
     }
-    for (const PanelAction& entry : panelActions()) {
-        const bool second = panelAction(entry.row) != entry.action;
-        EXPECT_EQ(panelAction(entry.row, second), entry.action);
+    // A row's widgets from the left, in the table's order.
+    const std::vector<PanelAction>& table = panelActions();
+    for (std::size_t n = 0; n < table.size(); ++n) {
+        int place = 0;
+        for (std::size_t m = 0; m < n; ++m)
+            place += table[m].row == table[n].row;
+        EXPECT_EQ(panelAction(table[n].row, place), table[n].action);
     }
     // The help lists every action that has keys, the pointer's gestures after them.
     const std::vector<HelpRow>& help = app.viewer.help;
