@@ -56,13 +56,9 @@ bool viewsDrawable(const Volume& volume)
            volume.getDepth() > 0 && gpu.volumeTexture != 0 && GLEW_EXT_texture3D;
 }
 
-void drawLabel(const Volume& volume, const ViewState& views, ViewId view, float slice, float x,
-               float y)
+void drawLabel(const Viewer& v, ViewId view, float x, float y)
 {
-    const std::string label =
-        bitmapFontText(sliceViewLabel(view, slice, volume.getScanGeometry(),
-                                      {volume.getWidth(), volume.getHeight(), volume.getDepth()},
-                                      views.slabMode, views.slabThickness));
+    const std::string label = bitmapFontText(sliceLabelOf(v, view));
     glRasterPos2f(x, y);
     glutBitmapString(LABEL_FONT, reinterpret_cast<const unsigned char*>(label.c_str()));
 }
@@ -99,10 +95,7 @@ void drawViewLabels(const Viewer& v, ViewId maximised, int W, int H)
     const float middle = 0.2f - float(fh + 10) / H;
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
-    const auto label = [&](ViewId view, float x, float y) {
-        const float slice = view == VolumeView ? 0.0f : v.views.slicePosition(normalAxisOf(view));
-        drawLabel(*v.volume, v.views, view, slice, x, y);
-    };
+    const auto label = [&](ViewId view, float x, float y) { drawLabel(v, view, x, y); };
     label(maximised == NoView ? TopView : maximised, left, top);
     if (maximised == NoView) {
         label(VolumeView, centre, top);

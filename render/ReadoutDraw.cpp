@@ -47,19 +47,6 @@ void drawShadowedText(void* font, const std::string& text, float x, float baseli
     drawText(font, text, x, baseline);
 }
 
-SampleIndex sampleCount(const Volume& volume)
-{
-    return {volume.getWidth(), volume.getHeight(), volume.getDepth()};
-}
-
-std::optional<PointedSample> pointedSample(const Viewer& v)
-{
-    if (!v.pointer.pointerInWindow)
-        return std::nullopt;
-    return sampleUnderPointer(v.pointer.pointerX, v.pointer.pointerY, v.views, v.layout,
-                              sampleCount(*v.volume));
-}
-
 // The readout line's text and its place: a band along the bottom of `rect`, text left.
 struct ReadoutLine {
     std::string text; // in the font's bytes
@@ -104,14 +91,6 @@ void drawReadoutLine(const ReadoutLine& line, float left, float right, float bot
     glFlush();
 }
 
-// The line for the sample under the pointer: the plane's, or what the view's slab shows there.
-std::string sampleLineAt(const Volume& volume, const ViewState& views, const PointedSample& pointed)
-{
-    return sampleLine(readSlab(volume, pointed.view, pointed.sample,
-                               views.slicePosition(normalAxisOf(pointed.view)), views.slabMode,
-                               views.slabThickness));
-}
-
 ViewRect shownRect(const ViewState& views, ViewId view, int W, int H)
 {
     return viewRect(view, views.maximisedView != NoView, W, H);
@@ -129,22 +108,22 @@ void drawOrientationLetters(const Viewer& v, int W, int H)
         if (v.views.maximisedView != NoView && v.views.maximisedView != view)
             continue;
         const ViewRect r = shownRect(v.views, view, W, H);
-        const EdgeLetters letters = edgeLetters(geometry, view, v.views.convention);
-        const auto width = [](char c) { return float(glutBitmapWidth(LETTER_FONT, c)); };
+        const EdgeTexts letters = edgeTexts(v, view, r);
+        const auto width = [](const std::string& text) {
+            return float(glutBitmapLength(LETTER_FONT, bytes(text)));
+        };
         const float middleX = 0.5f * (r.left + r.right), middleY = 0.5f * (r.top + r.bottom);
         // The bottom letter stays clear of a readout line in the larger font.
         const float bottom = r.bottom - float(glutBitmapHeight(READOUT_FONTS[0]) +
                                               2 * BAND_PADDING + TEXT_MARGIN + 1);
         const float centre = middleY + 0.5f * float(LETTER_ASCENT);
-        drawShadowedText(LETTER_FONT, std::string(1, letters.left), r.left + float(TEXT_MARGIN),
-                         centre);
-        drawShadowedText(LETTER_FONT, std::string(1, letters.right),
+        drawShadowedText(LETTER_FONT, letters.left, r.left + float(TEXT_MARGIN), centre);
+        drawShadowedText(LETTER_FONT, letters.right,
                          r.right - float(TEXT_MARGIN) - width(letters.right) - 1.0f, centre);
-        drawShadowedText(LETTER_FONT, std::string(1, letters.top),
-                         middleX - 0.5f * width(letters.top),
+        drawShadowedText(LETTER_FONT, letters.top, middleX - 0.5f * width(letters.top),
                          r.top + float(TEXT_MARGIN + LETTER_ASCENT));
-        drawShadowedText(LETTER_FONT, std::string(1, letters.bottom),
-                         middleX - 0.5f * width(letters.bottom), bottom);
+        drawShadowedText(LETTER_FONT, letters.bottom, middleX - 0.5f * width(letters.bottom),
+                         bottom);
     }
     // Mesa gathers bitmap text and draws it later: draw it while the plain colours are in force.
     glFlush();
@@ -155,11 +134,11 @@ void drawPointerReadout(const Viewer& v, int W, int H)
     if (!v.pointer.pointerInWindow)
         return;
     const PlainColours plain;
-    if (const std::optional<PointedSample> pointed = pointedSample(v)) {
+    if (const std::optional<PointerReadout> pointed =
+            readoutAt(v, v.pointer.pointerX, v.pointer.pointerY)) {
         const ViewRect r = shownRect(v.views, pointed->view, W, H);
-        drawReadoutLine(
-            placeReadout(sampleLineAt(*v.volume, v.views, *pointed), r.left, r.right, r.bottom),
-            r.left, r.right, r.bottom, v.layout);
+        drawReadoutLine(placeReadout(sampleLine(pointed->readout), r.left, r.right, r.bottom),
+                        r.left, r.right, r.bottom, v.layout);
         return;
     }
     const StripRect strip = editorStrip(W, H);

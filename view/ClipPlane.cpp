@@ -9,6 +9,7 @@
 #include "ViewLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -48,6 +49,43 @@ ViewRect rectOf(int view, const SliceGeometry& g)
     case SideView: return {0.0f, s.w2, s.lower, g.height};
     default: return {s.right, float(g.width), s.lower, g.height}; // FrontView
     }
+}
+
+// A slice view's plane in the 2 x 2 layout.
+PlaneView planeIn(int view, const SliceGeometry& g)
+{
+    const ViewId shown = isSliceView(view) ? ViewId(view) : TopView;
+    const int normal = normalAxisOf(shown);
+    const float slice = normal == 0   ? g.centre.getX()
+                        : normal == 1 ? g.centre.getY()
+                                      : g.centre.getZ();
+    return {shown,
+            g.convention,
+            rectOf(shown, g),
+            rangeIn(shown, g),
+            slice,
+            planeMap(g.planes, shown),
+            g.extent};
+}
+
+// A point moved along the unit normal `n` (mm) of a turned plane to where `to` lies along it.
+Vector3 alongNormalTo(const Vector3& point, const Vector3& to, const Point3& n,
+                      const SliceGeometry& g)
+{
+    const Point3 p = millimetresOf(point, g.extent);
+    return textureOf(add(p, scale(n, dot(subtract(millimetresOf(to, g.extent), p), n))), g.extent);
+}
+
+// The point completed by the coordinate its first view lacked, from a pick `picked` elsewhere.
+Vector3 completedPoint(int firstView, const Vector3& point, const Vector3& picked,
+                       const SliceGeometry& g)
+{
+    if (g.planes.turned())
+        return alongNormalTo(point, picked, planeNormal(planeIn(firstView, g)), g);
+    const int missing = normalAxisOf(ViewId(firstView));
+    float c[3] = {point.getX(), point.getY(), point.getZ()};
+    c[missing] = missing == 0 ? picked.getX() : missing == 1 ? picked.getY() : picked.getZ();
+    return Vector3(c[0], c[1], c[2]);
 }
 
 bool inside(PixelPoint p, const ViewRect& r)
@@ -94,9 +132,36 @@ private:
     const SliceGeometry& m_g;
 };
 
+// The views that show a half-done point's guide lines, by the view of its first pick.
+void guideViews(int firstView, int (&views)[2])
+{
+    views[0] = firstView == TopView ? SideView : TopView;
+    views[1] = firstView == FrontView ? SideView : FrontView;
+}
+
 // The two guide lines of a half-done point, by the view of its first pick.
 void guideLines(OverlayBuilder& out, int firstView, const Vector3& p, const SliceGeometry& g)
 {
+    if (g.planes.turned()) {
+        // Through the point's foot in each guide view, along the first view's normal (which
+        // lies in both): across the whole view, cut to it.
+        int views[2];
+        guideViews(firstView, views);
+        const Point3 n = planeNormal(planeIn(firstView, g));
+        const Point3 far = add(millimetresOf(p, g.extent), n);
+        for (int view : views) {
+            const PlaneView plane = planeIn(view, g);
+            const PixelPoint a = planePixelOf(plane, p);
+            const PixelPoint b = planePixelOf(plane, textureOf(far, g.extent));
+            const float dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+            if (!(length > 0.0f))
+                continue;
+            const float reach = (float(g.width) + g.height) / length;
+            out.line({a.x - dx * reach, a.y - dy * reach}, {a.x + dx * reach, a.y + dy * reach},
+                     view);
+        }
+        return;
+    }
     const Scales s = scalesOf(g);
     switch (firstView) {
     case TopView: { // z is missing: verticals through SideView and FrontView
@@ -120,13 +185,6 @@ void guideLines(OverlayBuilder& out, int firstView, const Vector3& p, const Slic
     }
 }
 
-// The views that show a half-done point's guide lines, by the view of its first pick.
-void guideViews(int firstView, int (&views)[2])
-{
-    views[0] = firstView == TopView ? SideView : TopView;
-    views[1] = firstView == FrontView ? SideView : FrontView;
-}
-
 // Where the half-done point would land in its two guide views (guideViews' order) if the
 // pointer, over another slice view, supplied the missing coordinate; false when it is not.
 bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, float py,
@@ -134,11 +192,8 @@ bool previewPoints(int firstView, const Vector3& p, int pointerView, float px, f
 {
     if (!isSliceView(firstView) || !isSliceView(pointerView) || pointerView == firstView)
         return false;
-    const int missing = normalAxisOf(ViewId(firstView));
-    const Vector3 picked = pickedCoordinates(pointerView, px, py, g);
-    float c[3] = {p.getX(), p.getY(), p.getZ()};
-    c[missing] = missing == 0 ? picked.getX() : missing == 1 ? picked.getY() : picked.getZ();
-    const Vector3 completed(c[0], c[1], c[2]);
+    const Vector3 completed =
+        completedPoint(firstView, p, pickedCoordinates(pointerView, px, py, g), g);
     int views[2];
     guideViews(firstView, views);
     preview[0] = clipMarker(views[0], completed, g);
@@ -166,6 +221,8 @@ Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
 {
     if (!isSliceView(view))
         return Vector3();
+    if (g.planes.turned())
+        return planeCoordinatesAt(planeIn(view, g), px, py);
     const QuadrantEdges e = quadrantEdges(g.width / 2.0f, g.height / 2.0f);
     const float halfWidth = e.leftEnd, halfHeight = e.upperEnd;
     // Fractions of the view across and down, in the order of operations the markers invert.
@@ -181,6 +238,8 @@ Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g)
 
 PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g)
 {
+    if (g.planes.turned())
+        return planePixelOf(planeIn(view, g), p);
     const Scales s = scalesOf(g);
     const ViewId shown = isSliceView(view) ? ViewId(view) : TopView;
     const ViewAxes a = viewAxes(shown, g.convention);
@@ -289,7 +348,10 @@ SliceGeometry sliceGeometryOf(const Viewer& viewer)
             shownSliceRange(TopView, layout, views),
             shownSliceRange(SideView, layout, views),
             shownSliceRange(FrontView, layout, views),
-            views.convention};
+            views.convention,
+            views.planes,
+            boxExtent(viewer),
+            squareCentre(viewer)};
 }
 
 void pickClipPoint(Viewer& viewer, bool volumeUploaded)
@@ -300,9 +362,19 @@ void pickClipPoint(Viewer& viewer, bool volumeUploaded)
         return;
     // The picks of A come first, then those of B.
     Vector3& point = v.clipState <= PickSecondA ? v.clipPointA : v.clipPointB;
-    const Vector3 picked =
-        pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
-                          float(viewer.pointer.pointerY), sliceGeometryOf(viewer));
+    const SliceGeometry g = sliceGeometryOf(viewer);
+    const Vector3 picked = pickedCoordinates(v.viewUnderPointer, float(viewer.pointer.pointerX),
+                                             float(viewer.pointer.pointerY), g);
+    if (g.planes.turned()) {
+        // A first pick takes the point of its plane but keeps the point's place along the
+        // plane's normal; the second moves it along the first view's normal to the pick.
+        const bool first = pick.view != NoView;
+        point = first ? alongNormalTo(picked, point, planeNormal(planeIn(v.viewUnderPointer, g)), g)
+                      : completedPoint(v.clipView, point, picked, g);
+        v.clipState = pick.state;
+        v.clipView = pick.view;
+        return;
+    }
     if (pick.axes & AXIS_X)
         point.setX(picked.getX());
     if (pick.axes & AXIS_Y)

@@ -21,13 +21,19 @@ struct SliceGeometry {
     float height;
     SliceRange top, side, front;
     SliceConvention convention = SliceConvention::DataAxes; // how the views lay out their axes
+    // How the planes are turned, the box they turn in (mm) and the slice planes' texture
+    // coordinates; with square planes the picks take each view's two coordinates as they are.
+    SlicePlanes planes;
+    Point3 extent = {1.0, 1.0, 1.0};
+    Vector3 centre = Vector3(0.5f, 0.5f, 0.5f);
 };
 
 // The texture coordinates that a pick at (px, py) in a slice view supplies (the inverse of the
-// slice quads); the coordinate the view does not show is 0.
+// slice quads); the coordinate the view does not show is 0 on square planes. On turned planes,
+// the point of the plane there.
 Vector3 pickedCoordinates(int view, float px, float py, const SliceGeometry& g);
 
-// Where a point lies in a slice view.
+// Where a point lies in a slice view (its foot on a turned plane).
 PixelPoint clipMarker(int view, const Vector3& p, const SliceGeometry& g);
 
 // One left release during the construction: the new state and clipView, and the coordinates

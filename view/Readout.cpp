@@ -2,10 +2,12 @@
 #include "Readout.h"
 
 #include "../volume/Volume.h"
+#include "SlicePlanes.h"
 #include "SlicePointer.h"
 #include "SliceRange.h"
 #include "SliceZoom.h"
 #include "ViewAxes.h"
+#include "Viewer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +72,16 @@ std::string valueText(const SampleReadout& r)
 std::string densityText(float density)
 {
     return "d " + fixed(density, 3);
+}
+
+// A view's label without its position: the slice's fraction, or the slab's mode and thickness.
+std::string labelHead(ViewId view, float slice, SlabMode slabMode, float slabThickness)
+{
+    const std::string label = viewLabel(view, slice);
+    if (slabMode == SlabOff || (view != TopView && view != SideView && view != FrontView))
+        return label;
+    return label.substr(0, label.find('\n') + 1) + slabLabelName(slabMode) + " " +
+           fixed(slabThickness, 1) + " mm";
 }
 
 } // namespace
@@ -147,6 +159,83 @@ SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sam
     return r;
 }
 
+std::optional<SampleReadout> readPoint(const Volume& volume, const Vector3& point, bool nearest)
+{
+    const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    const std::optional<SampleIndex> sample = sampleAt(point, count);
+    if (!sample)
+        return std::nullopt;
+    const auto indexOf = [&](const SampleIndex& s) {
+        return std::size_t(s[0]) +
+               std::size_t(count[0]) * (std::size_t(s[1]) + std::size_t(count[1]) * s[2]);
+    };
+    // Samples from the first one's centre; the blend takes the samples on either side, kept to
+    // the data at its faces.
+    const float t[3] = {point.getX(), point.getY(), point.getZ()};
+    std::array<double, 3> at;
+    int low[3];
+    double weight[3];
+    for (std::size_t a = 0; a < 3; ++a) {
+        at[a] = double(t[a]) * count[a] - 0.5;
+        const double kept = std::clamp(at[a], 0.0, double(count[a] - 1));
+        low[a] = std::min(int(std::floor(kept)), count[a] - 1);
+        weight[a] = kept - low[a];
+    }
+    double stored = volume.getVoxels()[indexOf(*sample)].sample;
+    if (!nearest) {
+        stored = 0.0;
+        for (int corner = 0; corner < 8; ++corner) {
+            SampleIndex s;
+            double w = 1.0;
+            for (std::size_t a = 0; a < 3; ++a) {
+                const bool high = (corner >> a) & 1;
+                s[a] = std::min(low[a] + int(high), count[a] - 1);
+                w *= high ? weight[a] : 1.0 - weight[a];
+            }
+            if (w > 0.0)
+                stored += w * volume.getVoxels()[indexOf(s)].sample;
+        }
+    }
+    const ScanGeometry& g = volume.getScanGeometry();
+    SampleReadout r = readSample(g, *sample, volume.getVoxels()[indexOf(*sample)].sample,
+                                 volume.specialValueAt(indexOf(*sample)));
+    r.position = patientPositionAt(g, at);
+    if (!nearest) {
+        r.value = fileValueAt(g, stored);
+        r.density = float(stored / Volume::MAX_SAMPLE);
+        r.valueDecimals = std::max(r.valueDecimals, 1);
+    }
+    return r;
+}
+
+std::optional<PointerReadout> readoutAt(const Viewer& viewer, int x, int y)
+{
+    const Volume& volume = *viewer.volume;
+    const ViewState& views = viewer.views;
+    const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    if (!views.planes.turned()) {
+        const std::optional<PointedSample> pointed =
+            sampleUnderPointer(x, y, views, viewer.layout, count);
+        if (!pointed)
+            return std::nullopt;
+        return PointerReadout{pointed->view,
+                              readSlab(volume, pointed->view, pointed->sample,
+                                       views.slicePosition(normalAxisOf(pointed->view)),
+                                       views.slabMode, views.slabThickness)};
+    }
+    const int W = viewer.layout.viewportWidth, H = viewer.layout.viewportHeight;
+    const ViewId view = sliceViewAt(x, y, views.maximisedView, W, H);
+    if (view == NoView)
+        return std::nullopt;
+    const PlaneView plane =
+        planeViewOf(viewer, view, viewRect(view, views.maximisedView != NoView, W, H));
+    const std::optional<SampleReadout> read =
+        readPoint(volume, planeCoordinatesAt(plane, x + 0.5f, y + 0.5f), views.voxelsShown);
+    if (!read)
+        return std::nullopt;
+    return PointerReadout{view, *read};
+}
+
 std::string sampleLine(const SampleReadout& r)
 {
     const auto& i = r.fileIndex;
@@ -174,15 +263,51 @@ EdgeLetters edgeLetters(const ScanGeometry& g, ViewId view, SliceConvention conv
             patientDirectionLetter(g, a.down, a.downSign)};
 }
 
+std::string directionLetters(const std::array<double, 3>& lps)
+{
+    const double length = std::sqrt(lps[0] * lps[0] + lps[1] * lps[1] + lps[2] * lps[2]);
+    std::array<int, 3> order = {0, 1, 2};
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::fabs(lps[std::size_t(a)]) > std::fabs(lps[std::size_t(b)]);
+    });
+    const char towards[3] = {'L', 'P', 'S'}, from[3] = {'R', 'A', 'I'};
+    std::string letters;
+    for (int p : order) {
+        const double part = lps[std::size_t(p)];
+        if (length > 0.0 && std::fabs(part) >= LETTER_SHARE * length)
+            letters += part > 0.0 ? towards[p] : from[p];
+    }
+    return letters;
+}
+
+EdgeTexts edgeTexts(const Viewer& viewer, ViewId view, const ViewRect& rect)
+{
+    const ScanGeometry& g = viewer.volume->getScanGeometry();
+    if (!g.oriented || (view != TopView && view != SideView && view != FrontView))
+        return {};
+    if (!viewer.views.planes.turned()) {
+        const EdgeLetters e = edgeLetters(g, view, viewer.views.convention);
+        return {std::string(1, e.left), std::string(1, e.right), std::string(1, e.top),
+                std::string(1, e.bottom)};
+    }
+    // The screen's rightward and downward directions on the turned plane, in the patient.
+    const PlaneView plane = planeViewOf(viewer, view, rect);
+    const ViewAxes a = viewAxes(view, plane.convention);
+    const auto patient = [&](int axis, int sign) {
+        return patientDirectionOf(g, plane.map.turn(scale(axisVector(axis), sign)));
+    };
+    return {directionLetters(patient(a.across, -a.acrossSign)),
+            directionLetters(patient(a.across, a.acrossSign)),
+            directionLetters(patient(a.down, -a.downSign)),
+            directionLetters(patient(a.down, a.downSign))};
+}
+
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
                            const SampleIndex& count, SlabMode slabMode, float slabThickness)
 {
-    std::string label = viewLabel(view, slice);
+    const std::string label = labelHead(view, slice, slabMode, slabThickness);
     if (view != TopView && view != SideView && view != FrontView)
         return label;
-    if (slabMode != SlabOff)
-        label = label.substr(0, label.find('\n') + 1) + slabLabelName(slabMode) + " " +
-                fixed(slabThickness, 1) + " mm";
     const int axis = normalAxisOf(view);
     float middle[3] = {0.5f, 0.5f, 0.5f};
     middle[axis] = slice;
@@ -202,6 +327,42 @@ std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometr
     const double mm =
         from + (along - first[std::size_t(axis)]) * (patientPositionOf(geometry, next)[p] - from);
     return label + " \u00B7 " + fixed(mm, 1) + " mm";
+}
+
+std::string turnedViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
+                            const std::array<double, 3>& centre,
+                            const std::array<double, 3>& normal, SlabMode slabMode,
+                            float slabThickness)
+{
+    const std::array<double, 3> along = patientDirectionOf(geometry, normal);
+    std::size_t axis = 0;
+    for (std::size_t p = 1; p < 3; ++p)
+        if (std::fabs(along[p]) > std::fabs(along[axis]))
+            axis = p;
+    return labelHead(view, slice, slabMode, slabThickness) + " \u00B7 " +
+           fixed(patientPositionAt(geometry, centre)[axis], 1) + " mm";
+}
+
+std::string sliceLabelOf(const Viewer& viewer, ViewId view)
+{
+    const ViewState& v = viewer.views;
+    const Volume& volume = *viewer.volume;
+    const float slice = view == VolumeView ? 0.0f : v.slicePosition(normalAxisOf(view));
+    const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    if (!v.planes.turned() || view == VolumeView)
+        return sliceViewLabel(view, slice, volume.getScanGeometry(), count, v.slabMode,
+                              v.slabThickness);
+    // The crosshair's centre in samples, from the first sample's centre.
+    const Point3 extent = boxExtent(viewer);
+    const Vector3 centre =
+        textureOf(crosshairCentre(v.planes, squareCentre(viewer), extent), extent);
+    const float c[3] = {centre.getX(), centre.getY(), centre.getZ()};
+    std::array<double, 3> samples;
+    for (std::size_t a = 0; a < 3; ++a)
+        samples[a] = double(c[a]) * count[a] - 0.5;
+    const Point3 normal = v.planes.frame.turn(axisVector(normalAxisOf(view)));
+    return turnedViewLabel(view, slice, volume.getScanGeometry(), samples, normal, v.slabMode,
+                           v.slabThickness);
 }
 
 std::string bitmapFontText(const std::string& utf8)

@@ -5,6 +5,7 @@
 // millimetres; and the texts that show them. No GL here.
 #include "../volume/ScanGeometry.h"
 #include "Slab.h"
+#include "Vector3.h"
 #include "ViewLayout.h"
 #include "ViewState.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 
 class Volume;
+struct Viewer;
 
 // The sample shown under the pointer: in which slice view and which sample.
 struct PointedSample {
@@ -40,6 +42,21 @@ struct SampleReadout {
 SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample,
                          std::uint16_t stored, SpecialValue special = SpecialValue::Finite);
 
+// What a turned slice view shows at texture coordinates `point` (a pixel's point on its plane):
+// the nearest sample's indices, the point's own position, and the value sampled there, blended
+// between the eight samples around it as the view blends them, or the nearest sample's where
+// `nearest` (the voxels shown). None outside the data.
+std::optional<SampleReadout> readPoint(const Volume& volume, const Vector3& point, bool nearest);
+
+// What the pointer at (x, y), drawing-area pixels, reads over the slice view there: the view and
+// its sample (or, on turned planes, its point), through the slab where one is shown. None over
+// the other views and beside the data.
+struct PointerReadout {
+    ViewId view;
+    SampleReadout readout;
+};
+std::optional<PointerReadout> readoutAt(const Viewer& viewer, int x, int y);
+
 // The line for a sample in a slice view: "[i j k]  (x, y, z) mm  value  d density", e.g.
 // "[12 34 5]  (-12.3, 45.6, 78.9) mm  -1000  d 0.250"; the value "NaN", "Inf" or "-Inf" where
 // the file holds one.
@@ -56,12 +73,38 @@ struct EdgeLetters {
 };
 EdgeLetters edgeLetters(const ScanGeometry& geometry, ViewId view, SliceConvention convention);
 
+// The patient directions at the middle of a slice view's edges as texts: the square view's
+// letters (edgeLetters), or on turned planes those of the plane's own axes (directionLetters);
+// all empty for a view that is not a slice view and a data set without orientation.
+struct EdgeTexts {
+    std::string left, right, top, bottom;
+};
+EdgeTexts edgeTexts(const Viewer& viewer, ViewId view, const ViewRect& rect);
+
+// The patient directions a direction (LPS) points to, the largest part first: each of 'L' or
+// 'R', 'P' or 'A', 'S' or 'I' whose part makes up at least LETTER_SHARE of the direction's
+// length, e.g. "A" or "AL".
+const double LETTER_SHARE = 0.25;
+std::string directionLetters(const std::array<double, 3>& lps);
+
 // A view's label with, for a slice view whose slice lies in the data, the slice's position in
 // millimetres along the patient axis nearest the view's slice axis, at the slice's middle:
 // "TOP\n0.50 · 31.0 mm" (UTF-8). Otherwise the plain label (viewLabel). A slab names its mode
 // and thickness in place of the fraction: "TOP\nMIP 10.0 mm · 31.0 mm".
 std::string sliceViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
                            const SampleIndex& count, SlabMode slabMode, float slabThickness);
+
+// The same on turned planes: the position is that of the crosshair's `centre` (in samples, 0 at
+// the first sample's centre) along the patient axis nearest the plane's `normal` (mm along the
+// data's axes): "SIDE\n0.50 · 12.7 mm".
+std::string turnedViewLabel(ViewId view, float slice, const ScanGeometry& geometry,
+                            const std::array<double, 3>& centre,
+                            const std::array<double, 3>& normal, SlabMode slabMode,
+                            float slabThickness);
+
+// The label of a view of the program's state: sliceViewLabel, or turnedViewLabel on turned
+// planes.
+std::string sliceLabelOf(const Viewer& viewer, ViewId view);
 
 // What a slice view's slab shows at `sample` of its plane (`plane` its texture coordinate along
 // the view's normal), from the volume's samples along the normal across `thickness`: for the

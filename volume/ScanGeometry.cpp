@@ -16,23 +16,52 @@ std::array<std::int64_t, 3> fileIndexOf(const ScanGeometry& geometry, const Samp
 
 std::array<double, 3> patientPositionOf(const ScanGeometry& geometry, const SampleIndex& sample)
 {
-    const std::array<std::int64_t, 3> index = fileIndexOf(geometry, sample);
+    return patientPositionAt(geometry, {double(sample[0]), double(sample[1]), double(sample[2])});
+}
+
+std::array<double, 3> patientPositionAt(const ScanGeometry& geometry,
+                                        const std::array<double, 3>& sample)
+{
     std::array<double, 3> position = {geometry.origin[0], geometry.origin[1], geometry.origin[2]};
-    for (int p = 0; p < 3; ++p)
-        for (int a = 0; a < 3; ++a)
-            position[p] += geometry.direction[p][a] * geometry.spacing[a] * double(index[a]);
+    for (int a = 0; a < 3; ++a) {
+        // The file's own index along the axis the sample axis came from.
+        const int s = geometry.order.source[a];
+        const double index = geometry.order.flip[a]
+                                 ? double(geometry.fileSize[s] - 1) - sample[std::size_t(a)]
+                                 : sample[std::size_t(a)];
+        for (int p = 0; p < 3; ++p)
+            position[std::size_t(p)] += geometry.direction[p][s] * geometry.spacing[s] * index;
+    }
     return position;
+}
+
+std::array<double, 3> patientDirectionOf(const ScanGeometry& geometry,
+                                         const std::array<double, 3>& along)
+{
+    std::array<double, 3> direction = {0.0, 0.0, 0.0};
+    for (int a = 0; a < 3; ++a) {
+        const int s = geometry.order.source[a];
+        const double d = geometry.order.flip[a] ? -along[std::size_t(a)] : along[std::size_t(a)];
+        for (int p = 0; p < 3; ++p)
+            direction[std::size_t(p)] += geometry.direction[p][s] * d;
+    }
+    return direction;
 }
 
 double fileValueOf(const ScanGeometry& geometry, std::uint16_t sample)
 {
+    const double value = fileValueAt(geometry, sample);
+    return geometry.mapping.mapped && exactFileValues(geometry) ? std::round(value) : value;
+}
+
+double fileValueAt(const ScanGeometry& geometry, double sample)
+{
     const SampleMapping& m = geometry.mapping;
     if (m.inverted)
-        sample = std::uint16_t(LARGEST_SAMPLE - std::min<unsigned>(sample, LARGEST_SAMPLE));
+        sample = LARGEST_SAMPLE - std::min(sample, double(LARGEST_SAMPLE));
     if (!m.mapped)
         return sample;
-    const double value = m.lo + sample * (m.hi - m.lo) / LARGEST_SAMPLE;
-    return exactFileValues(geometry) ? std::round(value) : value;
+    return m.lo + sample * (m.hi - m.lo) / LARGEST_SAMPLE;
 }
 
 bool exactFileValues(const ScanGeometry& geometry)

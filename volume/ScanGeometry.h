@@ -33,10 +33,22 @@ std::array<std::int64_t, 3> fileIndexOf(const ScanGeometry& geometry, const Samp
 // y towards the back, z towards the head. For a file without orientation: index * spacing.
 std::array<double, 3> patientPositionOf(const ScanGeometry& geometry, const SampleIndex& sample);
 
+// The same for a point between samples: `sample` holds its x, y, z in samples, 0 at the first
+// sample's centre.
+std::array<double, 3> patientPositionAt(const ScanGeometry& geometry,
+                                        const std::array<double, 3>& sample);
+
+// A direction along the samples' axes (x, y, z, mm) as a direction in the patient's LPS
+// coordinates; for a file without orientation the same direction.
+std::array<double, 3> patientDirectionOf(const ScanGeometry& geometry,
+                                         const std::array<double, 3>& along);
+
 // The value in the file's units (after its rescale) that a sample stands for: the sample itself
 // where samples hold the file's values, else the mapping undone, to within one 4095th of the
 // mapped range.
 double fileValueOf(const ScanGeometry& geometry, std::uint16_t sample);
+// The same for a value between samples (a blend of them), linear in it and never rounded.
+double fileValueAt(const ScanGeometry& geometry, double sample);
 
 // Whether fileValueOf gives back the file's values exactly (whole numbers within 4096 values).
 bool exactFileValues(const ScanGeometry& geometry);
