@@ -47,7 +47,7 @@ CrosshairLines sliceLines(const Viewer& viewer, ViewId view, const ViewRect& rec
 
 // The handles that turn the planes: one near each end of each line, HANDLE_INSET pixels in from
 // it (a quarter of the line in where it is shorter than four times that).
-const float HANDLE_INSET = 14.0f;
+const float HANDLE_INSET = 30.0f;
 const float HANDLE_RADIUS = 4.0f; // as drawn, pixels
 const float HANDLE_REACH = 7.0f;  // a press this near a handle's middle takes it, pixels
 struct SliceHandle {
