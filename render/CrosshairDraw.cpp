@@ -2,7 +2,6 @@
 // Crosshair.cpp.
 #include "../view/Crosshair.h"
 
-#include "../view/SlicePointer.h"
 #include "../view/Viewer.h"
 #include "CrosshairDraw.h"
 #include "GpuResources.h"
@@ -39,9 +38,6 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
     const PlainColours plain;
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    // The handles show in the view the pointer is over, or whose planes it is turning.
-    const ViewId turning = viewer.pointer.turningView;
-    const ViewId handled = turning != NoView ? turning : sliceViewUnderPointer(viewer);
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
@@ -56,11 +52,22 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
             glVertex2f(line.x1, line.y1);
         }
         glEnd();
-        if (view == handled) {
-            const SliceHandles handles = sliceHandles(lines);
-            for (int i = 0; i < handles.count; ++i)
-                drawHandle(handles.handles[std::size_t(i)]);
-        }
     }
+    glColor4fv(colour);
+}
+
+void drawSliceHandles(const Viewer& viewer)
+{
+    const ViewId view = viewShowingHandles(viewer);
+    if (view == NoView)
+        return;
+    const PlainColours plain;
+    GLfloat colour[4] = {};
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ViewRect rect = viewRect(view, viewer.views.maximisedView == view,
+                                   viewer.layout.viewportWidth, viewer.layout.viewportHeight);
+    const SliceHandles handles = sliceHandles(sliceLines(viewer, view, rect));
+    for (int i = 0; i < handles.count; ++i)
+        drawHandle(handles.handles[std::size_t(i)]);
     glColor4fv(colour);
 }

@@ -177,9 +177,11 @@ void drawWindowFrame(Viewer& v)
     // When the last frame-rate line was written, seconds on frameTimer's clock.
     static double lastLine = -std::numeric_limits<double>::infinity();
     drawFrame(v, true);
-    // The help covers the views, the readout among them.
-    if (viewsDrawable(*v.volume) && !v.views.helpShown)
+    // The help covers the views, the handles and the readout among them.
+    if (viewsDrawable(*v.volume) && !v.views.helpShown) {
+        drawSliceHandles(v);
         drawPointerReadout(v, v.layout.viewportWidth, v.layout.viewportHeight);
+    }
     // The clock is read only while a notice was ever shown.
     if (!v.views.noticeText.empty()) {
         const std::string notice = noticeAt(v.views, noticeClock());

@@ -1,6 +1,7 @@
 // The crosshair lines of the slice views; see Crosshair.h.
 #include "Crosshair.h"
 
+#include "SlicePointer.h"
 #include "ViewAxes.h"
 #include "Viewer.h"
 
@@ -141,4 +142,39 @@ bool handleUnderPointer(const Viewer& viewer, ViewId view, int x, int y)
                                    viewer.layout.viewportWidth, viewer.layout.viewportHeight);
     return handleAt(sliceHandles(sliceLines(viewer, view, rect)), float(x) + 0.5f, float(y) + 0.5f)
         .has_value();
+}
+
+bool nearLines(const CrosshairLines& lines, float x, float y, float reach)
+{
+    for (int n = 0; n < lines.count; ++n) {
+        const CrosshairLine& l = lines.lines[std::size_t(n)];
+        const float dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+        const float squared = dx * dx + dy * dy;
+        // The nearest point of the segment.
+        const float t = squared > 0.0f
+                            ? std::clamp(((x - l.x0) * dx + (y - l.y0) * dy) / squared, 0.0f, 1.0f)
+                            : 0.0f;
+        const float px = l.x0 + t * dx - x, py = l.y0 + t * dy - y;
+        if (px * px + py * py <= reach * reach)
+            return true;
+    }
+    return false;
+}
+
+ViewId viewShowingHandles(const Viewer& viewer)
+{
+    if (!viewer.views.crosshairShown)
+        return NoView;
+    if (viewer.pointer.turningView != NoView)
+        return viewer.pointer.turningView;
+    const ViewId view = sliceViewUnderPointer(viewer);
+    if (view == NoView)
+        return NoView;
+    const ViewRect rect = viewRect(view, viewer.views.maximisedView == view,
+                                   viewer.layout.viewportWidth, viewer.layout.viewportHeight);
+    const PointerState& p = viewer.pointer;
+    return nearLines(sliceLines(viewer, view, rect), float(p.pointerX) + 0.5f,
+                     float(p.pointerY) + 0.5f, HANDLE_SHOWN_NEAR)
+               ? view
+               : NoView;
 }

@@ -48,8 +48,9 @@ CrosshairLines sliceLines(const Viewer& viewer, ViewId view, const ViewRect& rec
 // The handles that turn the planes: one near each end of each line, HANDLE_INSET pixels in from
 // it (a quarter of the line in where it is shorter than four times that).
 const float HANDLE_INSET = 30.0f;
-const float HANDLE_RADIUS = 4.0f; // as drawn, pixels
-const float HANDLE_REACH = 7.0f;  // a press this near a handle's middle takes it, pixels
+const float HANDLE_RADIUS = 4.0f;      // as drawn, pixels
+const float HANDLE_REACH = 7.0f;       // a press this near a handle's middle takes it, pixels
+const float HANDLE_SHOWN_NEAR = 24.0f; // the handles show while the pointer is this near a line
 struct SliceHandle {
     ViewId slice; // the view whose slice the handle's line shows
     PixelPoint at;
@@ -62,6 +63,14 @@ SliceHandles sliceHandles(const CrosshairLines& lines);
 
 // The handle under (x, y), the nearest where two reach it; none beyond HANDLE_REACH.
 std::optional<SliceHandle> handleAt(const SliceHandles& handles, float x, float y);
+
+// Whether (x, y) lies within `reach` pixels of one of the lines.
+bool nearLines(const CrosshairLines& lines, float x, float y, float reach);
+
+// On the program's state: the slice view whose handles show, the one whose planes a drag is
+// turning or else the one under the pointer while it is near that view's lines; NoView while the
+// lines are hidden.
+ViewId viewShowingHandles(const Viewer& viewer);
 
 // On the program's state: whether a handle of slice view `view`'s lines lies under (x, y),
 // drawing-area pixels, while the lines are shown.

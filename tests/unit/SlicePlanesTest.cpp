@@ -5,6 +5,7 @@
 // clipping plane's picks land on the turned planes.
 #include "../../tools/ScanWriter.h"
 #include "../../view/ClipPlane.h"
+#include "../../view/Crosshair.h"
 #include "../../view/LinkedSlices.h"
 #include "../../view/Readout.h"
 #include "../../view/SlicePlanes.h"
@@ -266,4 +267,26 @@ TEST_F(SlicePlanesTest, PressesAndClippingPicksLandOnTheTurnedPlanes)
         dot(subtract(mm(v.clipPointA), mm(pickedCoordinates(SideView, second.x, second.y, g))),
             planeNormal(plane(TopView))),
         0.0, 1e-4);
+}
+
+TEST(SliceHandles, NearEachEndOfEachLineAndShownNearTheLines)
+{
+    CrosshairLines lines;
+    lines.count = 2;
+    lines.lines[0] = {SideView, 100.0f, 0.0f, 100.0f, 200.0f}; // long: 30 pixels in
+    lines.lines[1] = {FrontView, 80.0f, 50.0f, 120.0f, 50.0f}; // short: a quarter in
+    const SliceHandles handles = sliceHandles(lines);
+    ASSERT_EQ(handles.count, 4);
+    const float want[4][2] = {{100, 30}, {100, 170}, {90, 50}, {110, 50}};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_FLOAT_EQ(handles.handles[std::size_t(n)].at.x, want[n][0]);
+        EXPECT_FLOAT_EQ(handles.handles[std::size_t(n)].at.y, want[n][1]);
+    }
+    // A press takes the nearest handle within reach.
+    EXPECT_FLOAT_EQ(handleAt(handles, 104.0f, 35.0f)->at.y, 30.0f);
+    EXPECT_EQ(handleAt(handles, 107.0f, 51.0f)->slice, FrontView);
+    EXPECT_FALSE(handleAt(handles, 100.0f, 100.0f));
+    EXPECT_TRUE(nearLines(lines, 120.0f, 150.0f, HANDLE_SHOWN_NEAR));
+    EXPECT_FALSE(nearLines(lines, 130.0f, 150.0f, HANDLE_SHOWN_NEAR));
+    EXPECT_FALSE(nearLines(lines, 100.0f, 230.0f, HANDLE_SHOWN_NEAR)); // beyond the line's end
 }
