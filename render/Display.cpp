@@ -21,6 +21,7 @@
 #include "GpuResources.h"
 #include "HelpOverlay.h"
 #include "LookupTexture.h"
+#include "PlaneOutlineDraw.h"
 #include "RayCastPass.h"
 #include "ReadoutDraw.h"
 #include "Reshape.h"
@@ -129,8 +130,10 @@ void drawViews(const Viewer& v, int W, int H)
 
     // Each of these sets plain colours of its own; one switch to them serves all.
     const PlainColours plain;
-    if (v.views.crosshairShown)
+    if (v.views.crosshairShown) {
         drawCrosshairs(v, maximised, W, H);
+        drawPlaneOutlines(v, maximised, W, H);
+    }
     if (v.views.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay(v);
     drawViewLabels(v, maximised, W, H);

@@ -11,6 +11,7 @@
 #include "../../render/GpuResources.h"
 #include "../../render/HelpOverlay.h"
 #include "../../render/LookupTexture.h"
+#include "../../render/PlaneOutlineDraw.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ReadoutDraw.h"
 #include "../../render/ShaderProgram.h"
@@ -18,6 +19,7 @@
 #include "../../tools/Phantom.h"
 #include "../../view/Pointer.h"
 #include "../../view/RayCast.h"
+#include "../../view/SlicePlanes.h"
 #include "../../view/ViewLayout.h"
 #include "../../view/ViewState.h"
 #include "GlEnvironment.h"
@@ -210,6 +212,14 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
         {"3D view image", [] { drawVolumeImage(app.viewer, viewRect(VolumeView, false, W, H)); }},
         {"view frames", [] { drawViewFrames(W, H); }},
         {"slice lines", [] { drawCrosshairs(app.viewer, NoView, W, H); }},
+        {"plane outlines",
+         [] {
+             // Turned planes for the step, so that their outlines are drawn.
+             SlicePlanes& planes = app.viewer.views.planes;
+             turnPlanes(planes, TopView, squareCentre(app.viewer), boxExtent(app.viewer), 0.5);
+             drawPlaneOutlines(app.viewer, NoView, W, H);
+             planes = SlicePlanes();
+         }},
         {"clipping overlay", [] { drawClipOverlay(app.viewer); }},
         {"labels", [] { drawViewLabels(app.viewer, NoView, W, H); }},
         {"orientation letters", [] { drawOrientationLetters(app.viewer, W, H); }},
