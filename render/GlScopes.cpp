@@ -1,6 +1,8 @@
 // Scopes for one drawing step; see GlScopes.h.
 #include "GlScopes.h"
 
+#include <cmath>
+
 ShaderModeScope::ShaderModeScope(ShaderMode mode) : m_mode(currentShaderMode())
 {
     useShaderMode(mode);
@@ -123,6 +125,19 @@ ScissorScope::ScissorScope(int x, int y, int width, int height)
 {
     glGetIntegerv(GL_SCISSOR_BOX, m_box);
     glScissor(x, y, width, height);
+}
+
+ScissorScope scissorTo(const ViewRect& rect, const ViewLayoutState& layout)
+{
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float sx = float(viewport[2]) / float(layout.viewportWidth);
+    const float sy = float(viewport[3]) / float(layout.viewportHeight);
+    const float left = std::floor(rect.left * sx), right = std::ceil(rect.right * sx);
+    const float bottom = std::floor((float(layout.viewportHeight) - rect.bottom) * sy);
+    const float top = std::ceil((float(layout.viewportHeight) - rect.top) * sy);
+    return ScissorScope(viewport[0] + GLint(left), viewport[1] + GLint(bottom),
+                        GLsizei(right - left), GLsizei(top - bottom));
 }
 
 ScissorScope::~ScissorScope()

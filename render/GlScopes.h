@@ -2,6 +2,7 @@
 // Scopes for one drawing step: each sets a piece of GL state for the step and puts back what it
 // found when the step ends, so that no step leaves anything for the next (PlainColours in
 // GpuResources.h is built on ShaderModeScope and TextureUnitScope).
+#include "../view/ViewLayout.h"
 #include "ShaderProgram.h"
 
 #include <GL/glew.h>
@@ -113,6 +114,10 @@ private:
     EnableScope m_test{GL_SCISSOR_TEST, true};
     GLint m_box[4] = {};
 };
+
+// Drawing cut to a rectangle of the drawing area (pixels, y down, of a drawing area of
+// `layout`'s size), in window pixels of the viewport in use: every pixel the rectangle touches.
+ScissorScope scissorTo(const ViewRect& rect, const ViewLayoutState& layout);
 
 // Blending with the source's alpha over what is drawn for the step; the switch and the factors
 // before come back.

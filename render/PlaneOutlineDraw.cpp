@@ -9,25 +9,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Drawing cut to a rectangle of the drawing area (pixels, y down), in window pixels of the
-// viewport in use.
-ScissorScope scissorOf(const ViewRect& rect, const ViewLayoutState& layout)
-{
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const float sx = float(viewport[2]) / float(layout.viewportWidth);
-    const float sy = float(viewport[3]) / float(layout.viewportHeight);
-    const float left = std::floor(rect.left * sx), right = std::ceil(rect.right * sx);
-    const float bottom = std::floor((float(layout.viewportHeight) - rect.bottom) * sy);
-    const float top = std::ceil((float(layout.viewportHeight) - rect.top) * sy);
-    return ScissorScope(viewport[0] + GLint(left), viewport[1] + GLint(bottom),
-                        GLsizei(right - left), GLsizei(top - bottom));
-}
-
-} // namespace
-
 void drawPlaneOutlines(const Viewer& viewer, ViewId maximised, int W, int H)
 {
     const SlicePlanes& planes = viewer.views.planes;
@@ -37,7 +18,7 @@ void drawPlaneOutlines(const Viewer& viewer, ViewId maximised, int W, int H)
     const PlainColours plain;
     GLfloat colour[4] = {};
     glGetFloatv(GL_CURRENT_COLOR, colour);
-    const ScissorScope cut = scissorOf(rect, viewer.layout);
+    const ScissorScope cut = scissorTo(rect, viewer.layout);
     const MatrixScope matrices;
     // The pass's projection of the box, its depth flattened, then from its clip coordinates
     // onto the rectangle in the frame's pixel projection as the image is drawn there: the

@@ -77,14 +77,8 @@ void drawReadoutLine(const ReadoutLine& line, float left, float right, float bot
         glColor4f(0.0f, 0.0f, 0.0f, BAND_ALPHA);
         glRectf(left, line.bandTop, std::min(left + width, right), bottom);
     }
-    // Cut the text where the rectangle ends, in window pixels of the viewport in use.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const float sx = float(viewport[2]) / float(layout.viewportWidth);
-    const float sy = float(viewport[3]) / float(layout.viewportHeight);
-    const ScissorScope cut(viewport[0] + GLint(left * sx),
-                           viewport[1] + GLint((layout.viewportHeight - bottom) * sy),
-                           GLsizei((right - left) * sx), GLsizei((bottom - line.bandTop) * sy));
+    // Cut the text where the rectangle ends.
+    const ScissorScope cut = scissorTo({left, right, line.bandTop, bottom}, layout);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawText(line.font, line.text, left + float(BAND_PADDING), bottom - float(BAND_DESCENT));
     // The text is drawn before the scissor goes.
