@@ -29,6 +29,7 @@ UniformValue uniforms[UNIFORMS] = {
     {"targetSize", VEC2, {1, 1, 0}, 1}, {"gradientStep", VEC3, {1, 1, 1}, 1},
     {"slabStep", VEC3, {0, 0, 0}, 1},   {"slabFirst", FLOAT, {0, 0, 0}, 1},
     {"slabCount", FLOAT, {1, 0, 0}, 1}, {"slabMode", INT, {1, 0, 0}, 1},
+    {"slabLow", VEC3, {0, 0, 0}, 1},    {"slabHigh", VEC3, {1, 1, 1}, 1},
     {"slabAcross", VEC3, {1, 0, 0}, 1}, {"slabDown", VEC3, {0, 1, 0}, 1},
 };
 

@@ -31,6 +31,8 @@ enum Uniform {
     SlabFirstUniform,    // float "slabFirst": the first slab sample's steps from the plane
     SlabCountUniform,    // float "slabCount": samples in the slab
     SlabModeUniform,     // int "slabMode": 1 maximum, 2 minimum, 3 mean
+    SlabLowUniform,      // vec3 "slabLow": the slab's samples lie within slabLow .. slabHigh,
+    SlabHighUniform,     // vec3 "slabHigh": texture coordinates
     SlabAcrossUniform,   // vec3 "slabAcross": picks the slab image's first axis from (s, t, r)
     SlabDownUniform,     // vec3 "slabDown": picks its second axis
     UNIFORMS

@@ -3,6 +3,7 @@
 
 #include "../transfer/TransferFunktion.h"
 #include "../view/Slab.h"
+#include "../view/SlicePlanes.h"
 #include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
@@ -37,6 +38,52 @@ std::array<GLint, 2> volumeFilters()
     glGetTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, &filters[0]);
     glGetTexParameteriv(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, &filters[1]);
     return filters;
+}
+
+// How the GPU steps through a view's slab: from one sample to the next (texture units), the
+// first sample's steps from the plane and their count, and the box the samples keep within.
+struct GpuSlabSteps {
+    float step[3] = {0.0f, 0.0f, 0.0f};
+    int first = 0, count = 1;
+    float low[3] = {0.0f, 0.0f, 0.0f}, high[3] = {0.0f, 0.0f, 0.0f};
+};
+
+// Far beyond the box: the square plane's steps are kept within the data by its span.
+const float UNBOUNDED = 1.0e6f;
+
+GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
+                          const SliceQuads& quads)
+{
+    const SlabGrid& grid = v.geometry.texels;
+    const float thickness = v.views.slabThickness;
+    GpuSlabSteps steps;
+    if (!quads.turned) {
+        // One texel along the data's axis, the steps beyond the data's edge left out.
+        const int normal = normalAxisOf(view);
+        const int texels = grid.samples[std::size_t(normal)];
+        const SlabSpan span =
+            slabSpan(thickness, grid.spacing[std::size_t(normal)], quads.slice, texels);
+        steps.step[normal] = 1.0f / float(std::max(texels, 1));
+        steps.first = span.first;
+        steps.count = span.count;
+        for (int a = 0; a < 3; ++a) {
+            steps.low[a] = -UNBOUNDED;
+            steps.high[a] = UNBOUNDED;
+        }
+        return steps;
+    }
+    // Along the turned plane's normal in the data's true proportions, centred on the plane;
+    // each pixel takes those of its samples that lie within the outermost texels' centres.
+    const TurnedSlab slab = turnedSlab(grid, planeNormal(planeViewOf(v, view, rect)), thickness);
+    steps.first = slab.first;
+    steps.count = slab.count;
+    for (std::size_t a = 0; a < 3; ++a) {
+        steps.step[a] = float(slab.step[a]);
+        const float half = 0.5f / float(std::max(grid.samples[a], 1));
+        steps.low[a] = half;
+        steps.high[a] = 1.0f - half;
+    }
+    return steps;
 }
 
 } // namespace
@@ -129,15 +176,12 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
 {
     SlabTarget& target = slabTarget(view);
     const PixelBox box = pixelBox(rect);
-    const int normal = normalAxisOf(view);
-    const SlabGrid& grid = v.geometry.texels;
-    const int texels = grid.samples[std::size_t(normal)];
-    const SlabSpan span =
-        slabSpan(v.views.slabThickness, grid.spacing[std::size_t(normal)], quads.slice, texels);
+    const GpuSlabSteps steps = gpuSlabSteps(v, view, rect, quads);
     const std::array<GLint, 2> filters = volumeFilters();
 
-    // What the image is made from: the view's quad (the plane, the zoom, the pan and the
-    // orientation), its rectangle, the slab's samples, the table, the data set, the filters.
+    // What the image is made from: the view's quad (the plane, the zoom, the pan, the
+    // orientation and the turn), its rectangle, the slab's samples and their step, the table,
+    // the data set, the filters.
     std::array<double, SLAB_KEY_SIZE> key = {};
     std::size_t n = 0;
     for (const SliceCorner& c : quads.view)
@@ -145,18 +189,20 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
             key[n++] = value;
     for (float value : {rect.left, rect.right, rect.top, rect.bottom})
         key[n++] = value;
-    for (double value : {double(v.views.slabMode), double(span.first), double(span.count),
-                         double(texels), double(v.transfer->getLookupTableVersion()),
+    for (float value : steps.step)
+        key[n++] = value;
+    for (double value : {double(v.views.slabMode), double(steps.first), double(steps.count),
+                         double(quads.turned), double(v.transfer->getLookupTableVersion()),
                          double(gpu.volumeUploads), double(filters[0]), double(filters[1])})
         key[n++] = value;
 
     if (key != target.key) {
         growSlabTarget(target, box.width, box.height);
-        float step[3] = {0.0f, 0.0f, 0.0f};
-        step[normal] = 1.0f / float(std::max(texels, 1));
-        setUniform(SlabStepUniform, step[0], step[1], step[2]);
-        setUniform(SlabFirstUniform, float(span.first));
-        setUniform(SlabCountUniform, float(span.count));
+        setUniform(SlabStepUniform, steps.step[0], steps.step[1], steps.step[2]);
+        setUniform(SlabFirstUniform, float(steps.first));
+        setUniform(SlabCountUniform, float(steps.count));
+        setUniform(SlabLowUniform, steps.low[0], steps.low[1], steps.low[2]);
+        setUniform(SlabHighUniform, steps.high[0], steps.high[1], steps.high[2]);
         setUniform(SlabModeUniform, int(v.views.slabMode));
         // The view's pixels into the target's lower-left part, its top row first.
         const FramebufferScope bound(target.framebuffer);

@@ -23,5 +23,7 @@ void drawGridSlab(const Viewer& v, ViewId view, const SliceQuads& quads);
 
 // The slab combined by the GPU, at the view's pixels, into the view's target: made anew when the
 // plane, the slab's mode and samples, the view's quad or size, the lookup table, the data set or
-// the volume texture's filter changed since the last one.
+// the volume texture's filter changed since the last one. A square plane steps one texel along
+// its data axis; a turned one along its own normal (turnedSlabStep), each pixel leaving out
+// the samples beyond the outermost texels' centres.
 void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads);

@@ -411,21 +411,40 @@ vec4 plainColour()
 
 #ifdef SLAB
 uniform vec3 slabStep;   // texture units from one of the slab's samples to the next, along the
-                         //   slice's normal: one texel
+                         //   slice's normal: one texel along the axis it crosses fastest
 uniform float slabFirst; // the first sample's steps from the plane (0 or below)
 uniform float slabCount; // samples in the slab, at least 1
 uniform int slabMode;    // 1 maximum, 2 minimum, 3 mean of their densities
+uniform vec3 slabLow;    // the samples taken lie within slabLow .. slabHigh, texture
+uniform vec3 slabHigh;   //   coordinates: the outermost texels' centres, or far beyond the box
+                         //   where the program keeps the steps within the data itself
 
 const int MAX_SLAB_SAMPLES = 8192;
 
+// The steps from the plane of the slab's samples that lie within slabLow .. slabHigh: the
+// first and how many. Where none do the plane's own, as the plain slice shows it.
+vec2 slabSteps(vec3 plane)
+{
+    // Axes the slab does not move along count as crossed, never soon.
+    vec3 along = mix(slabStep, vec3(1e-9), step(abs(slabStep), vec3(1e-9)));
+    vec3 low = (slabLow - plane) / along;
+    vec3 high = (slabHigh - plane) / along;
+    vec3 enter = min(low, high), leave = max(low, high);
+    float first = max(slabFirst, ceil(max(enter.x, max(enter.y, enter.z)) - 1e-4));
+    float last =
+        min(slabFirst + slabCount - 1.0, floor(min(leave.x, min(leave.y, leave.z)) + 1e-4));
+    return last < first ? vec2(0.0, 1.0) : vec2(first, last - first + 1.0);
+}
+
 float slabDensity(vec3 plane)
 {
+    vec2 steps = slabSteps(plane);
     float most = 0.0;
     float least = 1.0e9;
     float sum = 0.0;
-    vec3 p = plane + slabFirst * slabStep;
+    vec3 p = plane + steps.x * slabStep;
     for (int i = 0; i < MAX_SLAB_SAMPLES; ++i) {
-        if (float(i) >= slabCount)
+        if (float(i) >= steps.y)
             break;
         float density = densityAt(p);
         most = max(most, density);
@@ -433,7 +452,7 @@ float slabDensity(vec3 plane)
         sum += density;
         p += slabStep;
     }
-    return slabMode == 1 ? most : (slabMode == 2 ? least : sum / slabCount);
+    return slabMode == 1 ? most : (slabMode == 2 ? least : sum / steps.y);
 }
 #endif
 

@@ -59,6 +59,28 @@ int slabSampleCount(float thickness, double spacing)
     return 2 * int(std::min(half, 1e6)) + 1;
 }
 
+double turnedSlabStep(const SlabGrid& grid, const std::array<double, 3>& normal)
+{
+    double step = 0.0;
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double along = std::abs(normal[a]);
+        if (along > 0.0 && grid.spacing[a] > 0.0 && (step == 0.0 || grid.spacing[a] < step * along))
+            step = grid.spacing[a] / along;
+    }
+    return step;
+}
+
+TurnedSlab turnedSlab(const SlabGrid& grid, const std::array<double, 3>& normal, float thickness)
+{
+    const double mm = turnedSlabStep(grid, normal);
+    TurnedSlab slab;
+    for (std::size_t a = 0; a < 3; ++a)
+        slab.step[a] = normal[a] * mm / (std::max(grid.samples[a], 1) * grid.spacing[a]);
+    slab.count = slabSampleCount(thickness, mm);
+    slab.first = -(slab.count - 1) / 2;
+    return slab;
+}
+
 SlabSpan slabSpan(float thickness, double spacing, float plane, int samples)
 {
     const int reach = slabSampleCount(thickness, spacing) / 2;

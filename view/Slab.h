@@ -39,6 +39,23 @@ float clampThickness(float thickness, const ThicknessRange& range);
 // thickness. Odd, at least 1.
 int slabSampleCount(float thickness, double spacing);
 
+// The step, mm, between the samples of a slab on a turned plane, along its unit `normal` (mm
+// along the data's axes x, y, z): one texel of `grid` along the axis the normal crosses
+// fastest, the smallest of spacing / |normal| over the axes; exactly an axis' spacing for a
+// normal along that axis. 0 for a zero normal. Its samples are slabSampleCount(thickness, step)
+// centred on the plane.
+double turnedSlabStep(const SlabGrid& grid, const std::array<double, 3>& normal);
+
+// The samples of a slab `thickness` thick on a turned plane with unit `normal` (mm along the
+// data's axes): from one to the next in texture coordinates of the grid's box (turnedSlabStep
+// along the normal, each axis over its extent: one texel along the axis crossed fastest), and
+// the steps first .. first + count - 1 from the plane, centred on it.
+struct TurnedSlab {
+    std::array<double, 3> step;
+    int first, count;
+};
+TurnedSlab turnedSlab(const SlabGrid& grid, const std::array<double, 3>& normal, float thickness);
+
 // The samples a slab takes along an axis of `samples` samples whose plane lies at the texture
 // coordinate `plane` (0..1): steps first .. first + count - 1 from the plane, each one sample.
 // Steps whose positions fall outside the data (beyond the outermost samples' centres) are left

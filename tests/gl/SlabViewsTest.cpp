@@ -1,7 +1,9 @@
 // Thick slabs in the slice views: a maximum slab shows a bright ball off the plane once it is
 // thick enough to reach it, a minimum slab a dark tube, a mean slab of a constant volume the
 // plain slice; samples beyond the data's edge are left out; a one-sample slab and Off give the
-// plain slice's pixels; the slab image is made anew only when what it shows changed.
+// plain slice's pixels; the slab image is made anew only when what it shows changed. On turned
+// planes the slab follows the plane's normal: a maximum slab shows an oblique rod along its
+// length where the plain slice crosses it, and leaves out the samples beyond the data's edge.
 #include "../../app/Actions.h"
 #include "../../app/Application.h"
 #include "../../app/MainWindow.h"
@@ -12,6 +14,7 @@
 #include "../../render/SliceViews.h"
 #include "../../tools/Phantom.h"
 #include "../../transfer/TransferFunktion.h"
+#include "../../view/SlicePlanes.h"
 #include "../../view/ViewLayout.h"
 #include "../ConsoleCapture.h"
 #include "GlEnvironment.h"
@@ -22,6 +25,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -57,13 +62,30 @@ protected:
         app.viewer.views.crosshairShown = false; // the slice lines would cover the probes
     }
 
-    void open(const std::vector<std::uint16_t>& samples)
+    // Opens N^3 samples 1 mm apart, or as far apart as `spacing` (a companion ".ini") says.
+    void open(const std::vector<std::uint16_t>& samples, const char* spacing = nullptr)
     {
         const std::string path = ::testing::TempDir() + "slab.dat";
+        const std::string ini = ::testing::TempDir() + "slab.ini";
         ASSERT_TRUE(writeDatFile(path, N, N, N, samples));
+        if (spacing)
+            std::ofstream(ini) << spacing;
         const ConsoleCapture console;
         openDataFile(path);
+        std::remove(ini.c_str());
         ASSERT_TRUE(app.volume->hasData());
+    }
+
+    // Turns the planes by `angle` degrees about slice view `view`'s normal, as its handles do.
+    void turn(ViewId view, double angle)
+    {
+        turnPlanes(app.viewer.views.planes, view, squareCentre(app.viewer), boxExtent(app.viewer),
+                   angle * M_PI / 180.0);
+    }
+
+    PlaneView planeOf(ViewId view) const
+    {
+        return planeViewOf(app.viewer, view, viewRect(view, false, W, H));
     }
 
     // One frame into the off-screen target, no ray casting.
@@ -319,5 +341,170 @@ TEST_F(SlabViews, TheProgramsSlabInTheDataGridIsTheGpusAtTheViewsPixels)
             EXPECT_GT(largestDifference(gpuImage, std::vector<std::uint8_t>(gpuImage.size())),
                       40); // the head shows, dim as its minimum may be
         }
+    }
+}
+
+namespace {
+
+// The whole drawing area, RGBA8, and the red of its pixel (x, y), y down.
+struct Frame {
+    std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(std::size_t(W) * H * 4);
+    Frame() { glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data()); }
+    int red(int x, int y) const { return pixels[(std::size_t(H - 1 - y) * W + x) * 4]; }
+};
+
+// The pixels of a slice view clear of its label and of the letters along its edges.
+template <typename F> void forViewPixels(ViewId view, F f)
+{
+    const ViewRect r = viewRect(view, false, W, H);
+    for (int y = int(r.top) + LABEL_HEIGHT; y < int(r.bottom) - 20; ++y)
+        for (int x = int(r.left) + 20; x < int(r.right) - 20; ++x)
+            f(x, y);
+}
+
+} // namespace
+
+TEST_F(SlabViews, ATurnedMaximumSlabShowsAnObliqueRodAlongItsLength)
+{
+    // Samples 1 x 1 x 1.5 mm. TOP's plane turned by 30 degrees about SIDE's normal; the rod
+    // runs through the box's centre at 25 degrees to that plane, oblique to every data axis.
+    const Point3 extent = {N * 1.0, N * 1.0, N * 1.5};
+    const Point3 normal =
+        rotationAbout({0.0, 0.0, 0.0}, axisVector(0), M_PI / 6.0).turn(axisVector(2));
+    const Point3 inPlane =
+        scale(add(axisVector(0), cross(normal, axisVector(0))), 1.0 / std::sqrt(2.0));
+    const double tilt = 25.0 * M_PI / 180.0;
+    const Point3 rod = add(scale(inPlane, std::cos(tilt)), scale(normal, std::sin(tilt)));
+    const Point3 centre = scale(extent, 0.5);
+    const double radius = 2.0; // mm
+    std::vector<std::uint16_t> samples(std::size_t(N) * N * N, BACKGROUND);
+    for (int z = 0; z < N; ++z)
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x) {
+                const Point3 d = subtract({x + 0.5, y + 0.5, (z + 0.5) * 1.5}, centre);
+                const Point3 across = subtract(d, scale(rod, dot(d, rod)));
+                if (dot(across, across) <= radius * radius)
+                    samples[(std::size_t(z) * N + y) * N + x] = 4095;
+            }
+    open(samples, "[DatFile]\noldDat Spacing Z = 1.5\n");
+    turn(SideView, 30.0);
+    const PlaneView top = planeOf(TopView);
+    const Point3 shown = planeNormal(top);
+    ASSERT_NEAR(std::abs(dot(shown, normal)), 1.0, 1e-9);
+    for (int a = 0; a < 3; ++a)
+        ASSERT_GT(std::abs(rod[std::size_t(a)]), 0.2) << "the rod is oblique to axis " << a;
+    // The rod's points s mm from the centre, at the pixels of their feet on TOP's plane, and
+    // points beside them: the plain slice crosses the rod about s = 0 only (beyond 8 mm the
+    // plane passes the rod more than its radius and half a texel away); a 24 mm slab takes
+    // samples up to 10 mm off the plane, and s = 14 lies 6 mm off it.
+    const auto redAlongRod = [&](const Frame& frame, double s, double aside) {
+        const Point3 p = add(add(centre, scale(rod, s)), scale(cross(normal, inPlane), aside));
+        const PixelPoint pixel = planePixelOf(top, textureOf(p, extent));
+        return frame.red(int(pixel.x), int(pixel.y)) / 255.0f;
+    };
+    const float background = BACKGROUND / 4095.0f;
+    app.viewer.views.sliceZ = 0.5f;
+    app.viewer.views.slabThickness = 24.0f;
+    for (SlabMode mode : {SlabOff, SlabMaximum}) {
+        SCOPED_TRACE(slabModeName(mode));
+        app.viewer.views.slabMode = mode;
+        drawFrame();
+        const Frame frame;
+        EXPECT_GT(redAlongRod(frame, 0.0, 0.0), 0.9f);
+        for (double s : {-14.0, -10.0, 10.0, 14.0}) {
+            SCOPED_TRACE(s);
+            if (mode == SlabOff)
+                EXPECT_NEAR(redAlongRod(frame, s, 0.0), background, 0.02f);
+            else
+                EXPECT_GT(redAlongRod(frame, s, 0.0), 0.9f);
+            // Beside the rod's line the background, in the slab as well.
+            EXPECT_NEAR(redAlongRod(frame, s, 8.0), background, 0.02f);
+        }
+    }
+}
+
+TEST_F(SlabViews, OnTurnedPlanesAOneSampleSlabIsThePlainSliceAndAMeanLeavesOutTheOutside)
+{
+    open(makePhantom(N));
+    turn(TopView, 20.0);
+    turn(SideView, 20.0);
+    const ViewId views[3] = {TopView, SideView, FrontView};
+    // A slab of one sample takes each pixel's own sample, as the plain slice does, blended or
+    // by voxels; its coordinates may round otherwise in the last bit (see above).
+    for (bool voxels : {false, true}) {
+        SCOPED_TRACE(voxels ? "voxels" : "blended");
+        app.viewer.views.voxelsShown = voxels;
+        showTop(13, SlabOff, 0.5f);
+        std::vector<std::uint8_t> plain[3];
+        for (int i = 0; i < 3; ++i)
+            plain[i] = viewPixels(views[i]);
+        showTop(13, SlabMaximum, 0.5f);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(viewLabel(views[i], 0));
+            const std::vector<std::uint8_t> slab = viewPixels(views[i]);
+            EXPECT_LE(largestDifference(slab, plain[i]), 1);
+            int differing = 0;
+            for (std::size_t k = 0; k < slab.size(); ++k)
+                differing += slab[k] != plain[i][k];
+            EXPECT_LT(differing, int(slab.size() / 100));
+        }
+    }
+    app.viewer.views.voxelsShown = false;
+
+    // A constant volume, TOP's plane through sample 28 of 32 and tilted by 20 degrees: a 12 mm
+    // slab reaches beyond the data's last samples over much of the view. The mean and the minimum
+    // of the samples within are the constant wherever the plane lies within the data; where none of
+    // a pixel's samples does (TOP shows half the data's width beyond each side) the slab shows what
+    // the plain slice shows there.
+    open(std::vector<std::uint16_t>(std::size_t(N) * N * N, 2000));
+    turn(TopView, 20.0);
+    turn(SideView, 20.0);
+    SliceRange& range = app.viewer.layout.topRange;
+    range = {range.hMin - 0.5f, range.hMax + 0.5f, range.vMin - 0.5f, range.vMax + 0.5f};
+    showTop(28, SlabOff, 12.0f);
+    const Frame plain;
+    const PlaneView top = planeOf(TopView);
+    const int constant = int(std::lround(2000.0 / 4095.0 * 255.0));
+    for (SlabMode mode : {SlabMean, SlabMinimum}) {
+        SCOPED_TRACE(slabModeName(mode));
+        showTop(28, mode, 12.0f);
+        const Frame slab;
+        int inside = 0, outside = 0, wrong = 0;
+        forViewPixels(TopView, [&](int x, int y) {
+            const Vector3 t = planeCoordinatesAt(top, x + 0.5f, y + 0.5f);
+            const float c[3] = {t.getX(), t.getY(), t.getZ()};
+            bool within = true, beyond = false;
+            for (float v : c) {
+                within = within && v > 1.0f / N && v < 1.0f - 1.0f / N;
+                beyond = beyond || v < -7.0f / N || v > 1.0f + 7.0f / N;
+            }
+            if (within) {
+                ++inside;
+                wrong += std::abs(slab.red(x, y) - constant) > 1;
+            } else if (beyond) {
+                ++outside;
+                wrong += std::abs(slab.red(x, y) - plain.red(x, y)) > 1;
+            }
+        });
+        EXPECT_GT(inside, 10000);
+        EXPECT_GT(outside, 1000);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(SlabViews, AHandleTurnMakesOnlyTheTurnedPlanesImagesAnew)
+{
+    open(makePhantom(N));
+    turn(TopView, 20.0);
+    turn(SideView, 20.0);
+    showTop(13, SlabMaximum, 10.0f);
+    const long top = slabTarget(TopView).renders, side = slabTarget(SideView).renders,
+               front = slabTarget(FrontView).renders;
+    for (int step = 1; step <= 3; ++step) {
+        turn(TopView, 1.0); // SIDE's and FRONT's planes turn; TOP's stays
+        drawFrame();
+        EXPECT_EQ(slabTarget(TopView).renders, top);
+        EXPECT_EQ(slabTarget(SideView).renders, side + step);
+        EXPECT_EQ(slabTarget(FrontView).renders, front + step);
     }
 }

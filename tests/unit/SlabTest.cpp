@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 TEST(Slab, SamplesAcrossTheThicknessCentredOnThePlane)
 {
     struct Row {
@@ -58,6 +60,57 @@ TEST(Slab, StepsOutsideTheDataAreLeftOut)
     EXPECT_EQ(nearestSample(slabCoordinate(0.55f, -2, 10), 10), 3);
     EXPECT_EQ(nearestSample(1.0f, 10), 9);
     EXPECT_EQ(nearestSample(-0.01f, 10), 0);
+}
+
+TEST(Slab, ATurnedSlabStepsOneTexelAlongTheAxisItsNormalCrossesFastest)
+{
+    SlabGrid grid;
+    grid.samples = {256, 128, 40};
+    grid.spacing = {0.5, 1.0, 2.5};
+    const double r = 1.0 / std::sqrt(2.0);
+    const double tilt = std::sqrt(1.0 - 0.1 * 0.1);
+    struct Row {
+        std::array<double, 3> normal;
+        double step; // mm
+    };
+    const Row rows[] = {
+        {{1.0, 0.0, 0.0}, 0.5}, // along an axis: its spacing
+        {{0.0, -1.0, 0.0}, 1.0},
+        {{0.0, 0.0, 1.0}, 2.5},
+        {{r, r, 0.0}, 0.5 / r},         // x's texels are the shorter: x is crossed fastest
+        {{0.0, r, -r}, 1.0 / r},        // y is
+        {{0.1, 0.0, tilt}, 2.5 / tilt}, // mostly along z: z still, 5 mm a texel along x
+        {{0.3, 0.0, std::sqrt(1.0 - 0.09)}, 0.5 / 0.3}, // x overtakes z
+        {{0.0, 0.0, 0.0}, 0.0},                         // no normal: no step
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message()
+                     << row.normal[0] << ", " << row.normal[1] << ", " << row.normal[2]);
+        EXPECT_NEAR(turnedSlabStep(grid, row.normal), row.step, 1e-12);
+    }
+    // A 20 mm slab on a diagonal of 0.5 mm texels: 0.707 mm a step, 14 steps each way.
+    SlabGrid fine;
+    fine.spacing = {0.5, 0.5, 0.5};
+    EXPECT_EQ(slabSampleCount(20.0f, turnedSlabStep(fine, {r, r, 0.0})), 29);
+    EXPECT_EQ(slabSampleCount(20.0f, turnedSlabStep(fine, {0.0, 1.0, 0.0})), 41);
+    // In texture coordinates each axis over its own extent: one texel along the axis crossed
+    // fastest, less along the others, the direction the normal's in mm; centred on the plane.
+    for (const Row& row : rows) {
+        if (row.step == 0.0)
+            continue;
+        SCOPED_TRACE(::testing::Message()
+                     << row.normal[0] << ", " << row.normal[1] << ", " << row.normal[2]);
+        const TurnedSlab slab = turnedSlab(grid, row.normal, 12.0f);
+        double texels = 0.0;
+        for (std::size_t a = 0; a < 3; ++a) {
+            const double extent = grid.samples[a] * grid.spacing[a];
+            EXPECT_NEAR(slab.step[a] * extent, row.normal[a] * row.step, 1e-12);
+            texels = std::max(texels, std::abs(slab.step[a]) * grid.samples[a]);
+        }
+        EXPECT_NEAR(texels, 1.0, 1e-12);
+        EXPECT_EQ(slab.count, slabSampleCount(12.0f, row.step));
+        EXPECT_EQ(slab.first, -(slab.count - 1) / 2);
+    }
 }
 
 TEST(Slab, ThicknessFromTheSmallestStepToTheLargestExtent)
