@@ -74,6 +74,18 @@ std::string densityText(float density)
     return "d " + fixed(density, 3);
 }
 
+// The readout of a slab's mean `mean` (the file's units) at the plane's own sample `plane`: its
+// density from the mean, which is linear in the samples.
+SampleReadout withMean(SampleReadout plane, double mean, const ScanGeometry& g)
+{
+    plane.value = mean;
+    const double low = fileValueOf(g, 0), high = fileValueOf(g, Volume::MAX_SAMPLE);
+    plane.density = high > low ? float((mean - low) / (high - low)) : plane.density;
+    plane.valueDecimals = std::max(plane.valueDecimals, 1);
+    plane.special = SpecialValue::Finite;
+    return plane;
+}
+
 // A view's label without its position: the slice's fraction, or the slab's mode and thickness.
 std::string labelHead(ViewId view, float slice, SlabMode slabMode, float slabThickness)
 {
@@ -148,15 +160,53 @@ SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sam
         }
     if (mode != SlabMean)
         return read(best);
-    // The mean in the file's units (linear in the samples), its density from the samples' mean.
-    SampleReadout r = read(sample);
-    const ScanGeometry& g = volume.getScanGeometry();
-    r.value = sum / span.count;
-    const double low = fileValueOf(g, 0), high = fileValueOf(g, Volume::MAX_SAMPLE);
-    r.density = high > low ? float((r.value - low) / (high - low)) : r.density;
-    r.valueDecimals = std::max(r.valueDecimals, 1);
-    r.special = SpecialValue::Finite;
-    return r;
+    return withMean(read(sample), sum / span.count, volume.getScanGeometry());
+}
+
+std::optional<SampleReadout> readPointSlab(const Volume& volume, const Vector3& point,
+                                           const TurnedSlab& slab, SlabMode mode, bool nearest)
+{
+    std::optional<SampleReadout> plane = readPoint(volume, point, nearest);
+    if (!plane || mode == SlabOff)
+        return plane;
+    // The samples beyond the outermost samples' centres are left out, as the view leaves them.
+    const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
+    const float at[3] = {point.getX(), point.getY(), point.getZ()};
+    const auto within = [&](const float(&p)[3]) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            const float half = 0.5f / float(count[a]);
+            if (!(p[a] >= half && p[a] <= 1.0f - half))
+                return false;
+        }
+        return true;
+    };
+    // Along the normal from the plane outwards, so that of equal values the nearest wins.
+    SampleReadout best = *plane;
+    double sum = 0.0;
+    int taken = 0;
+    for (int distance = 0; distance < slab.count; ++distance)
+        for (int sign : {1, -1}) {
+            const int step = sign * distance;
+            if (step < slab.first || step >= slab.first + slab.count || (sign < 0 && !distance))
+                continue;
+            const float p[3] = {at[0] + float(step * slab.step[0]),
+                                at[1] + float(step * slab.step[1]),
+                                at[2] + float(step * slab.step[2])};
+            if (step != 0 && !within(p))
+                continue;
+            const std::optional<SampleReadout> r =
+                step == 0 ? plane : readPoint(volume, Vector3(p[0], p[1], p[2]), nearest);
+            if (!r)
+                continue;
+            sum += r->value;
+            ++taken;
+            if ((mode == SlabMaximum && r->density > best.density) ||
+                (mode == SlabMinimum && r->density < best.density))
+                best = *r;
+        }
+    if (mode != SlabMean)
+        return best;
+    return withMean(*plane, sum / taken, volume.getScanGeometry());
 }
 
 std::optional<SampleReadout> readPoint(const Volume& volume, const Vector3& point, bool nearest)
@@ -230,7 +280,9 @@ std::optional<PointerReadout> readoutAt(const Viewer& viewer, int x, int y)
     const PlaneView plane =
         planeViewOf(viewer, view, viewRect(view, views.maximisedView != NoView, W, H));
     const std::optional<SampleReadout> read =
-        readPoint(volume, planeCoordinatesAt(plane, x + 0.5f, y + 0.5f), views.voxelsShown);
+        readPointSlab(volume, planeCoordinatesAt(plane, x + 0.5f, y + 0.5f),
+                      turnedSlab(viewer.geometry.texels, planeNormal(plane), views.slabThickness),
+                      views.slabMode, views.voxelsShown);
     if (!read)
         return std::nullopt;
     return PointerReadout{view, *read};

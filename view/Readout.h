@@ -48,6 +48,13 @@ SampleReadout readSample(const ScanGeometry& geometry, const SampleIndex& sample
 // `nearest` (the voxels shown). None outside the data.
 std::optional<SampleReadout> readPoint(const Volume& volume, const Vector3& point, bool nearest);
 
+// What a turned slice view's slab shows at `point`: its samples `slab` apart along the plane's
+// normal, those beyond the outermost samples' centres left out, each read as readPoint reads
+// it; for the maximum and the minimum the sample it takes (the one nearest the plane among
+// equals), for the mean the point's own with the mean value. With SlabOff the point's own.
+std::optional<SampleReadout> readPointSlab(const Volume& volume, const Vector3& point,
+                                           const TurnedSlab& slab, SlabMode mode, bool nearest);
+
 // What the pointer at (x, y), drawing-area pixels, reads over the slice view there: the view and
 // its sample (or, on turned planes, its point), through the slab where one is shown. None over
 // the other views and beside the data.

@@ -181,6 +181,28 @@ TEST_F(SlicePlanesTest, ATurnedPlanesPointReadsItsPositionAndTheBlendOfItsSample
               readPoint(volume, planeCoordinatesAt(side, x + 0.5f, y + 0.5f), false)->position);
 }
 
+TEST_F(SlicePlanesTest, ATurnedSlabCombinesItsSamplesAlongThePlanesNormal)
+{
+    // The scan's values are linear in the position (x + 10 y + 100 z over its samples), so the
+    // blend is exact and the slab's samples step evenly: the maximum and the minimum lie at its
+    // two ends, the mean at its middle.
+    turn(SideView, 0.3);
+    turn(TopView, 0.2);
+    const PlaneView top = plane(TopView);
+    const Vector3 point = textureOf(centre(), boxExtent(viewer));
+    const TurnedSlab slab = turnedSlab(viewer.geometry.texels, planeNormal(top), 6.0f);
+    ASSERT_GT(slab.count, 1);
+    const double at = readPoint(volume, point, false)->value;
+    const double perStep =
+        std::fabs(8.0 * slab.step[0] + 100.0 * slab.step[1] + 1200.0 * slab.step[2]);
+    const double reach = (slab.count - 1) / 2 * perStep;
+    EXPECT_GT(reach, 50.0);
+    EXPECT_NEAR(readPointSlab(volume, point, slab, SlabMaximum, false)->value, at + reach, 1e-3);
+    EXPECT_NEAR(readPointSlab(volume, point, slab, SlabMinimum, false)->value, at - reach, 1e-3);
+    EXPECT_NEAR(readPointSlab(volume, point, slab, SlabMean, false)->value, at, 1e-3);
+    EXPECT_EQ(readPointSlab(volume, point, slab, SlabOff, false)->value, at);
+}
+
 TEST_F(SlicePlanesTest, LettersNameTheTurnedAxesDominantFirst)
 {
     const struct {
