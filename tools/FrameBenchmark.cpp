@@ -23,6 +23,7 @@
 #include "../view/Pointer.h"
 #include "../view/RayCast.h"
 #include "../view/Slab.h"
+#include "../view/SlicePlanes.h"
 #include "../view/ViewLayout.h"
 #include "../view/ViewState.h"
 #include "../view/WindowLevel.h"
@@ -34,9 +35,10 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -547,6 +549,77 @@ void benchmarkDisplay(double loadSeconds, double opening, long memoryWithout, lo
 
 } // namespace
 
+namespace {
+
+// Slab images made in the three slice views so far.
+long slabImages()
+{
+    return slabTarget(TopView).renders + slabTarget(SideView).renders +
+           slabTarget(FrontView).renders;
+}
+
+// A measurement timed from a frame that shows the slabs of `mode`, or none, as they are: the
+// images a switch of the mode makes are not the measurement's.
+double withSlabs(SlabMode mode, const std::function<double()>& timed)
+{
+    app.viewer.views.slabMode = mode;
+    display();
+    return timed();
+}
+
+struct TurnFigures {
+    double pass;                 // the fine additive pass, median seconds
+    double plainIdle, plainStep; // without a slab: an idle frame, a step with its frame
+    double slabIdle, slabStep;   // the same with the slab
+    long images;                 // slab images made by the timed steps with the slab
+};
+
+// On the data set open now, the slab's thickness set: the planes turned by 20 degrees about
+// TOP's normal, then SIDE's; then a step that turns them a degree on about TOP's normal, as a
+// handle drag in TOP does (SIDE's and FRONT's planes turn, TOP's image stays), with the frame
+// that shows it, and an idle frame, each without a slab and with one of mode `slab`, in turns
+// with the fine additive pass. Squares the planes again and leaves the slab off.
+TurnFigures benchmarkTurnSteps(SlabMode slab)
+{
+    ViewState& views = app.viewer.views;
+    const Vector3 square = squareCentre(app.viewer);
+    const Point3 extent = boxExtent(app.viewer);
+    const double degree = M_PI / 180.0;
+    turnPlanes(views.planes, TopView, square, extent, 20.0 * degree);
+    turnPlanes(views.planes, SideView, square, extent, 20.0 * degree);
+    TurnFigures f;
+    f.images = 0;
+    const auto idle = [] { return secondsOf([] { display(); }); };
+    const auto step = [&] {
+        const long before = slabImages();
+        const double seconds = secondsOf([&] {
+            turnPlanes(views.planes, TopView, square, extent, degree);
+            display();
+        });
+        if (views.slabMode != SlabOff)
+            f.images += slabImages() - before;
+        return seconds;
+    };
+    const std::array<double, 5> t = mediansInTurns<5>({
+        [&] { return passSeconds(REFINE_ONCE); },
+        [&] { return withSlabs(SlabOff, idle); },
+        [&] { return withSlabs(SlabOff, step); },
+        [&] { return withSlabs(slab, idle); },
+        [&] { return withSlabs(slab, step); },
+    });
+    f.pass = t[0];
+    f.plainIdle = t[1];
+    f.plainStep = t[2];
+    f.slabIdle = t[3];
+    f.slabStep = t[4];
+    views.planes = SlicePlanes();
+    views.slabMode = SlabOff;
+    display();
+    return f;
+}
+
+} // namespace
+
 void benchmarkSlabs()
 {
     const int size = 256;
@@ -598,25 +671,19 @@ void benchmarkSlabs()
             display();
         });
     };
-    // Each timed step starts from a frame that shows the slabs, or none, as they are: the
-    // images a switch of the mode makes are not the step's.
-    const auto with = [&](SlabMode mode, const std::function<double()>& timed) {
-        views.slabMode = mode;
-        display();
-        return timed();
-    };
     const long rendersBefore = slabTarget(TopView).renders;
     const std::array<double, 5> t = mediansInTurns<5>({
         [&] { return passSeconds(REFINE_ONCE); },
-        [&] { return with(SlabMaximum, step); },
-        [&] { return with(SlabOff, step); },
-        [&] { return with(SlabMaximum, zoomStep); },
-        [&] { return with(SlabOff, zoomStep); },
+        [&] { return withSlabs(SlabMaximum, step); },
+        [&] { return withSlabs(SlabOff, step); },
+        [&] { return withSlabs(SlabMaximum, zoomStep); },
+        [&] { return withSlabs(SlabOff, zoomStep); },
     });
     const long renders = slabTarget(TopView).renders - rendersBefore;
     views.slabMode = SlabOff;
     views.resetZooms();
     pointerEntry(GLUT_LEFT);
+    const TurnFigures turned = benchmarkTurnSteps(SlabMaximum);
     std::cout.rdbuf(out);
     const double pass = t[0], slabStep = t[1], plainStep = t[2], slabZoom = t[3], plainZoom = t[4];
     std::printf("idle frame, 256^3 head phantom at 0.5 mm, 768 x 768 window, median: %.1f "
@@ -636,6 +703,19 @@ void benchmarkSlabs()
                 "slabs, %.1f ms without; the slab's part %.1f ms, / fine pass %.2f\n",
                 slabZoom * 1e3, plainZoom * 1e3, (slabZoom - plainZoom) * 1e3,
                 (slabZoom - plainZoom) / pass);
+    std::printf("rotation step (the planes, turned by 20 degrees about TOP's normal and SIDE's, a "
+                "degree on about TOP's normal as a handle drag in TOP turns them, and the frame), "
+                "median: %.1f ms without a slab, / fine pass %.2f; idle frame %.1f ms, the step's "
+                "own part %.1f ms, / fine pass %.2f (fine pass %.1f ms, all taken in turns)\n",
+                turned.plainStep * 1e3, turned.plainStep / turned.pass, turned.plainIdle * 1e3,
+                (turned.plainStep - turned.plainIdle) * 1e3,
+                (turned.plainStep - turned.plainIdle) / turned.pass, turned.pass * 1e3);
+    std::printf("rotation step with the 20 mm maximum slab, median: %.1f ms, idle frame %.1f ms; "
+                "%.1f slab images made a step (%ld in %d steps), their time %.1f ms, / fine pass "
+                "%.2f\n",
+                turned.slabStep * 1e3, turned.slabIdle * 1e3, double(turned.images) / PASS_RUNS,
+                turned.images, PASS_RUNS, (turned.slabStep - turned.slabIdle) * 1e3,
+                (turned.slabStep - turned.slabIdle) / turned.pass);
 }
 
 void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts)

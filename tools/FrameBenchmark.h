@@ -15,7 +15,9 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts 
 // On a 256^3 head phantom at 0.5 mm written as NIfTI into a temporary folder: the idle frame
 // with a 20 mm maximum slab in the three slice views against the idle frame without one, and
 // a step that moves all three planes (three slab images made anew) against the fine additive
-// pass of the start-up window.
+// pass of the start-up window; then, the planes turned, a rotation step (a degree about TOP's
+// normal, as a handle drag turns them) and its frame without a slab and with one (two slab
+// images made anew), against an idle frame and the same pass.
 void benchmarkSlabs();
 
 // Prints the median times of the fine additive pass with and without shading, in turns, on

@@ -74,8 +74,10 @@ TurnedSlab turnedSlab(const SlabGrid& grid, const std::array<double, 3>& normal,
 {
     const double mm = turnedSlabStep(grid, normal);
     TurnedSlab slab;
-    for (std::size_t a = 0; a < 3; ++a)
-        slab.step[a] = normal[a] * mm / (std::max(grid.samples[a], 1) * grid.spacing[a]);
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double extent = std::max(grid.samples[a], 1) * grid.spacing[a];
+        slab.step[a] = extent > 0.0 ? normal[a] * mm / extent : 0.0;
+    }
     slab.count = slabSampleCount(thickness, mm);
     slab.first = -(slab.count - 1) / 2;
     return slab;
