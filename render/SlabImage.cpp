@@ -51,8 +51,13 @@ struct GpuSlabSteps {
 // Far beyond the box: the square plane's steps are kept within the data by its span.
 const float UNBOUNDED = 1.0e6f;
 
+// While a handle drag turns the planes, a turned slab's image is made this many times coarser
+// each way, from every second sample along the normal: the drag stays fluid on a CPU's GL, and
+// the full image follows once the button is released.
+const int DRAG_COARSENESS = 2;
+
 GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
-                          const SliceQuads& quads)
+                          const SliceQuads& quads, int coarseness)
 {
     const SlabGrid& grid = v.geometry.texels;
     const float thickness = v.views.slabThickness;
@@ -75,10 +80,11 @@ GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
     // Along the turned plane's normal in the data's true proportions, centred on the plane;
     // each pixel takes those of its samples that lie within the outermost texels' centres.
     const TurnedSlab slab = turnedSlab(grid, planeNormal(planeViewOf(v, view, rect)), thickness);
-    steps.first = slab.first;
-    steps.count = slab.count;
+    const int reach = (slab.count - 1) / 2 / coarseness;
+    steps.first = -reach;
+    steps.count = 2 * reach + 1;
     for (std::size_t a = 0; a < 3; ++a) {
-        steps.step[a] = float(slab.step[a]);
+        steps.step[a] = float(slab.step[a] * coarseness);
         const float half = 0.5f / float(std::max(grid.samples[a], 1));
         steps.low[a] = half;
         steps.high[a] = 1.0f - half;
@@ -176,7 +182,10 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
 {
     SlabTarget& target = slabTarget(view);
     const PixelBox box = pixelBox(rect);
-    const GpuSlabSteps steps = gpuSlabSteps(v, view, rect, quads);
+    const int coarseness = quads.turned && v.pointer.turningView != NoView ? DRAG_COARSENESS : 1;
+    const int imageWidth = (box.width + coarseness - 1) / coarseness;
+    const int imageHeight = (box.height + coarseness - 1) / coarseness;
+    const GpuSlabSteps steps = gpuSlabSteps(v, view, rect, quads, coarseness);
     const std::array<GLint, 2> filters = volumeFilters();
 
     // What the image is made from: the view's quad (the plane, the zoom, the pan, the
@@ -191,26 +200,29 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
         key[n++] = value;
     for (float value : steps.step)
         key[n++] = value;
-    for (double value : {double(v.views.slabMode), double(steps.first), double(steps.count),
-                         double(quads.turned), double(v.transfer->getLookupTableVersion()),
-                         double(gpu.volumeUploads), double(filters[0]), double(filters[1])})
+    for (double value :
+         {double(v.views.slabMode), double(steps.first), double(steps.count), double(quads.turned),
+          double(coarseness), double(v.transfer->getLookupTableVersion()),
+          double(gpu.volumeUploads), double(filters[0]), double(filters[1])})
         key[n++] = value;
 
     if (key != target.key) {
-        growSlabTarget(target, box.width, box.height);
+        growSlabTarget(target, imageWidth, imageHeight);
         setUniform(SlabStepUniform, steps.step[0], steps.step[1], steps.step[2]);
         setUniform(SlabFirstUniform, float(steps.first));
         setUniform(SlabCountUniform, float(steps.count));
         setUniform(SlabLowUniform, steps.low[0], steps.low[1], steps.low[2]);
         setUniform(SlabHighUniform, steps.high[0], steps.high[1], steps.high[2]);
         setUniform(SlabModeUniform, int(v.views.slabMode));
-        // The view's pixels into the target's lower-left part, its top row first.
+        // The view's pixels (each `coarseness` of them a texel each way) into the target's
+        // lower-left part, its top row first.
         const FramebufferScope bound(target.framebuffer);
-        const ViewportScope viewport(0, 0, box.width, box.height);
+        const ViewportScope viewport(0, 0, imageWidth, imageHeight);
         const MatrixScope matrices;
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        glOrtho(box.left, box.left + box.width, box.top, box.top + box.height, -1.0, 1.0);
+        glOrtho(box.left, box.left + imageWidth * coarseness, box.top,
+                box.top + imageHeight * coarseness, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         const ShaderModeScope slab(SlabLookupMode);
@@ -219,7 +231,7 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
         ++target.renders;
     }
 
-    const float w = float(target.width), h = float(target.height);
+    const float w = float(target.width * coarseness), h = float(target.height * coarseness);
     const ImageSpan image = {{(rect.left - box.left) / w, (rect.top - box.top) / h},
                              {(rect.right - box.left) / w, (rect.bottom - box.top) / h}};
     drawTextureImage(target.texture, image, rect);

@@ -571,6 +571,7 @@ struct TurnFigures {
     double pass;                 // the fine additive pass, median seconds
     double plainIdle, plainStep; // without a slab: an idle frame, a step with its frame
     double slabIdle, slabStep;   // the same with the slab
+    double slabRelease;          // the frame that ends the drag: the full slab images
     long images;                 // slab images made by the timed steps with the slab
 };
 
@@ -590,28 +591,42 @@ TurnFigures benchmarkTurnSteps(SlabMode slab)
     TurnFigures f;
     f.images = 0;
     const auto idle = [] { return secondsOf([] { display(); }); };
+    // The drag runs while it turns the planes, as a handle drag in the program does.
+    ViewId& dragging = app.viewer.pointer.turningView;
     const auto step = [&] {
         const long before = slabImages();
+        dragging = TopView;
         const double seconds = secondsOf([&] {
             turnPlanes(views.planes, TopView, square, extent, degree);
             display();
         });
+        dragging = NoView;
         if (views.slabMode != SlabOff)
             f.images += slabImages() - before;
         return seconds;
     };
-    const std::array<double, 5> t = mediansInTurns<5>({
+    // After a step of the drag, the frame of the button's release.
+    const auto release = [&] {
+        dragging = TopView;
+        turnPlanes(views.planes, TopView, square, extent, degree);
+        display();
+        dragging = NoView;
+        return secondsOf([] { display(); });
+    };
+    const std::array<double, 6> t = mediansInTurns<6>({
         [&] { return passSeconds(REFINE_ONCE); },
         [&] { return withSlabs(SlabOff, idle); },
         [&] { return withSlabs(SlabOff, step); },
         [&] { return withSlabs(slab, idle); },
         [&] { return withSlabs(slab, step); },
+        [&] { return withSlabs(slab, release); },
     });
     f.pass = t[0];
     f.plainIdle = t[1];
     f.plainStep = t[2];
     f.slabIdle = t[3];
     f.slabStep = t[4];
+    f.slabRelease = t[5];
     views.planes = SlicePlanes();
     views.slabMode = SlabOff;
     display();
@@ -716,6 +731,10 @@ void benchmarkSlabs()
                 turned.slabStep * 1e3, turned.slabIdle * 1e3, double(turned.images) / PASS_RUNS,
                 turned.images, PASS_RUNS, (turned.slabStep - turned.slabIdle) * 1e3,
                 (turned.slabStep - turned.slabIdle) / turned.pass);
+    std::printf("the drag's release with the slab (the frame that makes the full images), median: "
+                "%.1f ms, its images %.1f ms, / fine pass %.2f\n",
+                turned.slabRelease * 1e3, (turned.slabRelease - turned.slabIdle) * 1e3,
+                (turned.slabRelease - turned.slabIdle) / turned.pass);
 }
 
 void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts)

@@ -508,3 +508,29 @@ TEST_F(SlabViews, AHandleTurnMakesOnlyTheTurnedPlanesImagesAnew)
         EXPECT_EQ(slabTarget(FrontView).renders, front + step);
     }
 }
+
+// While a handle drag runs, the turned planes' slabs are coarser images; the release makes them
+// full, exactly as a turn without a drag makes them.
+TEST_F(SlabViews, ADragsCoarseSlabImagesGiveWayToTheFullOnesOnRelease)
+{
+    open(makePhantom(N));
+    turn(TopView, 20.0);
+    turn(SideView, 20.0);
+    showTop(13, SlabMaximum, 10.0f);
+    const std::vector<std::uint8_t> full = viewPixels(SideView);
+    const long made = slabTarget(SideView).renders;
+    app.viewer.pointer.turningView = TopView;
+    drawFrame();
+    EXPECT_EQ(slabTarget(SideView).renders, made + 1);
+    const std::vector<std::uint8_t> coarse = viewPixels(SideView);
+    EXPECT_GT(largestDifference(coarse, full), 0);
+    // Close all the same: the same slab, at half the pixels.
+    long far = 0;
+    for (std::size_t i = 0; i < full.size(); ++i)
+        far += std::abs(int(coarse[i]) - int(full[i])) > 64;
+    EXPECT_LT(far, long(full.size() / 20));
+    app.viewer.pointer.turningView = NoView;
+    drawFrame();
+    EXPECT_EQ(slabTarget(SideView).renders, made + 2);
+    EXPECT_EQ(viewPixels(SideView), full);
+}
