@@ -51,7 +51,7 @@ struct GpuSlabSteps {
 // Far beyond the box: the square plane's steps are kept within the data by its span.
 const float UNBOUNDED = 1.0e6f;
 
-// While a handle drag turns the planes, a turned slab's image is made this many times coarser
+// While a handle drag turns two planes, their slabs' images are made this many times coarser
 // each way, from every second sample along the normal: the drag stays fluid on a CPU's GL, and
 // the full image follows once the button is released.
 const int DRAG_COARSENESS = 2;
@@ -182,7 +182,10 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
 {
     SlabTarget& target = slabTarget(view);
     const PixelBox box = pixelBox(rect);
-    const int coarseness = quads.turned && v.pointer.turningView != NoView ? DRAG_COARSENESS : 1;
+    // The dragged view's own plane stays: its image with it.
+    const ViewId dragged = v.pointer.turningView;
+    const int coarseness =
+        quads.turned && dragged != NoView && dragged != view ? DRAG_COARSENESS : 1;
     const int imageWidth = (box.width + coarseness - 1) / coarseness;
     const int imageHeight = (box.height + coarseness - 1) / coarseness;
     const GpuSlabSteps steps = gpuSlabSteps(v, view, rect, quads, coarseness);
