@@ -509,8 +509,8 @@ TEST_F(SlabViews, AHandleTurnMakesOnlyTheTurnedPlanesImagesAnew)
     }
 }
 
-// While a handle drag runs, the turned planes' slabs are coarser images; the release makes them
-// full, exactly as a turn without a drag makes them.
+// While a handle drag runs, the slabs of the two planes it turns are coarser images; the release
+// makes them full, exactly as a turn without a drag makes them.
 TEST_F(SlabViews, ADragsCoarseSlabImagesGiveWayToTheFullOnesOnRelease)
 {
     open(makePhantom(N));
@@ -518,10 +518,11 @@ TEST_F(SlabViews, ADragsCoarseSlabImagesGiveWayToTheFullOnesOnRelease)
     turn(SideView, 20.0);
     showTop(13, SlabMaximum, 10.0f);
     const std::vector<std::uint8_t> full = viewPixels(SideView);
-    const long made = slabTarget(SideView).renders;
+    const long made = slabTarget(SideView).renders, topMade = slabTarget(TopView).renders;
     app.viewer.pointer.turningView = TopView;
     drawFrame();
     EXPECT_EQ(slabTarget(SideView).renders, made + 1);
+    EXPECT_EQ(slabTarget(TopView).renders, topMade); // the dragged view's plane stays
     const std::vector<std::uint8_t> coarse = viewPixels(SideView);
     EXPECT_GT(largestDifference(coarse, full), 0);
     // Close all the same: the same slab, at half the pixels.
