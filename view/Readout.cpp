@@ -145,19 +145,15 @@ SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sam
     // Along the normal from the plane outwards, so that of equal values the nearest wins.
     SampleIndex best = sample;
     double sum = 0.0;
-    for (int distance = 0; distance < span.count; ++distance)
-        for (int sign : {1, -1}) {
-            const int step = sign * distance;
-            if (step < span.first || step >= span.first + span.count || (sign < 0 && !distance))
-                continue;
-            SampleIndex s = sample;
-            s[axis] = nearestSample(slabCoordinate(at, step, samples), samples);
-            const std::uint16_t value = volume.getVoxels()[indexOf(s)].sample;
-            const std::uint16_t held = volume.getVoxels()[indexOf(best)].sample;
-            sum += fileValueOf(volume.getScanGeometry(), value);
-            if ((mode == SlabMaximum && value > held) || (mode == SlabMinimum && value < held))
-                best = s;
-        }
+    for (int step : stepsOutwards(span.first, span.count)) {
+        SampleIndex s = sample;
+        s[axis] = nearestSample(slabCoordinate(at, step, samples), samples);
+        const std::uint16_t value = volume.getVoxels()[indexOf(s)].sample;
+        const std::uint16_t held = volume.getVoxels()[indexOf(best)].sample;
+        sum += fileValueOf(volume.getScanGeometry(), value);
+        if ((mode == SlabMaximum && value > held) || (mode == SlabMinimum && value < held))
+            best = s;
+    }
     if (mode != SlabMean)
         return read(best);
     return withMean(read(sample), sum / span.count, volume.getScanGeometry());
@@ -184,26 +180,21 @@ std::optional<SampleReadout> readPointSlab(const Volume& volume, const Vector3& 
     SampleReadout best = *plane;
     double sum = 0.0;
     int taken = 0;
-    for (int distance = 0; distance < slab.count; ++distance)
-        for (int sign : {1, -1}) {
-            const int step = sign * distance;
-            if (step < slab.first || step >= slab.first + slab.count || (sign < 0 && !distance))
-                continue;
-            const float p[3] = {at[0] + float(step * slab.step[0]),
-                                at[1] + float(step * slab.step[1]),
-                                at[2] + float(step * slab.step[2])};
-            if (step != 0 && !within(p))
-                continue;
-            const std::optional<SampleReadout> r =
-                step == 0 ? plane : readPoint(volume, Vector3(p[0], p[1], p[2]), nearest);
-            if (!r)
-                continue;
-            sum += r->value;
-            ++taken;
-            if ((mode == SlabMaximum && r->density > best.density) ||
-                (mode == SlabMinimum && r->density < best.density))
-                best = *r;
-        }
+    for (int step : stepsOutwards(slab.first, slab.count)) {
+        const float p[3] = {at[0] + float(step * slab.step[0]), at[1] + float(step * slab.step[1]),
+                            at[2] + float(step * slab.step[2])};
+        if (step != 0 && !within(p))
+            continue;
+        const std::optional<SampleReadout> r =
+            step == 0 ? plane : readPoint(volume, Vector3(p[0], p[1], p[2]), nearest);
+        if (!r)
+            continue;
+        sum += r->value;
+        ++taken;
+        if ((mode == SlabMaximum && r->density > best.density) ||
+            (mode == SlabMinimum && r->density < best.density))
+            best = *r;
+    }
     if (mode != SlabMean)
         return best;
     return withMean(*plane, sum / taken, volume.getScanGeometry());

@@ -93,6 +93,22 @@ SlabSpan slabSpan(float thickness, double spacing, float plane, int samples)
     return {first, last - first + 1};
 }
 
+std::vector<int> stepsOutwards(int first, int count)
+{
+    std::vector<int> steps;
+    const int last = first + count - 1;
+    const auto take = [&](int step) {
+        if (step >= first && step <= last)
+            steps.push_back(step);
+    };
+    take(0);
+    for (int distance = 1; distance <= std::max(-first, last); ++distance) {
+        take(distance);
+        take(-distance);
+    }
+    return steps;
+}
+
 float slabCoordinate(float plane, int step, int samples)
 {
     return plane + float(step) / float(std::max(samples, 1));

@@ -65,6 +65,10 @@ struct SlabSpan {
 };
 SlabSpan slabSpan(float thickness, double spacing, float plane, int samples);
 
+// The steps first .. first + count - 1 of a slab in the order of their distance from the plane
+// (0, 1, -1, 2, -2, ...), so that of equal values the nearest is met first.
+std::vector<int> stepsOutwards(int first, int count);
+
 // The texture coordinate along the axis of the sample `step` steps from the plane.
 float slabCoordinate(float plane, int step, int samples);
 // The index of the sample nearest a texture coordinate along an axis of `samples` samples,
