@@ -10,7 +10,6 @@
 #include "../view/Crosshair.h"
 #include "../view/RayCast.h"
 #include "../view/Readout.h"
-#include "../view/ViewAxes.h"
 #include "../view/Viewer.h"
 #include "../volume/Volume.h"
 #include "ClipPlaneDraw.h"
@@ -96,12 +95,11 @@ void drawViewLabels(const Viewer& v, ViewId maximised, int W, int H)
     const float middle = 0.2f - float(fh + 10) / H;
     const float left = 4.0f / W - 1.0f;
     const float centre = 6.0f / W;
-    const auto label = [&](ViewId view, float x, float y) { drawLabel(v, view, x, y); };
-    label(maximised == NoView ? TopView : maximised, left, top);
+    drawLabel(v, maximised == NoView ? TopView : maximised, left, top);
     if (maximised == NoView) {
-        label(VolumeView, centre, top);
-        label(SideView, left, middle);
-        label(FrontView, centre, middle);
+        drawLabel(v, VolumeView, centre, top);
+        drawLabel(v, SideView, left, middle);
+        drawLabel(v, FrontView, centre, middle);
     }
     // Mesa gathers bitmap text and draws it later, with the program current then: draw it now,
     // while the plain colours are in force.
