@@ -1,0 +1,174 @@
+// Placing one data set on another's samples; see Placement.h.
+#include "Placement.h"
+
+#include <algorithm>
+#include <cmath>
+
+SampleFrame sampleFrameOf(const ScanGeometry& geometry)
+{
+    // The position is affine in the samples: its value at 0 and its change along each axis.
+    SampleFrame frame;
+    frame.origin = patientPositionAt(geometry, {0.0, 0.0, 0.0});
+    for (std::size_t a = 0; a < 3; ++a) {
+        Triple unit = {0.0, 0.0, 0.0};
+        unit[a] = 1.0;
+        const Triple p = patientPositionAt(geometry, unit);
+        for (std::size_t c = 0; c < 3; ++c)
+            frame.axes[a][c] = p[c] - frame.origin[c];
+    }
+    return frame;
+}
+
+Triple patientOf(const SampleFrame& frame, const Triple& samples)
+{
+    Triple p = frame.origin;
+    for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t c = 0; c < 3; ++c)
+            p[c] += frame.axes[a][c] * samples[a];
+    return p;
+}
+
+std::optional<Triple> samplesOf(const SampleFrame& frame, const Triple& patient)
+{
+    // Cramer's rule on the axes as columns.
+    const auto& u = frame.axes[0];
+    const auto& v = frame.axes[1];
+    const auto& w = frame.axes[2];
+    const auto det = [](const Triple& a, const Triple& b, const Triple& c) {
+        return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+               a[2] * (b[0] * c[1] - b[1] * c[0]);
+    };
+    const double d = det(u, v, w);
+    if (!(std::fabs(d) > 1e-12) || !std::isfinite(d))
+        return std::nullopt;
+    const Triple r = {patient[0] - frame.origin[0], patient[1] - frame.origin[1],
+                      patient[2] - frame.origin[2]};
+    return Triple{det(r, v, w) / d, det(u, r, w) / d, det(u, v, r) / d};
+}
+
+namespace {
+
+// The corners of a data set's box (its voxels' outer faces) in the patient.
+std::array<Triple, 8> boxCorners(const SampleFrame& frame, const SampleIndex& count)
+{
+    std::array<Triple, 8> corners;
+    for (int n = 0; n < 8; ++n)
+        corners[std::size_t(n)] =
+            patientOf(frame, {(n & 1) ? count[0] - 0.5 : -0.5, (n & 2) ? count[1] - 0.5 : -0.5,
+                              (n & 4) ? count[2] - 0.5 : -0.5});
+    return corners;
+}
+
+Triple minus(const Triple& a, const Triple& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+Triple crossOf(const Triple& a, const Triple& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+double dotOf(const Triple& a, const Triple& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+} // namespace
+
+bool boxesMeet(const SampleFrame& a, const SampleIndex& countA, const SampleFrame& b,
+               const SampleIndex& countB)
+{
+    // Two boxes share volume unless a separating axis parts them: the faces' normals of either
+    // and the cross products of their edges.
+    const std::array<Triple, 8> ca = boxCorners(a, countA), cb = boxCorners(b, countB);
+    std::vector<Triple> axes;
+    for (const SampleFrame* f : {&a, &b})
+        for (std::size_t i = 0; i < 3; ++i)
+            axes.push_back(crossOf(f->axes[(i + 1) % 3], f->axes[(i + 2) % 3]));
+    for (const Triple& ea : a.axes)
+        for (const Triple& eb : b.axes)
+            axes.push_back(crossOf(ea, eb));
+    for (const Triple& axis : axes) {
+        if (dotOf(axis, axis) < 1e-18)
+            continue;
+        double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
+        for (const Triple& p : ca) {
+            loA = std::min(loA, dotOf(p, axis));
+            hiA = std::max(hiA, dotOf(p, axis));
+        }
+        for (const Triple& p : cb) {
+            loB = std::min(loB, dotOf(p, axis));
+            hiB = std::max(hiB, dotOf(p, axis));
+        }
+        const double slack = 1e-9 * (std::fabs(hiA - loA) + std::fabs(hiB - loB));
+        if (hiA <= loB + slack || hiB <= loA + slack)
+            return false;
+    }
+    return true;
+}
+
+std::vector<float> placeOverlay(const SampleFrame& scan, const SampleIndex& scanCount,
+                                const SampleFrame& overlay, const SampleIndex& overlayCount,
+                                const std::vector<float>& values, bool labels, float outside)
+{
+    const std::size_t total =
+        std::size_t(scanCount[0]) * std::size_t(scanCount[1]) * std::size_t(scanCount[2]);
+    std::vector<float> placed(total, outside);
+    // The overlay's samples along the scan's axes change by a fixed step per scan sample.
+    const std::optional<Triple> start = samplesOf(overlay, patientOf(scan, {0.0, 0.0, 0.0}));
+    if (!start)
+        return placed;
+    std::array<Triple, 3> step;
+    for (std::size_t a = 0; a < 3; ++a) {
+        Triple unit = {0.0, 0.0, 0.0};
+        unit[a] = 1.0;
+        step[a] = minus(*samplesOf(overlay, patientOf(scan, unit)), *start);
+    }
+    const auto at = [&](int x, int y, int z) {
+        return values[std::size_t(x) +
+                      std::size_t(overlayCount[0]) *
+                          (std::size_t(y) + std::size_t(overlayCount[1]) * std::size_t(z))];
+    };
+    std::size_t n = 0;
+    for (int z = 0; z < scanCount[2]; ++z)
+        for (int y = 0; y < scanCount[1]; ++y)
+            for (int x = 0; x < scanCount[0]; ++x, ++n) {
+                double u[3];
+                bool inside = true;
+                for (std::size_t a = 0; a < 3; ++a) {
+                    u[a] = (*start)[a] + step[0][a] * x + step[1][a] * y + step[2][a] * z;
+                    inside = inside && u[a] >= -0.5 && u[a] <= overlayCount[a] - 0.5;
+                }
+                if (!inside)
+                    continue;
+                if (labels) {
+                    int s[3];
+                    for (std::size_t a = 0; a < 3; ++a)
+                        s[a] = std::clamp(int(std::floor(u[a] + 0.5)), 0, overlayCount[a] - 1);
+                    placed[n] = at(s[0], s[1], s[2]);
+                    continue;
+                }
+                int low[3];
+                double w[3];
+                for (std::size_t a = 0; a < 3; ++a) {
+                    const double kept = std::clamp(u[a], 0.0, double(overlayCount[a] - 1));
+                    low[a] = std::min(int(std::floor(kept)), overlayCount[a] - 1);
+                    w[a] = kept - low[a];
+                }
+                double sum = 0.0;
+                for (int corner = 0; corner < 8; ++corner) {
+                    double weight = 1.0;
+                    int s[3];
+                    for (std::size_t a = 0; a < 3; ++a) {
+                        const bool high = (corner >> a) & 1;
+                        s[a] = std::min(low[a] + int(high), overlayCount[a] - 1);
+                        weight *= high ? w[a] : 1.0 - w[a];
+                    }
+                    if (weight > 0.0)
+                        sum += weight * at(s[0], s[1], s[2]);
+                }
+                placed[n] = float(sum);
+            }
+    return placed;
+}
