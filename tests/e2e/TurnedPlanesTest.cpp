@@ -39,8 +39,13 @@ TEST(TurnedPlanes, AHandleDragInTopTurnsSideAndFrontTheReadoutNamesTheMarkerAndO
     // TOP brings SIDE and FRONT through it.
     ASSERT_TRUE(offTheSlices());
     ASSERT_TRUE(nimbara.key("d"));
+    // Before 'd' takes effect the start-up function shows the ramp's bright end as thousands of
+    // pixels: wait for the marker alone, at most a sample's square.
     Spot marker;
-    ASSERT_TRUE(eventually([&] { return (marker = brightSpot(nimbara, window)).pixels > 0; }));
+    ASSERT_TRUE(eventually([&] {
+        marker = brightSpot(nimbara, window);
+        return marker.pixels > 0 && marker.pixels < 100;
+    }));
     ASSERT_TRUE(nimbara.drag(window, marker.x, marker.y, marker.x, marker.y));
     ASSERT_TRUE(eventually([&] { return brightSpot(nimbara, window, SideView).pixels > 0; }));
 
