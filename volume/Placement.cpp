@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 SampleFrame sampleFrameOf(const ScanGeometry& geometry)
 {
@@ -108,67 +110,122 @@ bool boxesMeet(const SampleFrame& a, const SampleIndex& countA, const SampleFram
     return true;
 }
 
-std::vector<float> placeOverlay(const SampleFrame& scan, const SampleIndex& scanCount,
-                                const SampleFrame& overlay, const SampleIndex& overlayCount,
-                                const std::vector<float>& values, bool labels, float outside)
+SampleFrame gridFrame(const SampleFrame& samples, const Triple& ratio)
+{
+    SampleFrame frame;
+    frame.origin =
+        patientOf(samples, {0.5 * ratio[0] - 0.5, 0.5 * ratio[1] - 0.5, 0.5 * ratio[2] - 0.5});
+    for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t c = 0; c < 3; ++c)
+            frame.axes[a][c] = samples.axes[a][c] * ratio[a];
+    return frame;
+}
+
+std::optional<double> overlaySampleAt(const SampleIndex& count, const std::uint16_t* values,
+                                      const Triple& u, bool labels)
+{
+    for (std::size_t a = 0; a < 3; ++a)
+        if (!(u[a] >= -0.5 && u[a] <= count[a] - 0.5))
+            return std::nullopt;
+    const auto at = [&](const int s[3]) {
+        return values[std::size_t(s[0]) +
+                      std::size_t(count[0]) *
+                          (std::size_t(s[1]) + std::size_t(count[1]) * std::size_t(s[2]))];
+    };
+    if (labels) {
+        int s[3];
+        for (std::size_t a = 0; a < 3; ++a)
+            s[a] = std::clamp(int(std::floor(u[a] + 0.5)), 0, count[a] - 1);
+        return double(at(s));
+    }
+    int low[3];
+    double w[3];
+    for (std::size_t a = 0; a < 3; ++a) {
+        const double kept = std::clamp(u[a], 0.0, double(count[a] - 1));
+        low[a] = std::min(int(std::floor(kept)), count[a] - 1);
+        w[a] = kept - low[a];
+    }
+    double sum = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+        double weight = 1.0;
+        int s[3];
+        for (std::size_t a = 0; a < 3; ++a) {
+            const bool high = (corner >> a) & 1;
+            s[a] = std::min(low[a] + int(high), count[a] - 1);
+            weight *= high ? w[a] : 1.0 - w[a];
+        }
+        if (weight > 0.0)
+            sum += weight * at(s);
+    }
+    return sum;
+}
+
+namespace {
+
+// Whether two frames put every point of a grid in the same place, to well within a sample.
+bool sameFrame(const SampleFrame& a, const SampleFrame& b)
+{
+    double scale = 0.0;
+    for (const Triple& axis : a.axes)
+        scale = std::max(scale, std::sqrt(dotOf(axis, axis)));
+    const double tolerance = 1e-6 * scale;
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (!(std::fabs(a.origin[c] - b.origin[c]) <= tolerance))
+            return false;
+        for (std::size_t n = 0; n < 3; ++n)
+            if (!(std::fabs(a.axes[n][c] - b.axes[n][c]) <= tolerance))
+                return false;
+    }
+    return true;
+}
+
+std::uint16_t mapCode(double sample)
+{
+    return std::uint16_t(1.0 + std::floor(sample * MAP_CODE_SCALE + 0.5));
+}
+
+} // namespace
+
+bool placeOverlay(const SampleFrame& target, const SampleIndex& targetCount,
+                  const SampleFrame& overlay, const SampleIndex& overlayCount,
+                  const std::uint16_t* values, bool labels, std::vector<std::uint16_t>& placed)
 {
     const std::size_t total =
-        std::size_t(scanCount[0]) * std::size_t(scanCount[1]) * std::size_t(scanCount[2]);
-    std::vector<float> placed(total, outside);
-    // The overlay's samples along the scan's axes change by a fixed step per scan sample.
-    const std::optional<Triple> start = samplesOf(overlay, patientOf(scan, {0.0, 0.0, 0.0}));
+        std::size_t(targetCount[0]) * std::size_t(targetCount[1]) * std::size_t(targetCount[2]);
+    try {
+        placed.assign(total, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    // The same grid (a segmentation made on the scan itself): every point is a sample.
+    if (targetCount == overlayCount && sameFrame(target, overlay)) {
+        for (std::size_t n = 0; n < total; ++n)
+            placed[n] = labels ? values[n] : mapCode(values[n]);
+        return true;
+    }
+    // The overlay's samples along the target's axes change by a fixed step per point.
+    const std::optional<Triple> start = samplesOf(overlay, patientOf(target, {0.0, 0.0, 0.0}));
     if (!start)
-        return placed;
+        return true;
     std::array<Triple, 3> step;
     for (std::size_t a = 0; a < 3; ++a) {
         Triple unit = {0.0, 0.0, 0.0};
         unit[a] = 1.0;
-        step[a] = minus(*samplesOf(overlay, patientOf(scan, unit)), *start);
+        step[a] = minus(*samplesOf(overlay, patientOf(target, unit)), *start);
     }
-    const auto at = [&](int x, int y, int z) {
-        return values[std::size_t(x) +
-                      std::size_t(overlayCount[0]) *
-                          (std::size_t(y) + std::size_t(overlayCount[1]) * std::size_t(z))];
-    };
     std::size_t n = 0;
-    for (int z = 0; z < scanCount[2]; ++z)
-        for (int y = 0; y < scanCount[1]; ++y)
-            for (int x = 0; x < scanCount[0]; ++x, ++n) {
-                double u[3];
-                bool inside = true;
-                for (std::size_t a = 0; a < 3; ++a) {
+    for (int z = 0; z < targetCount[2]; ++z)
+        for (int y = 0; y < targetCount[1]; ++y)
+            for (int x = 0; x < targetCount[0]; ++x, ++n) {
+                Triple u;
+                for (std::size_t a = 0; a < 3; ++a)
                     u[a] = (*start)[a] + step[0][a] * x + step[1][a] * y + step[2][a] * z;
-                    inside = inside && u[a] >= -0.5 && u[a] <= overlayCount[a] - 0.5;
-                }
-                if (!inside)
-                    continue;
-                if (labels) {
-                    int s[3];
-                    for (std::size_t a = 0; a < 3; ++a)
-                        s[a] = std::clamp(int(std::floor(u[a] + 0.5)), 0, overlayCount[a] - 1);
-                    placed[n] = at(s[0], s[1], s[2]);
-                    continue;
-                }
-                int low[3];
-                double w[3];
-                for (std::size_t a = 0; a < 3; ++a) {
-                    const double kept = std::clamp(u[a], 0.0, double(overlayCount[a] - 1));
-                    low[a] = std::min(int(std::floor(kept)), overlayCount[a] - 1);
-                    w[a] = kept - low[a];
-                }
-                double sum = 0.0;
-                for (int corner = 0; corner < 8; ++corner) {
-                    double weight = 1.0;
-                    int s[3];
-                    for (std::size_t a = 0; a < 3; ++a) {
-                        const bool high = (corner >> a) & 1;
-                        s[a] = std::min(low[a] + int(high), overlayCount[a] - 1);
-                        weight *= high ? w[a] : 1.0 - w[a];
-                    }
-                    if (weight > 0.0)
-                        sum += weight * at(s[0], s[1], s[2]);
-                }
-                placed[n] = float(sum);
+                const std::optional<double> value =
+                    overlaySampleAt(overlayCount, values, u, labels);
+                if (value)
+                    placed[n] = labels ? std::uint16_t(*value) : mapCode(*value);
             }
-    return placed;
+    return true;
 }

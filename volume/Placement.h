@@ -29,10 +29,27 @@ std::optional<Triple> samplesOf(const SampleFrame& frame, const Triple& patient)
 bool boxesMeet(const SampleFrame& a, const SampleIndex& countA, const SampleFrame& b,
                const SampleIndex& countB);
 
-// The values of `overlay` (samples x fastest, `overlayCount` along each axis) at the centres of
-// the scan's samples (`scanCount`), found by their LPS positions: the nearest sample's value for
-// labels, else the blend of the eight around the point (kept to the overlay's data at its
-// faces). A point beyond the overlay's box takes `outside`.
-std::vector<float> placeOverlay(const SampleFrame& scan, const SampleIndex& scanCount,
-                                const SampleFrame& overlay, const SampleIndex& overlayCount,
-                                const std::vector<float>& values, bool labels, float outside);
+// The frame of a grid that stands for a data set's samples `ratio` of them a point along each
+// axis (a reduced or padded texture's texels): its first point at the centre of the first
+// `ratio` samples' span.
+SampleFrame gridFrame(const SampleFrame& samples, const Triple& ratio);
+
+// How an overlay's values are placed: a label map's labels as they are, from the nearest
+// sample; a continuous map's 12-bit samples blended from the eight around the point (kept to
+// the overlay's data at its faces) and coded as 1 + sample * MAP_CODE_SCALE, rounded, so that 0
+// stays free for the points beyond the overlay's box.
+const double MAP_CODE_SCALE = 65534.0 / 4095.0;
+
+// The overlay's value at a point of its own samples (x, y, z; 0 at the first sample's centre),
+// as placeOverlay places it (a label, or the blended sample before it is coded); none beyond its
+// box.
+std::optional<double> overlaySampleAt(const SampleIndex& overlayCount, const std::uint16_t* values,
+                                      const Triple& at, bool labels);
+
+// The overlay's values (samples x fastest, `overlayCount` along each axis) at the points of a
+// target grid (`targetCount` along each axis, x fastest) found by their LPS positions, into
+// `placed`: labels as they are, map samples coded; 0 beyond the overlay's box. Where the two
+// grids are the same, the values are copied. False when the memory cannot be had.
+bool placeOverlay(const SampleFrame& target, const SampleIndex& targetCount,
+                  const SampleFrame& overlay, const SampleIndex& overlayCount,
+                  const std::uint16_t* values, bool labels, std::vector<std::uint16_t>& placed);

@@ -41,10 +41,12 @@ void rangeOf(const T* values, std::size_t count, double& lo, double& hi, bool& n
 }
 
 template <typename T>
-SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& rescale)
+SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& rescale,
+                        unsigned largest)
 {
     SampleMapping mapping;
     mapping.rescale = rescale;
+    mapping.largest = largest;
     if (count == 0)
         return mapping;
     double lo = 0.0, hi = 0.0;
@@ -55,20 +57,20 @@ SampleMapping mappingOf(const T* values, std::size_t count, const Rescale& resca
         std::max(lo * rescale.slope + rescale.intercept, hi * rescale.slope + rescale.intercept);
     const bool whole = rescale.slope == std::floor(rescale.slope) &&
                        rescale.intercept == std::floor(rescale.intercept);
-    const bool keep = std::is_integral<T>::value && sizeof(T) > 1 && whole && mapping.lo >= 0.0 &&
-                      mapping.hi <= double(LARGEST_SAMPLE);
+    const bool keep = std::is_integral<T>::value && (sizeof(T) > 1 || largest > LARGEST_SAMPLE) &&
+                      whole && mapping.lo >= 0.0 && mapping.hi <= double(largest);
     mapping.mapped = !keep;
     return mapping;
 }
 
-// One value as a sample: NaN and values below lo give 0, values above hi 4095; with no range
-// (lo = hi) every value gives 0.
-inline std::uint16_t mapValue(double v, double lo, double scale)
+// One value as a sample: NaN and values below lo give 0, values above hi `ceiling`; with no
+// range (lo = hi) every value gives 0.
+inline std::uint16_t mapValue(double v, double lo, double scale, double ceiling)
 {
     const double s = (v - lo) * scale;
     if (!(s > 0.0)) // NaN too
         return 0;
-    return s >= double(LARGEST_SAMPLE) ? std::uint16_t(LARGEST_SAMPLE) : std::uint16_t(s + 0.5);
+    return s >= ceiling ? std::uint16_t(ceiling) : std::uint16_t(s + 0.5);
 }
 
 // The file's buffer walked in the standard order: the samples along each standard axis, the
@@ -106,6 +108,7 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
     const double range = mapping.hi - mapping.lo;
     const double scale = !mapping.mapped ? 1.0 : range > 0.0 ? double(LARGEST_SAMPLE) / range : 0.0;
     const double slope = mapping.rescale.slope, intercept = mapping.rescale.intercept;
+    const double ceiling = mapping.mapped ? double(LARGEST_SAMPLE) : double(mapping.largest);
     // Inverted data (lowest value shown white) count down from the largest sample.
     const std::uint16_t top = mapping.inverted ? std::uint16_t(LARGEST_SAMPLE) : 0;
     const int sign = mapping.inverted ? -1 : 1;
@@ -120,7 +123,7 @@ void reorder(const T* values, const std::int64_t size[3], const AxisOrder& order
                 for (std::int64_t x = 0; x < count[0]; ++x)
                     *o++ = std::uint16_t(
                         top + sign * mapValue(double(values[row + x * step[0]]) * slope + intercept,
-                                              lo, scale));
+                                              lo, scale, ceiling));
         }
 }
 
@@ -157,11 +160,11 @@ void swapValueBytes(unsigned char* values, std::uint64_t count, std::size_t byte
 }
 
 SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count,
-                            const Rescale& rescale)
+                            const Rescale& rescale, unsigned largest)
 {
     SampleMapping mapping;
     withType(component, [&](auto typed) {
-        mapping = mappingOf(static_cast<decltype(typed)>(values), count, rescale);
+        mapping = mappingOf(static_cast<decltype(typed)>(values), count, rescale, largest);
     });
     return mapping;
 }

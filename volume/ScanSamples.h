@@ -71,13 +71,17 @@ struct SampleMapping {
     Rescale rescale;           // applied to each stored value first
     bool inverted = false;     // samples count down from 4095: the lowest value is shown white
     bool nonFinite = false;    // some values are NaN or infinite (floating-point data only)
+    // The largest value kept as it is (unmapped): 4095 for the samples shown, 65535 for the
+    // values of a label map.
+    unsigned largest = LARGEST_SAMPLE;
 };
 
 // Integer data whose values, in the file's units, are all whole numbers in 0..4095 stays as it
 // is; 8-bit data, data beyond 0..4095 and floating-point data are mapped from their smallest to
-// their largest value.
+// their largest value. With `largest` above 4095 (a label map's values), integer data of any
+// width whose whole values lie in 0..largest stays as it is too.
 SampleMapping chooseMapping(ScanComponent component, const void* values, std::size_t count,
-                            const Rescale& rescale = Rescale());
+                            const Rescale& rescale = Rescale(), unsigned largest = LARGEST_SAMPLE);
 
 // The axes of the standard orientation: x towards the patient's left, y towards the back,
 // z towards the feet (in the scanner's LPS coordinates: L, P and -S), as slices of a scanner

@@ -22,7 +22,7 @@ int progressPercent(int z, int depth)
 
 Volume::Volume()
     : voxels(1), width(1), height(1), depth(1),
-      histogram(HISTOGRAM_BINS, 0), spacing{1.0, 1.0, 1.0}, loaded(false)
+      histogram(HISTOGRAM_BINS, 0), spacing{1.0, 1.0, 1.0}, loaded(false), largest(MAX_SAMPLE)
 {
 }
 
@@ -51,9 +51,9 @@ void Volume::prepare()
         Voxel* slice = voxels.data() + z * sliceSize;
         for (std::size_t i = 0; i < sliceSize; ++i) {
             // Values above 4095 have density 1.0 and count as 4095.
-            const std::uint16_t v = std::min<std::uint16_t>(slice[i].sample, MAX_SAMPLE);
+            const std::uint16_t v = std::uint16_t(std::min<unsigned>(slice[i].sample, largest));
             slice[i].sample = v;
-            ++counts[v];
+            ++counts[std::min<unsigned>(v, MAX_SAMPLE)];
         }
         const int percent = progressPercent(z, depth);
         if (percentReportDue(percent, reported, toTerminal)) {

@@ -33,8 +33,9 @@ bool isExactDat(const std::string& path)
 
 } // namespace
 
-void Volume::load(const std::string& path, int series)
+void Volume::load(const std::string& path, int series, unsigned largestKept)
 {
+    largest = largestKept;
     logProgress("Loading file '" + path + "' ... ");
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {

@@ -89,8 +89,9 @@ void Volume::loadScan(const std::string& path, FileKind kind, int series)
 
     const std::uint64_t count = std::uint64_t(scan.size[0]) * scan.size[1] * scan.size[2];
     const void* values = direct ? static_cast<const void*>(vecVoxels.data()) : vecValues.data();
-    SampleMapping mapping = chooseMapping(scan.component, values, count, scan.rescale);
-    mapping.inverted = scan.inverted;
+    SampleMapping mapping = chooseMapping(scan.component, values, count, scan.rescale, largest);
+    // Labels kept as they are have no brightness to invert.
+    mapping.inverted = scan.inverted && (mapping.mapped || largest == MAX_SAMPLE);
     if (mapping.mapped)
         logProgress("Mapping values " + valueText(mapping.lo) + " .. " + valueText(mapping.hi) +
                     " to 0 .. 4095");

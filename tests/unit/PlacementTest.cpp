@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -42,17 +44,18 @@ TEST(Placement, AnOverlayOfAnotherGridLandsOnTheScansSamplesByPosition)
     const ScanGeometry scan = geometryOf(scanCount, {1.0, 1.0, 2.0}, 0.0, {0.0, 0.0, 0.0});
     const ScanGeometry overlay = geometryOf(overlayCount, {0.7, 0.9, 1.3}, 0.5, {0.0, -12.0, -3.0});
     const SampleFrame scanFrame = sampleFrameOf(scan), overlayFrame = sampleFrameOf(overlay);
-    std::vector<float> values;
+    // The overlay's samples: the field rounded, so the blend is the field to within half a unit.
+    std::vector<std::uint16_t> values;
     for (int z = 0; z < overlayCount[2]; ++z)
         for (int y = 0; y < overlayCount[1]; ++y)
             for (int x = 0; x < overlayCount[0]; ++x)
-                values.push_back(
-                    float(field(patientPositionAt(overlay, {double(x), double(y), double(z)}))));
-    const float OUTSIDE = -1.0f;
-    const std::vector<float> blended =
-        placeOverlay(scanFrame, scanCount, overlayFrame, overlayCount, values, false, OUTSIDE);
-    const std::vector<float> nearest =
-        placeOverlay(scanFrame, scanCount, overlayFrame, overlayCount, values, true, OUTSIDE);
+                values.push_back(std::uint16_t(std::lround(
+                    field(patientPositionAt(overlay, {double(x), double(y), double(z)})))));
+    std::vector<std::uint16_t> blended, nearest;
+    ASSERT_TRUE(placeOverlay(scanFrame, scanCount, overlayFrame, overlayCount, values.data(), false,
+                             blended));
+    ASSERT_TRUE(placeOverlay(scanFrame, scanCount, overlayFrame, overlayCount, values.data(), true,
+                             nearest));
     ASSERT_EQ(blended.size(), std::size_t(10 * 12 * 8));
     int inside = 0, beyond = 0;
     std::size_t n = 0;
@@ -71,14 +74,14 @@ TEST(Placement, AnOverlayOfAnotherGridLandsOnTheScansSamplesByPosition)
                     interior = interior && u[a] >= 0.0 && u[a] <= overlayCount[a] - 1.0;
                 }
                 if (!within) {
-                    EXPECT_EQ(blended[n], OUTSIDE);
-                    EXPECT_EQ(nearest[n], OUTSIDE);
+                    EXPECT_EQ(blended[n], 0);
+                    EXPECT_EQ(nearest[n], 0);
                     ++beyond;
                     continue;
                 }
                 ++inside;
                 if (interior) {
-                    EXPECT_NEAR(blended[n], field(p), 1e-3);
+                    EXPECT_NEAR((blended[n] - 1) / MAP_CODE_SCALE, field(p), 0.6);
                 }
                 // The nearest sample's value: the field at the rounded sample.
                 const Triple r = {std::round(u[0]), std::round(u[1]), std::round(u[2])};
@@ -86,11 +89,41 @@ TEST(Placement, AnOverlayOfAnotherGridLandsOnTheScansSamplesByPosition)
                 for (std::size_t a = 0; a < 3; ++a)
                     tie = tie || std::fabs(std::fabs(u[a] - r[a]) - 0.5) < 1e-6;
                 if (!tie) {
-                    EXPECT_NEAR(nearest[n], field(patientPositionAt(overlay, r)), 1e-3);
+                    EXPECT_EQ(nearest[n], std::lround(field(patientPositionAt(overlay, r))));
                 }
             }
     EXPECT_GT(inside, 100);
     EXPECT_GT(beyond, 10);
+}
+
+TEST(Placement, AnOverlayOnTheScansOwnGridIsCopiedAsThePointByPointPlacementWouldPlaceIt)
+{
+    const SampleIndex count = {7, 5, 4}, wider = {8, 5, 4};
+    const SampleFrame frame =
+        sampleFrameOf(geometryOf(count, {0.8, 0.8, 2.5}, 0.3, {-40.0, 10.0, 5.0}));
+    std::vector<std::uint16_t> values;
+    for (int n = 0; n < 7 * 5 * 4; ++n)
+        values.push_back(std::uint16_t(n * 37 % 4096));
+    for (bool labels : {true, false}) {
+        // The same grid is copied; a grid one sample wider takes every point the plain way.
+        std::vector<std::uint16_t> copied, placed;
+        ASSERT_TRUE(placeOverlay(frame, count, frame, count, values.data(), labels, copied));
+        ASSERT_TRUE(placeOverlay(frame, wider, frame, count, values.data(), labels, placed));
+        for (int z = 0; z < 4; ++z)
+            for (int y = 0; y < 5; ++y) {
+                for (int x = 0; x < 7; ++x)
+                    EXPECT_EQ(copied[std::size_t(x + 7 * (y + 5 * z))],
+                              placed[std::size_t(x + 8 * (y + 5 * z))])
+                        << labels;
+                EXPECT_EQ(placed[std::size_t(7 + 8 * (y + 5 * z))], 0);
+            }
+    }
+    // A reduced grid's points lie at the centres of the samples they stand for.
+    const SampleFrame halved = gridFrame(frame, {2.0, 1.0, 1.0});
+    const Triple first = patientOf(halved, {0.0, 0.0, 0.0});
+    const Triple between = patientOf(frame, {0.5, 0.0, 0.0});
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(first[c], between[c], 1e-9);
 }
 
 TEST(Placement, BoxesMeetWhenTheyShareVolume)

@@ -133,6 +133,7 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
         bool mapped;
         double lo, hi;
         std::vector<std::uint16_t> samples;
+        unsigned largest = LARGEST_SAMPLE; // an overlay's label maps keep up to 65535
     };
     const Row rows[] = {
         {"unsigned in range", ScanComponent::UInt16, {0, 7, 4095}, false, 0, 4095, {0, 7, 4095}},
@@ -148,6 +149,31 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
         {"8-bit", ScanComponent::UInt8, {10, 20, 30}, true, 10, 30, {0, 2048, 4095}},
         {"float with NaN", ScanComponent::Float32, {0.5, nan, 2.5}, true, 0.5, 2.5, {0, 0, 4095}},
         {"double all equal", ScanComponent::Float64, {3, 3, 3}, true, 3, 3, {0, 0, 0}},
+        {"labels beyond 4095",
+         ScanComponent::UInt16,
+         {0, 4096, 65535},
+         false,
+         0,
+         65535,
+         {0, 4096, 65535},
+         65535},
+        {"8-bit labels", ScanComponent::UInt8, {0, 3, 255}, false, 0, 255, {0, 3, 255}, 65535},
+        {"labels with negatives",
+         ScanComponent::Int16,
+         {-1, 0, 4094},
+         true,
+         -1,
+         4094,
+         {0, 1, 4095},
+         65535},
+        {"fractions as labels",
+         ScanComponent::Float32,
+         {0, 1, 2},
+         true,
+         0,
+         2,
+         {0, 2048, 4095},
+         65535},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -169,7 +195,8 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
             default: FAIL();
             }
         }
-        const SampleMapping mapping = chooseMapping(row.component, bytes.data(), row.values.size());
+        const SampleMapping mapping =
+            chooseMapping(row.component, bytes.data(), row.values.size(), Rescale(), row.largest);
         EXPECT_EQ(mapping.mapped, row.mapped);
         if (row.mapped) {
             EXPECT_EQ(mapping.lo, row.lo);
@@ -195,6 +222,18 @@ TEST(ScanFile, ValuesBecomeTwelveBitSamples)
     EXPECT_EQ(console.out(),
               openingLines(path, 2, "- Mapping values -1024 .. 3071 to 0 .. 4095\n"));
     EXPECT_EQ(sampleValues(volume), (std::vector<std::uint16_t>{0, 1024, 2024, 4095}));
+
+    // A label map read as an overlay keeps its labels beyond 4095, and counts them as 4095.
+    const std::vector<std::uint16_t> labels = {0, 7, 40000, 65535};
+    image.component = ScanComponent::UInt16;
+    image.values = labels.data();
+    const std::string labelPath = folder("labels") + "/labels.nrrd";
+    ASSERT_TRUE(writeScanFile(labelPath, image));
+    Volume labelMap;
+    labelMap.load(labelPath, 0, Volume::MAX_LABEL_VALUE);
+    EXPECT_TRUE(labelMap.holdsWholeValues());
+    EXPECT_EQ(sampleValues(labelMap), labels);
+    EXPECT_EQ(labelMap.getHistogramCounts()[Volume::MAX_SAMPLE], 2);
 }
 
 TEST(ScanFile, AxesComeToTheStandardOrientation)
