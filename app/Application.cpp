@@ -30,6 +30,26 @@ Volume& Application::replaceDataSet(std::unique_ptr<Volume> replacement)
 
 void Application::releaseDataSet()
 {
+    closeOverlay();
     viewer.volume = nullptr;
     volume.reset();
+}
+
+void Application::replaceOverlay(std::unique_ptr<Volume> replacement, const LabelTable& table)
+{
+    closeOverlay();
+    overlay = std::move(replacement);
+    labels = table;
+    viewer.overlay.data = overlay.get();
+    viewer.overlay.labels = &labels;
+}
+
+void Application::closeOverlay()
+{
+    viewer.overlay.kind = OverlayKind::None;
+    viewer.overlay.data = nullptr;
+    viewer.overlay.labels = nullptr;
+    viewer.overlay.selected = false;
+    overlay.reset();
+    labels = LabelTable();
 }

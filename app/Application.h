@@ -14,7 +14,11 @@ struct Application {
                                                 //   close handler
     std::unique_ptr<TransferFunktion> transfer; // made by reset(); edited by the pointer, the
                                                 //   keys, the panel and the ".tff" files
-    Viewer viewer;       // points at the two above; see Viewer.h for its writers
+    // The overlay shown over the data set and its label table; replaced by openOverlayFile,
+    // released with the data set it was shown over.
+    std::unique_ptr<Volume> overlay;
+    LabelTable labels;
+    Viewer viewer;       // points at the ones above; see Viewer.h for its writers
     PresetState presets; // see TransferActions.h
 
     // The start state: an empty 1 x 1 x 1 data set, the default transfer function (without its
@@ -24,8 +28,13 @@ struct Application {
     Volume& replaceDataSet();
     // Shows `volume`, read while the one it replaces was still shown, in its place.
     Volume& replaceDataSet(std::unique_ptr<Volume> volume);
-    // Releases the data set for good (the window closes).
+    // Releases the data set for good (the window closes), and its overlay.
     void releaseDataSet();
+    // Shows `replacement` as the overlay, with its label table; the view's settings of it
+    // (OverlayView) are the caller's to fill in.
+    void replaceOverlay(std::unique_ptr<Volume> replacement, const LabelTable& table);
+    // Closes the overlay.
+    void closeOverlay();
 };
 
 extern Application app; // reset() by main before anything else

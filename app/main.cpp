@@ -12,6 +12,7 @@
 #include "Keyboard.h"
 #include "MainWindow.h"
 #include "OpenDataSet.h"
+#include "OpenOverlay.h"
 #include "PointerHandlers.h"
 #include "Application.h"
 #include "ShaderFolder.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     printLine("Usage: Nimbara");
     printLine("  [-" + strDataFile + "<filename>]");
     printLine("  [-series<number>]");
+    printLine("  [-overlay<filename>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
@@ -89,10 +91,13 @@ int main(int argc, char** argv)
     // A refused file's reason shows over the views too, not only on standard error.
     setFileErrorHandler(
         [](const std::string& line) { showNotice(app.viewer.views, line, noticeClock()); });
-    const std::string strPath = dataFileArgument(argc, argv);
+    const std::string strPath = pathArgument(argc, argv, "-datafile");
     const int series = seriesArgument(argc, argv);
     if (!strPath.empty())
         openDataFile(strPath, series);
+    const std::string overlayPath = pathArgument(argc, argv, "-overlay");
+    if (!overlayPath.empty())
+        openOverlayFile(overlayPath);
 
     glutMainLoop();
 

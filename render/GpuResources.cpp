@@ -156,11 +156,12 @@ void setUpTextures(const ViewLayoutState& layout)
         const TextureUnitScope pattern(PATTERN_UNIT, GL_TEXTURE_2D, gpu.patternTexture);
         for (ViewId slice : {TopView, SideView, FrontView}) {
             const ViewRect r = viewRect(slice, false, layout.viewportWidth, layout.viewportHeight);
-            SlabTarget& target = slabTarget(slice);
-            target.width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
-            target.height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
-            target.texture = createTargetTexture(target.width, target.height);
-            target.framebuffer = createFramebuffer(target.texture);
+            for (SlabTarget* target : {&slabTarget(slice), &overlayTarget(slice)}) {
+                target->width = std::max(1, int(std::ceil(r.right)) - int(std::floor(r.left)));
+                target->height = std::max(1, int(std::ceil(r.bottom)) - int(std::floor(r.top)));
+                target->texture = createTargetTexture(target->width, target->height);
+                target->framebuffer = createFramebuffer(target->texture);
+            }
         }
     }
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);
@@ -212,6 +213,11 @@ void growRayCastTargets(RayCastTargets& targets, int width, int height)
 SlabTarget& slabTarget(ViewId view)
 {
     return gpu.slabTargets[view == TopView ? 0 : view == SideView ? 1 : 2];
+}
+
+SlabTarget& overlayTarget(ViewId view)
+{
+    return gpu.overlayTargets[view == TopView ? 0 : view == SideView ? 1 : 2];
 }
 
 void growSlabTarget(SlabTarget& target, int width, int height)

@@ -19,6 +19,8 @@ const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
 const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
 const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
 const int PASS_LUT_UNIT = 6;    // GL_TEXTURE_1D passLutTexture
+const int OVERLAY_UNIT = 7;        // GL_TEXTURE_3D overlayTexture
+const int OVERLAY_COLOUR_UNIT = 8; // GL_TEXTURE_2D overlayColourTexture
 
 // The ray caster's two off-screen targets, of one size: the rays' exit points and the image.
 // A pass fills the lower-left part of the size it casts.
@@ -67,6 +69,16 @@ struct GpuObjects {
     // The slab images of TopView, SideView and FrontView, in that order (slabTarget()): made
     // for the first layout, grown and made anew by drawSlabView().
     SlabTarget slabTargets[3];
+    // The overlay images of the three slice views, in the same order (overlayTarget()), held
+    // as the slab images are (their plane fields unused); made by drawOverlayView().
+    SlabTarget overlayTargets[3];
+    // The overlay on the volume texture's texels, and its colours (a label table or a colour
+    // map); respecified by uploadOverlayTexture() and uploadOverlayColours(), which count
+    // their uploads so that the overlay images can tell new ones.
+    GLuint overlayTexture = 0;
+    GLuint overlayColourTexture = 0;
+    long overlayUploads = 0;
+    long overlayColourUploads = 0;
     // Counts the volume texture's uploads, so that what is drawn from it can tell a new data
     // set; uploadVolumeTexture().
     long volumeUploads = 0;
@@ -103,8 +115,9 @@ void growRayCastTargets(RayCastTargets& targets, int width, int height);
 // The largest side a target may have: the GL's limits of textures and viewports.
 int rayCastTargetLimit();
 
-// The slab target of a slice view.
+// The slab target of a slice view, and its overlay target.
 SlabTarget& slabTarget(ViewId view);
+SlabTarget& overlayTarget(ViewId view);
 // Makes the target hold at least width x height, as growRayCastTargets does.
 void growSlabTarget(SlabTarget& target, int width, int height);
 

@@ -31,6 +31,9 @@ UniformValue uniforms[UNIFORMS] = {
     {"slabCount", FLOAT, {1, 0, 0}, 1}, {"slabMode", INT, {1, 0, 0}, 1},
     {"slabLow", VEC3, {0, 0, 0}, 1},    {"slabHigh", VEC3, {1, 1, 1}, 1},
     {"slabAcross", VEC3, {1, 0, 0}, 1}, {"slabDown", VEC3, {0, 1, 0}, 1},
+    {"overlayLabels", INT, {1, 0, 0}, 1}, {"overlayOpacity", FLOAT, {0.5f, 0, 0}, 1},
+    {"overlayWindow", VEC2, {0, 1, 0}, 1}, {"overlayOutlines", INT, {0, 0, 0}, 1},
+    {"overlayAcross", VEC3, {0, 0, 0}, 1}, {"overlayDown", VEC3, {0, 0, 0}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -42,6 +45,8 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n",
     "#define LOOKUP_MODE\n#define SLAB\n",
     "#define LOOKUP_MODE\n#define SLAB_IMAGE\n",
+    "#define OVERLAY_MODE\n",
+    "#define OVERLAY_MODE\n#define SLAB\n",
 };
 
 ProgramSet active;
@@ -121,6 +126,8 @@ int variantOf(ShaderMode m)
     case BackFaceMode: return BackFaceProgram;
     case SlabLookupMode: return SlabProgram;
     case SlabImageMode: return SlabImageProgram;
+    case OverlayMode: return OverlayProgram;
+    case OverlaySlabMode: return OverlaySlabProgram;
     default:
         if (uniforms[ModeUniform].value[0] != 0)
             return MaximumIntensityProgram;
@@ -165,7 +172,8 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
     ProgramSet set;
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
-                  AdditiveProgram, MaximumIntensityProgram, SlabProgram, SlabImageProgram})
+                  AdditiveProgram, MaximumIntensityProgram, SlabProgram, SlabImageProgram,
+                  OverlayProgram, OverlaySlabProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
                                        printLogs && v == ShadedAdditiveProgram);
     return set;
@@ -208,6 +216,8 @@ void activateProgramSet(const ProgramSet& set)
         glUniform1i(glGetUniformLocation(program, "normal3DTex"), VOLUME_UNIT);
         glUniform1i(glGetUniformLocation(program, "occupancy3DTex"), EMPTY_SPACE_UNIT);
         glUniform1i(glGetUniformLocation(program, "back2DTex"), BACKFACE_UNIT);
+        glUniform1i(glGetUniformLocation(program, "overlay3DTex"), OVERLAY_UNIT);
+        glUniform1i(glGetUniformLocation(program, "overlayColours"), OVERLAY_COLOUR_UNIT);
     }
     currentVariant = -1;
     useShaderMode(mode);

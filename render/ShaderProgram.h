@@ -12,7 +12,17 @@
 // SlabLookupMode is the lookup mode of a thick slab: the slab's samples combined, then
 // classified. SlabImageMode classifies a slab already combined, an image of the plane's samples
 // on PATTERN_UNIT.
-enum ShaderMode { PlainMode, LookupMode, BackFaceMode, RayCastMode, SlabLookupMode, SlabImageMode };
+// OverlayMode draws an overlay's colours over a slice, OverlaySlabMode over a thick slab.
+enum ShaderMode {
+    PlainMode,
+    LookupMode,
+    BackFaceMode,
+    RayCastMode,
+    SlabLookupMode,
+    SlabImageMode,
+    OverlayMode,
+    OverlaySlabMode
+};
 
 enum Uniform {
     UseLutUniform,       // int "useLUT": 1 in the lookup and ray-cast modes
@@ -35,6 +45,12 @@ enum Uniform {
     SlabHighUniform,     // vec3 "slabHigh": texture coordinates
     SlabAcrossUniform,   // vec3 "slabAcross": picks the slab image's first axis from (s, t, r)
     SlabDownUniform,     // vec3 "slabDown": picks its second axis
+    OverlayLabelsUniform,   // int "overlayLabels": 1 a label map, 0 a continuous map
+    OverlayOpacityUniform,  // float "overlayOpacity": 0..1
+    OverlayWindowUniform,   // vec2 "overlayWindow": a map's window as the overlay's codes
+    OverlayOutlinesUniform, // int "overlayOutlines": 1 only the labels' edges
+    OverlayAcrossUniform,   // vec3 "overlayAcross": one pixel across the view, texture units
+    OverlayDownUniform,     // vec3 "overlayDown": one pixel down the view
     UNIFORMS
 };
 
@@ -48,6 +64,8 @@ enum ProgramVariant {
     ShadedAdditiveProgram,
     SlabProgram,
     SlabImageProgram,
+    OverlayProgram,
+    OverlaySlabProgram,
     PROGRAM_VARIANTS
 };
 

@@ -18,18 +18,6 @@
 
 namespace {
 
-// The window pixels a rectangle of the drawing area touches: columns left .. left + width - 1,
-// rows top .. top + height - 1 (from the top).
-struct PixelBox {
-    int left, top, width, height;
-};
-PixelBox pixelBox(const ViewRect& rect)
-{
-    const int left = int(std::floor(rect.left)), top = int(std::floor(rect.top));
-    return {left, top, std::max(1, int(std::ceil(rect.right)) - left),
-            std::max(1, int(std::ceil(rect.bottom)) - top)};
-}
-
 // The volume texture's filters, which a nearest-sample display may change around the drawing.
 std::array<GLint, 2> volumeFilters()
 {
@@ -40,14 +28,6 @@ std::array<GLint, 2> volumeFilters()
     return filters;
 }
 
-// How the GPU steps through a view's slab: from one sample to the next (texture units), the
-// first sample's steps from the plane and their count, and the box the samples keep within.
-struct GpuSlabSteps {
-    float step[3] = {0.0f, 0.0f, 0.0f};
-    int first = 0, count = 1;
-    float low[3] = {0.0f, 0.0f, 0.0f}, high[3] = {0.0f, 0.0f, 0.0f};
-};
-
 // Far beyond the box: the square plane's steps are kept within the data by its span.
 const float UNBOUNDED = 1.0e6f;
 
@@ -55,6 +35,8 @@ const float UNBOUNDED = 1.0e6f;
 // each way, from every second sample along the normal: the drag stays fluid on a CPU's GL, and
 // the full image follows once the button is released.
 const int DRAG_COARSENESS = 2;
+
+} // namespace
 
 GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
                           const SliceQuads& quads, int coarseness)
@@ -92,7 +74,22 @@ GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
     return steps;
 }
 
-} // namespace
+PixelBox pixelBox(const ViewRect& rect)
+{
+    const int left = int(std::floor(rect.left)), top = int(std::floor(rect.top));
+    return {left, top, std::max(1, int(std::ceil(rect.right)) - left),
+            std::max(1, int(std::ceil(rect.bottom)) - top)};
+}
+
+void setSlabUniforms(const GpuSlabSteps& steps, int slabMode)
+{
+    setUniform(SlabStepUniform, steps.step[0], steps.step[1], steps.step[2]);
+    setUniform(SlabFirstUniform, float(steps.first));
+    setUniform(SlabCountUniform, float(steps.count));
+    setUniform(SlabLowUniform, steps.low[0], steps.low[1], steps.low[2]);
+    setUniform(SlabHighUniform, steps.high[0], steps.high[1], steps.high[2]);
+    setUniform(SlabModeUniform, slabMode);
+}
 
 bool slabsInDataGrid(const Viewer& v)
 {
@@ -211,12 +208,7 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
 
     if (key != target.key) {
         growSlabTarget(target, imageWidth, imageHeight);
-        setUniform(SlabStepUniform, steps.step[0], steps.step[1], steps.step[2]);
-        setUniform(SlabFirstUniform, float(steps.first));
-        setUniform(SlabCountUniform, float(steps.count));
-        setUniform(SlabLowUniform, steps.low[0], steps.low[1], steps.low[2]);
-        setUniform(SlabHighUniform, steps.high[0], steps.high[1], steps.high[2]);
-        setUniform(SlabModeUniform, int(v.views.slabMode));
+        setSlabUniforms(steps, int(v.views.slabMode));
         // The view's pixels (each `coarseness` of them a texel each way) into the target's
         // lower-left part, its top row first.
         const FramebufferScope bound(target.framebuffer);

@@ -7,6 +7,28 @@
 struct SliceQuads;
 struct Viewer;
 
+// How the GPU steps through a view's slab: from one sample to the next (texture units), the
+// first sample's steps from the plane and their count, and the box the samples keep within.
+struct GpuSlabSteps {
+    float step[3] = {0.0f, 0.0f, 0.0f};
+    int first = 0, count = 1;
+    float low[3] = {0.0f, 0.0f, 0.0f}, high[3] = {0.0f, 0.0f, 0.0f};
+};
+// The steps of the slab of `view`, from every `coarseness`-th sample of a turned one. A square
+// plane steps one texel along its data axis; a turned one along its own normal (turnedSlabStep),
+// each pixel leaving out the samples beyond the outermost texels' centres.
+GpuSlabSteps gpuSlabSteps(const Viewer& v, ViewId view, const ViewRect& rect,
+                          const SliceQuads& quads, int coarseness);
+// The window pixels a rectangle of the drawing area touches: columns left .. left + width - 1,
+// rows top .. top + height - 1 (from the top).
+struct PixelBox {
+    int left, top, width, height;
+};
+PixelBox pixelBox(const ViewRect& rect);
+
+// Hands the steps to the programs that combine slabs.
+void setSlabUniforms(const GpuSlabSteps& steps, int slabMode);
+
 // Whether the program combines the slabs itself, in the data's own grid: where the volume
 // texture holds the data as they are (neither averaged down nor padded), so that the image of a
 // plane's samples lines up with the slice's texels. Otherwise the GPU combines them.

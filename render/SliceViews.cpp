@@ -2,6 +2,7 @@
 #include "SliceViews.h"
 
 #include "../core/AppState.h"
+#include "../view/Overlay.h"
 #include "../view/SlicePlanes.h"
 #include "../view/SliceZoom.h"
 #include "../view/ViewAxes.h"
@@ -9,6 +10,7 @@
 #include "../volume/Volume.h"
 #include "GlScopes.h"
 #include "GpuResources.h"
+#include "OverlayImage.h"
 #include "SlabImage.h"
 
 #include <GL/glew.h>
@@ -144,8 +146,10 @@ void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
         voxels.emplace(VOLUME_UNIT, GL_TEXTURE_3D, GL_NEAREST);
     if (v.views.slabMode != SlabOff) {
         drawSlabView(v, view, rect, quads);
-        return;
+    } else {
+        const ShaderModeScope lookup(LookupMode);
+        drawSliceQuads(quads);
     }
-    const ShaderModeScope lookup(LookupMode);
-    drawSliceQuads(quads);
+    if (overlayShown(v.overlay))
+        drawOverlayView(v, view, rect, quads);
 }

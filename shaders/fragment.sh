@@ -12,6 +12,8 @@
 // program of that variant has the code, so the unlit ones pay nothing for it.
 // Defining SLAB as well as LOOKUP_MODE combines the samples of a thick slab along the slice's
 // normal before they are classified (the slab images' program); the plain slice has no such code.
+// Defining OVERLAY_MODE draws an overlay's colours instead (see Overlay below), with SLAB as
+// well over the slab.
 // Defining SLAB_IMAGE instead classifies a slab the program combined already: an image of the
 // plane's samples on unit 2, its axes picked from the slice's texture coordinate.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
@@ -474,6 +476,100 @@ vec4 sliceColour()
 #endif
 }
 
+// ---- Overlay -------------------------------------------------------------------------------
+// Defining OVERLAY_MODE draws a second data set's colours over a slice view (the overlay
+// images' program): a label map's labels in their table's colours, a continuous map's values
+// through a colour map within their window, with their opacity for blending over the slice. With SLAB
+// as well the overlay follows the slab: labels by the label most of its labelled samples carry,
+// maps as its mode combines them.
+#ifdef OVERLAY_MODE
+uniform sampler3D overlay3DTex;   // unit 7: the overlay on the volume texture's texels, code /
+                                  //   65535: a label, or 1 + a map's sample scaled, 0 outside
+uniform sampler2D overlayColours; // unit 8: 256 x 256: label n's colour at column n mod 256
+                                  //   of row n / 256; a map's colours along the first row
+uniform int overlayLabels;        // 1: a label map, 0: a continuous map
+uniform float overlayOpacity;     // 0..1
+uniform vec2 overlayWindow;       // a map's window, its low and high ends as codes
+uniform int overlayOutlines;      // 1: only the edges of a label map's regions
+uniform vec3 overlayAcross;       // texture units from one pixel to the next across the view
+uniform vec3 overlayDown;         //   and down it
+
+float overlayCode(vec3 p)
+{
+    return texture3D(overlay3DTex, p).r * 65535.0;
+}
+
+#ifdef SLAB
+// Labels: a majority vote over the labelled samples (a label that more than half of them carry
+// wins), 0 where none is labelled. Maps: the slab's mode over the samples within the overlay.
+float slabOverlayCode(vec3 plane)
+{
+    vec2 steps = slabSteps(plane);
+    float candidate = 0.0, votes = 0.0;
+    float most = 0.0, least = 1.0e9, sum = 0.0, inside = 0.0;
+    vec3 p = plane + steps.x * slabStep;
+    for (int i = 0; i < MAX_SLAB_SAMPLES; ++i) {
+        if (float(i) >= steps.y)
+            break;
+        float code = overlayCode(p);
+        float label = floor(code + 0.5);
+        if (overlayLabels == 1 && label > 0.5) {
+            if (votes < 0.5)
+                candidate = label;
+            votes += label == candidate ? 1.0 : -1.0;
+        }
+        if (code >= 0.5) {
+            most = max(most, code);
+            least = min(least, code);
+            sum += code;
+            inside += 1.0;
+        }
+        p += slabStep;
+    }
+    if (overlayLabels == 1)
+        return candidate;
+    if (inside < 0.5)
+        return 0.0;
+    return slabMode == 1 ? most : (slabMode == 2 ? least : sum / inside);
+}
+#define OVERLAY_CODE slabOverlayCode
+#else
+#define OVERLAY_CODE overlayCode
+#endif
+
+vec4 overlayColour(float code)
+{
+    if (overlayLabels == 1) {
+        float label = floor(code + 0.5);
+        vec2 at = (vec2(mod(label, 256.0), floor(label / 256.0)) + 0.5) / 256.0;
+        vec4 c = texture2D(overlayColours, at);
+        return vec4(c.rgb, c.a * overlayOpacity);
+    }
+    float t = (code - overlayWindow.x) / max(overlayWindow.y - overlayWindow.x, 1e-6);
+    if (code < 0.5 || t < 0.0)
+        return vec4(0.0);
+    vec3 c = texture2D(overlayColours, vec2((min(t, 1.0) * 255.0 + 0.5) / 256.0, 0.5 / 256.0)).rgb;
+    return vec4(c, overlayOpacity);
+}
+
+vec4 overlayPixel()
+{
+    vec3 p = gl_TexCoord[0].stp;
+    float code = OVERLAY_CODE(p);
+    if (overlayLabels == 1 && overlayOutlines == 1) {
+        // A labelled pixel shows only where a neighbour's label differs.
+        float label = floor(code + 0.5);
+        bool edge = floor(OVERLAY_CODE(p + overlayAcross) + 0.5) != label ||
+                    floor(OVERLAY_CODE(p - overlayAcross) + 0.5) != label ||
+                    floor(OVERLAY_CODE(p + overlayDown) + 0.5) != label ||
+                    floor(OVERLAY_CODE(p - overlayDown) + 0.5) != label;
+        if (!edge)
+            return vec4(0.0);
+    }
+    return overlayColour(code);
+}
+#endif
+
 vec4 rayColour()
 {
     return castRay(gl_Color.rgb, texture2D(back2DTex, gl_FragCoord.xy / targetSize).rgb);
@@ -483,6 +579,8 @@ void main()
 {
 #if defined(PLAIN_MODE)
     gl_FragColor = plainColour();
+#elif defined(OVERLAY_MODE)
+    gl_FragColor = overlayPixel();
 #elif defined(LOOKUP_MODE)
     gl_FragColor = sliceColour();
 #elif defined(BACK_FACE_MODE)

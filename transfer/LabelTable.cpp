@@ -1,6 +1,7 @@
 // Label tables; see LabelTable.h.
 #include "LabelTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -100,4 +101,19 @@ std::string readLabelTable(const std::string& text, LabelTable& table)
     }
     table = std::move(read);
     return "";
+}
+
+std::vector<std::uint8_t> labelColourBytes(const LabelTable& table)
+{
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(std::size_t(LABEL_COLOUR_SIDE) * LABEL_COLOUR_SIDE * 4);
+    const auto byte = [](float channel) {
+        return std::uint8_t(std::lround(std::min(std::max(channel, 0.0f), 1.0f) * 255.0f));
+    };
+    for (unsigned value = 0; value < unsigned(LABEL_COLOUR_SIDE * LABEL_COLOUR_SIDE); ++value) {
+        const LabelLook look = lookOf(table, value);
+        for (float channel : {look.r, look.g, look.b, look.a})
+            bytes.push_back(byte(channel));
+    }
+    return bytes;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The colours and names of a label map's labels: a built-in table of distinct colours, or one
 // read from a text file of lines "value r g b a name". No GL here.
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // A label's look: red, green, blue and opacity 0..1, and its name (may be empty).
 struct LabelLook {
@@ -32,3 +34,8 @@ LabelLook lookOf(const LabelTable& table, unsigned value);
 // read; otherwise "line <n>: <reason>" for the first line that cannot be used, and the table
 // untouched.
 std::string readLabelTable(const std::string& text, LabelTable& table);
+
+// Every label's colour and opacity as RGBA bytes for a 256 x 256 texture: label n at column
+// n % 256 of row n / 256.
+const int LABEL_COLOUR_SIDE = 256;
+std::vector<std::uint8_t> labelColourBytes(const LabelTable& table);

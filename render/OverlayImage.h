@@ -1,0 +1,13 @@
+#pragma once
+// The overlay over a slice view: an image of its colours made in the view's overlay target by
+// the overlay program at the view's pixels, and blended over the slice; made anew only when what
+// it shows changed, so that an idle frame only draws the image.
+#include "../view/ViewLayout.h"
+
+struct SliceQuads;
+struct Viewer;
+
+// Draws the overlay's image over slice view `view` (rect), made anew when the view's quad or
+// size, the slab, the overlay's texture or colours, its opacity, outlines, window or the
+// nearest-sample display changed since the last one.
+void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads);
