@@ -10,6 +10,7 @@
 #include "../volume/Volume.h"
 #include "Application.h"
 #include "OpenDataSet.h"
+#include "OverlayActions.h"
 #include "Screenshot.h"
 #include "TffFileCallback.h"
 #include "TransferActions.h"
@@ -162,6 +163,13 @@ const Action ACTIONS[ACTION_COUNT] = {
     {SaveFunction, "save the transfer function", nullptr, "Save Transferfunction",
      saveTransferFunction},
     {OpenDataSet, "open a data set", nullptr, "Open...", openDataSet},
+    {OpenOverlayFile, "open an overlay over the data set", nullptr, "Open Overlay...", openOverlay},
+    {OpenLabelTable, "overlay: the label map's colours and names from a table", nullptr,
+     "Labels...", openLabelTable},
+    {ToggleOverlayOutlines, "overlay: a label map's outlines only; again: filled", nullptr,
+     "Outlines", toggleOverlayOutlines},
+    {ToggleOverlaySelected, "overlay: the window drag and 'f' act on it; again: on the data set",
+     nullptr, "Overlay", toggleOverlaySelected},
 };
 
 // What the pointer does in each view, for the help.

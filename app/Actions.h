@@ -32,6 +32,10 @@ enum ActionId {
     LoadFunction,
     SaveFunction,
     OpenDataSet,
+    OpenOverlayFile,
+    OpenLabelTable,
+    ToggleOverlayOutlines,
+    ToggleOverlaySelected,
     ACTION_COUNT
 };
 

@@ -16,6 +16,7 @@
 #include "Keyboard.h"
 #include "MainWindow.h"
 #include "OpenDataSet.h"
+#include "OverlayActions.h"
 #include "Screenshot.h"
 #include "TffFileCallback.h"
 #include "TransferActions.h"
@@ -72,13 +73,14 @@ void atRow(PanelRow row, float x = INSET)
     ImGui::SetCursorPos(ImVec2(x, panelRowCentre(row) - ImGui::GetFrameHeight() / 2.0f));
 }
 
-// An embossed frame with its title around the rows from `first` to `last`.
-void panelFrame(const char* title, PanelRow first, PanelRow last)
+// An embossed frame with its title around the rows from `first` to `last`; a highlighted
+// title stands for a selected group.
+void panelFrame(const char* title, PanelRow first, PanelRow last, bool highlighted = false)
 {
     ImDrawList* draw = ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetWindowPos();
     const float top = origin.y + panelRowCentre(first);
-    const float bottom = origin.y + panelRowCentre(last) + PANEL_ROW_HEIGHT / 2.0f;
+    const float bottom = origin.y + panelRowTop(last) + panelRowHeight(last);
     const float left = origin.x + INSET / 2.0f,
                 right = origin.x + ImGui::GetWindowWidth() - INSET / 2.0f;
     draw->AddRect(ImVec2(left + 1, top + 1), ImVec2(right + 1, bottom + 1),
@@ -86,8 +88,9 @@ void panelFrame(const char* title, PanelRow first, PanelRow last)
     draw->AddRect(ImVec2(left, top), ImVec2(right, bottom), IM_COL32(140, 140, 140, 255));
     const ImVec2 size = ImGui::CalcTextSize(title);
     const ImVec2 at(left + INSET, top - size.y / 2.0f);
-    draw->AddRectFilled(ImVec2(at.x - 3, at.y), ImVec2(at.x + size.x + 3, at.y + size.y),
-                        ImGui::GetColorU32(ImGuiCol_WindowBg));
+    draw->AddRectFilled(
+        ImVec2(at.x - 3, at.y), ImVec2(at.x + size.x + 3, at.y + size.y),
+        ImGui::GetColorU32(highlighted ? ImGuiCol_HeaderActive : ImGuiCol_WindowBg));
     draw->AddText(at, ImGui::GetColorU32(ImGuiCol_Text), title);
 }
 
@@ -239,6 +242,47 @@ void slabControls()
         queue(slabChanged);
 }
 
+// The "Overlay" group: its title selects it (the window drag and 'f' then act on the overlay);
+// "Open Overlay..." and "Labels..." side by side, the opacity, and how it is drawn: a label map's
+// outlines on the left, a continuous map's colours on the right.
+void overlayControls()
+{
+    OverlayView& overlay = app.viewer.overlay;
+    const char* const title = "Overlay";
+    panelFrame(title, OverlayPanel, OverlayStyleRow, overlay.selected);
+    // The title takes the clicks: an unseen button over it.
+    const ImVec2 size = ImGui::CalcTextSize(title);
+    ImGui::SetCursorPos(ImVec2(1.5f * INSET - 3.0f, panelRowCentre(OverlayPanel) - size.y / 2.0f));
+    if (ImGui::InvisibleButton("##overlayTitle", ImVec2(size.x + 6.0f, size.y)))
+        queue(ToggleOverlaySelected);
+    const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
+    atRow(OverlayFileButtons);
+    for (bool second : {false, true}) {
+        if (second)
+            ImGui::SameLine();
+        const ActionId id = panelAction(OverlayFileButtons, second);
+        if (ImGui::Button(action(id).panel, ImVec2(half, 0.0f)))
+            queue(id);
+    }
+    atRow(OverlayOpacitySlider);
+    ImGui::SetNextItemWidth(innerWidth());
+    if (ImGui::SliderFloat("##opacity", &overlay.opacity, 0.0f, 1.0f, "Opacity %.2f",
+                           ImGuiSliderFlags_AlwaysClamp))
+        queue(overlayChanged);
+    atRow(OverlayStyleRow);
+    bool outlines = overlay.outlines;
+    if (ImGui::Checkbox(action(panelAction(OverlayStyleRow)).panel, &outlines))
+        queue(panelAction(OverlayStyleRow));
+    ImGui::SameLine(INSET + half + ImGui::GetStyle().ItemSpacing.x);
+    ImGui::SetNextItemWidth(half);
+    if (ImGui::BeginCombo("##colours", colourMapName(overlay.colourMap))) {
+        for (int m = 0; m < COLOUR_MAPS; ++m)
+            if (ImGui::Selectable(colourMapName(ColourMap(m)), ColourMap(m) == overlay.colourMap))
+                queue([m] { chooseColourMap(ColourMap(m)); });
+        ImGui::EndCombo();
+    }
+}
+
 // Every control, in the panel's order: the live variables' controls write them and queue what
 // follows a change; the others queue their action.
 void buildPanelControls()
@@ -322,6 +366,8 @@ void buildPanelControls()
             queue(id);
     }
     separatorRow(SeparatorAfterTransferfunction);
+    overlayControls();
+    separatorRow(SeparatorAfterOverlay);
     button(OpenButton);
     button(ScreenshotButton);
     button(ExitButton);
@@ -403,6 +449,9 @@ const std::vector<PanelAction>& panelActions()
         {SaveTransferfunctionButton, SaveFunction},
         {FitResetButtons, FitContrast},
         {FitResetButtons, DefaultFunction},
+        {OverlayFileButtons, OpenOverlayFile},
+        {OverlayFileButtons, OpenLabelTable},
+        {OverlayStyleRow, ToggleOverlayOutlines},
         {OpenButton, OpenDataSet},
         {ScreenshotButton, TakeScreenshot},
         {ExitButton, Quit},
@@ -497,6 +546,8 @@ void createControlPanel()
     io.IniFilename = nullptr;
     io.ConfigInputTextCursorBlink = false; // the panel draws only on events
     ImGui::StyleColorsLight();
+    // Frames a little lower than ImGui's, so that every group fits the window's height.
+    ImGui::GetStyle().FramePadding.y = 2.0f;
     ImGui_ImplGLUT_Init();
     ImGui_ImplOpenGL2_Init();
     ImGui_ImplGLUT_ReshapeFunc(PANEL_WIDTH, windowHeight);

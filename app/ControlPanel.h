@@ -42,18 +42,44 @@ enum PanelRow {
     PresetList,
     FitResetButtons,
     SeparatorAfterTransferfunction,
+    OverlayPanel,
+    OverlayFileButtons,
+    OverlayOpacitySlider,
+    OverlayStyleRow,
+    SeparatorAfterOverlay,
     OpenButton,
     ScreenshotButton,
     ExitButton,
     PANEL_ROWS
 };
-const int PANEL_ROW_HEIGHT = 23; // pixels
-const int PANEL_TOP = 8;         // pixels above the first row
+const int PANEL_ROW_HEIGHT = 20;    // pixels of a row of controls
+const int SEPARATOR_ROW_HEIGHT = 8; // pixels of a separator's row
+const int PANEL_TOP = 8;            // pixels above the first row
 
-// Vertical centre of a row, in pixels of the panel's sub-window.
+inline int panelRowHeight(PanelRow row)
+{
+    switch (row) {
+    case SeparatorAfterSlices:
+    case SeparatorAfterSampleRate:
+    case SeparatorAfterProjection:
+    case SeparatorAfterClipping:
+    case SeparatorAfterTransferfunction:
+    case SeparatorAfterOverlay: return SEPARATOR_ROW_HEIGHT;
+    default: return PANEL_ROW_HEIGHT;
+    }
+}
+
+// Top and vertical centre of a row, in pixels of the panel's sub-window.
+inline int panelRowTop(PanelRow row)
+{
+    int top = PANEL_TOP;
+    for (int r = 0; r < row; ++r)
+        top += panelRowHeight(PanelRow(r));
+    return top;
+}
 inline int panelRowCentre(PanelRow row)
 {
-    return PANEL_TOP + row * PANEL_ROW_HEIGHT + PANEL_ROW_HEIGHT / 2;
+    return panelRowTop(row) + panelRowHeight(row) / 2;
 }
 
 // The panel's widgets that run a named action, by row ("Fit" and "Reset" share theirs).

@@ -12,7 +12,7 @@
 #include "Keyboard.h"
 #include "MainWindow.h"
 #include "OpenDataSet.h"
-#include "OpenOverlay.h"
+#include "OverlayActions.h"
 #include "PointerHandlers.h"
 #include "Application.h"
 #include "ShaderFolder.h"

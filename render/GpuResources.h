@@ -15,10 +15,10 @@
 const int LUT_UNIT = 1; // GL_TEXTURE_1D lutTexture
 const int PATTERN_UNIT =
     2; // GL_TEXTURE_2D patternTexture; rayCastTexture while the 3D image is drawn
-const int VOLUME_UNIT = 3;      // GL_TEXTURE_3D volumeTexture
-const int EMPTY_SPACE_UNIT = 4; // GL_TEXTURE_3D occupancyTexture
-const int BACKFACE_UNIT = 5;    // GL_TEXTURE_2D backFaceTexture
-const int PASS_LUT_UNIT = 6;    // GL_TEXTURE_1D passLutTexture
+const int VOLUME_UNIT = 3;         // GL_TEXTURE_3D volumeTexture
+const int EMPTY_SPACE_UNIT = 4;    // GL_TEXTURE_3D occupancyTexture
+const int BACKFACE_UNIT = 5;       // GL_TEXTURE_2D backFaceTexture
+const int PASS_LUT_UNIT = 6;       // GL_TEXTURE_1D passLutTexture
 const int OVERLAY_UNIT = 7;        // GL_TEXTURE_3D overlayTexture
 const int OVERLAY_COLOUR_UNIT = 8; // GL_TEXTURE_2D overlayColourTexture
 

@@ -21,17 +21,17 @@ struct UniformValue {
 };
 
 UniformValue uniforms[UNIFORMS] = {
-    {"useLUT", INT, {0, 0, 0}, 1},      {"rayCast", INT, {0, 0, 0}, 1},
-    {"mode", INT, {0, 0, 0}, 1},        {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
-    {"clipping", INT, {0, 0, 0}, 1},    {"vecA", VEC3, {0, 0, 0}, 1},
-    {"vecB", VEC3, {0, 0, 0}, 1},       {"maxDensity", FLOAT, {1, 0, 0}, 1},
-    {"blockCount", VEC3, {1, 1, 1}, 1}, {"shading", INT, {0, 0, 0}, 1},
-    {"targetSize", VEC2, {1, 1, 0}, 1}, {"gradientStep", VEC3, {1, 1, 1}, 1},
-    {"slabStep", VEC3, {0, 0, 0}, 1},   {"slabFirst", FLOAT, {0, 0, 0}, 1},
-    {"slabCount", FLOAT, {1, 0, 0}, 1}, {"slabMode", INT, {1, 0, 0}, 1},
-    {"slabLow", VEC3, {0, 0, 0}, 1},    {"slabHigh", VEC3, {1, 1, 1}, 1},
-    {"slabAcross", VEC3, {1, 0, 0}, 1}, {"slabDown", VEC3, {0, 1, 0}, 1},
-    {"overlayLabels", INT, {1, 0, 0}, 1}, {"overlayOpacity", FLOAT, {0.5f, 0, 0}, 1},
+    {"useLUT", INT, {0, 0, 0}, 1},         {"rayCast", INT, {0, 0, 0}, 1},
+    {"mode", INT, {0, 0, 0}, 1},           {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
+    {"clipping", INT, {0, 0, 0}, 1},       {"vecA", VEC3, {0, 0, 0}, 1},
+    {"vecB", VEC3, {0, 0, 0}, 1},          {"maxDensity", FLOAT, {1, 0, 0}, 1},
+    {"blockCount", VEC3, {1, 1, 1}, 1},    {"shading", INT, {0, 0, 0}, 1},
+    {"targetSize", VEC2, {1, 1, 0}, 1},    {"gradientStep", VEC3, {1, 1, 1}, 1},
+    {"slabStep", VEC3, {0, 0, 0}, 1},      {"slabFirst", FLOAT, {0, 0, 0}, 1},
+    {"slabCount", FLOAT, {1, 0, 0}, 1},    {"slabMode", INT, {1, 0, 0}, 1},
+    {"slabLow", VEC3, {0, 0, 0}, 1},       {"slabHigh", VEC3, {1, 1, 1}, 1},
+    {"slabAcross", VEC3, {1, 0, 0}, 1},    {"slabDown", VEC3, {0, 1, 0}, 1},
+    {"overlayLabels", INT, {1, 0, 0}, 1},  {"overlayOpacity", FLOAT, {0.5f, 0, 0}, 1},
     {"overlayWindow", VEC2, {0, 1, 0}, 1}, {"overlayOutlines", INT, {0, 0, 0}, 1},
     {"overlayAcross", VEC3, {0, 0, 0}, 1}, {"overlayDown", VEC3, {0, 0, 0}, 1},
 };

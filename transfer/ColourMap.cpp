@@ -37,8 +37,8 @@ Rgb colourMapColour(ColourMap map, double t)
 {
     switch (map) {
     case ColourMap::Hot: // black through red and yellow to white
-        return blend({{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}},
-                     t);
+        return blend(
+            {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, 1.0f}}, t);
     case ColourMap::Cool: return blend({{0.0f, 1.0f, 1.0f}, {1.0f, 0.0f, 1.0f}}, t);
     case ColourMap::Viridis: // dark violet through blue and green to yellow, even in lightness
         return blend({{0.267f, 0.005f, 0.329f},

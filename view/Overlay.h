@@ -17,8 +17,8 @@ struct OverlayView {
     // Opening an overlay (a label map when its values are whole numbers 0..65535) and closing
     // it (opening another data set).
     OverlayKind kind = OverlayKind::None;
-    const Volume* data = nullptr; // the overlay's own samples, owned by app/; opening it
-    SampleFrame frame;            // the overlay's samples in the patient; opening it
+    const Volume* data = nullptr;       // the overlay's own samples, owned by app/; opening it
+    SampleFrame frame;                  // the overlay's samples in the patient; opening it
     const LabelTable* labels = nullptr; // its label table, owned by app/; opening it
     std::string name;                   // the file's name, as the readout and the panel show it
     // How strongly it shows over the scan, 0..1; the panel's "Opacity" slider.

@@ -93,8 +93,8 @@ std::vector<unsigned long> Viewer::settledVolumeView()
 
 std::vector<unsigned long> Viewer::panelRows(PanelRow first, int rows)
 {
-    return nimbara.region(panel, 0, panelRowCentre(first) - PANEL_ROW_HEIGHT / 2, PANEL_WIDTH,
-                          rows * PANEL_ROW_HEIGHT);
+    const int top = panelRowTop(first);
+    return nimbara.region(panel, 0, top, PANEL_WIDTH, panelRowTop(PanelRow(first + rows)) - top);
 }
 
 std::vector<unsigned long> Viewer::spinnerField(PanelRow row)

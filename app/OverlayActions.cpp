@@ -1,5 +1,5 @@
-// Opening an overlay; see OpenOverlay.h.
-#include "OpenOverlay.h"
+// The overlay's actions; see OverlayActions.h.
+#include "OverlayActions.h"
 
 #include "../core/AppState.h"
 #include "../core/Console.h"
@@ -70,11 +70,13 @@ void openOverlay()
 {
     std::string path;
     if (!app.volume->hasData()) {
-        logFileError("Error loading overlay.", "An overlay is shown over a data set: open one first.");
+        logFileError("Error loading overlay.",
+                     "An overlay is shown over a data set: open one first.");
         return;
     }
-    if (chooseFileOrFolderToOpen({{"Data", "*.DAT;*.NII;*.NII.GZ;*.NRRD;*.NHDR;*.MHA;*.MHD;*.HDR;"
-                                           "*.IMG;*.DCM;*.IMA",
+    if (chooseFileOrFolderToOpen({{"Data",
+                                   "*.DAT;*.NII;*.NII.GZ;*.NRRD;*.NHDR;*.MHA;*.MHD;*.HDR;"
+                                   "*.IMG;*.DCM;*.IMA",
                                    "DICM", 128},
                                   {"All", "*.*"}},
                                  path, mainWindow))
@@ -85,7 +87,8 @@ void openOverlayFile(const std::string& path, int series)
 {
     const Volume& scan = *app.volume;
     if (!scan.hasData()) {
-        logFileError("Error loading overlay.", "An overlay is shown over a data set: open one first.");
+        logFileError("Error loading overlay.",
+                     "An overlay is shown over a data set: open one first.");
         return;
     }
     auto loaded = std::make_unique<Volume>();
@@ -196,4 +199,31 @@ void fitOverlayWindow()
     char text[96];
     std::snprintf(text, sizeof text, "Overlay window %.4g .. %.4g", overlay.low, overlay.high);
     logProgress(text);
+}
+
+void overlayChanged()
+{
+    requestPanelRedraw();
+}
+
+void chooseColourMap(ColourMap map)
+{
+    OverlayView& overlay = app.viewer.overlay;
+    overlay.colourMap = map;
+    if (overlay.kind == OverlayKind::Map)
+        uploadOverlayColours(colourMapBytes(map, 256), 256, 1);
+    requestPanelRedraw();
+}
+
+void toggleOverlayOutlines()
+{
+    app.viewer.overlay.outlines = !app.viewer.overlay.outlines;
+    requestPanelRedraw();
+}
+
+void toggleOverlaySelected()
+{
+    OverlayView& overlay = app.viewer.overlay;
+    overlay.selected = !overlay.selected && overlayShown(overlay);
+    requestPanelRedraw();
 }

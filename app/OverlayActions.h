@@ -1,6 +1,8 @@
 #pragma once
-// Opening an overlay: a second data set of any format the program reads, shown over the data
-// set by patient position, as a label map or a continuous map.
+// The overlay's actions: opening a second data set of any format the program reads, shown over
+// the data set by patient position as a label map or a continuous map, and how it is shown.
+#include "../transfer/ColourMap.h"
+
 #include <string>
 
 // The "Open Overlay..." button: asks for a file or a DICOM folder and opens it as the overlay.
@@ -25,3 +27,12 @@ void openLabelTable();
 // Fits a continuous overlay's window to its values: from the median to the 99.5th percentile,
 // so that the higher half shows over the data set.
 void fitOverlayWindow();
+
+// The panel's opacity slider moved: the panel shows it again (the views follow by themselves).
+void overlayChanged();
+// A continuous map's colours.
+void chooseColourMap(ColourMap map);
+// A label map's regions filled or outlined in the slice views.
+void toggleOverlayOutlines();
+// Selects the panel's "Overlay" group, or unselects it.
+void toggleOverlaySelected();
