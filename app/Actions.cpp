@@ -116,6 +116,16 @@ void cycleSlabMode()
 
 // Halves (factor 0.5) or doubles (2) the slab's thickness within its range; without a data
 // set there is no range yet, and the thickness stays for the first one.
+// 'f' and "Fit": the overlay's window while the panel's "Overlay" group is selected, else the
+// function's.
+void fitContrast()
+{
+    if (app.viewer.overlay.selected)
+        fitOverlayWindow();
+    else
+        fitTransferFunction();
+}
+
 void scaleSlab(float factor)
 {
     if (!app.viewer.volume->hasData())
@@ -133,7 +143,8 @@ const Action ACTIONS[ACTION_COUNT] = {
      undoTransferFunction},
     {RedoFunction, "redo a change of the transfer function (CTRL+SHIFT+Z too)", "CTRL+Y", nullptr,
      redoTransferFunction},
-    {FitContrast, "fit the contrast to the data", "f", "Fit", [] { fitTransferFunction(); }},
+    {FitContrast, "fit the contrast to the data (the overlay's while its group is selected)", "f",
+     "Fit", fitContrast},
     {DefaultFunction, "the default transfer function", "d", "Reset", resetTransferFunction},
     {Quit, "quit", "Escape", "Exit", quit},
     {ToggleEnlargedView, "enlarge the view under the pointer; again: four views", "blank", nullptr,

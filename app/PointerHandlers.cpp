@@ -60,6 +60,14 @@ void beginWindowDrag(ViewId view, int x, int y)
     p.windowingView = view;
     p.windowPressX = x;
     p.windowPressY = y;
+    // With the panel's "Overlay" group selected, the continuous map's window over its samples.
+    const OverlayView& overlay = app.viewer.overlay;
+    p.windowingOverlay = overlay.selected && overlay.kind == OverlayKind::Map;
+    if (p.windowingOverlay) {
+        p.windowAtPress = overlaySampleWindow(overlay);
+        p.windowSpan = double(Volume::MAX_SAMPLE);
+        return;
+    }
     app.viewer.contrast.follow(*app.transfer);
     p.windowAtPress = app.viewer.contrast.window;
     p.windowSpan = windowDragSpan(*app.volume);
@@ -72,11 +80,15 @@ void dragWindow(int x, int y)
     const ViewRect rect =
         viewRect(p.windowingView, app.viewer.views.maximisedView == p.windowingView,
                  app.viewer.layout.viewportWidth, app.viewer.layout.viewportHeight);
-    app.viewer.contrast.apply(*app.transfer,
-                              draggedWindow(p.windowAtPress, float(x - p.windowPressX),
-                                            float(y - p.windowPressY), rect.right - rect.left,
-                                            rect.bottom - rect.top, p.windowSpan,
-                                            app.transfer->getMaxDichte()));
+    const std::int32_t most =
+        p.windowingOverlay ? std::int32_t(Volume::MAX_SAMPLE) : app.transfer->getMaxDichte();
+    const DensityWindow dragged =
+        draggedWindow(p.windowAtPress, float(x - p.windowPressX), float(y - p.windowPressY),
+                      rect.right - rect.left, rect.bottom - rect.top, p.windowSpan, most);
+    if (p.windowingOverlay)
+        setOverlaySampleWindow(app.viewer.overlay, dragged);
+    else
+        app.viewer.contrast.apply(*app.transfer, dragged);
     requestRender(app.viewer.rayCast, REFINE_WHILE_MOVING);
 }
 
@@ -122,7 +134,8 @@ void endWindowDrag()
     if (app.viewer.pointer.windowingView == NoView)
         return;
     app.viewer.pointer.windowingView = NoView;
-    app.transfer->endEdit();
+    if (!app.viewer.pointer.windowingOverlay)
+        app.transfer->endEdit();
 }
 
 void pointerMotion(int x, int y)

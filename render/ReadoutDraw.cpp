@@ -131,8 +131,13 @@ void drawPointerReadout(const Viewer& v, int W, int H)
     if (const std::optional<PointerReadout> pointed =
             readoutAt(v, v.pointer.pointerX, v.pointer.pointerY)) {
         const ViewRect r = shownRect(v.views, pointed->view, W, H);
-        drawReadoutLine(placeReadout(sampleLine(pointed->readout), r.left, r.right, r.bottom),
-                        r.left, r.right, r.bottom, v.layout);
+        const ReadoutLine line =
+            placeReadout(sampleLine(pointed->readout), r.left, r.right, r.bottom);
+        drawReadoutLine(line, r.left, r.right, r.bottom, v.layout);
+        // The overlay's value on a line of its own just above.
+        if (const std::optional<std::string> overlay = overlayLine(v, pointed->readout))
+            drawReadoutLine(placeReadout(*overlay, r.left, r.right, line.bandTop), r.left, r.right,
+                            line.bandTop, v.layout);
         return;
     }
     const StripRect strip = editorStrip(W, H);

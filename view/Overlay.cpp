@@ -35,16 +35,42 @@ std::string overlayReadout(const OverlayView& overlay, double value)
     return "overlay " + std::string(text);
 }
 
-CodeWindow codeWindow(const OverlayView& overlay)
+namespace {
+
+// The samples are linear in the file's values: 0 and 4095 stand for the ends of its range.
+struct ValueRange {
+    double first, span;
+};
+ValueRange valueRange(const OverlayView& overlay)
 {
-    // The samples are linear in the file's values: 0 and 4095 stand for the ends of its range.
     const ScanGeometry& geometry = overlay.data->getScanGeometry();
     const double first = fileValueAt(geometry, 0.0);
-    const double last = fileValueAt(geometry, double(LARGEST_SAMPLE));
-    const double span = last - first;
-    const auto code = [&](double value) {
-        const double sample = span != 0.0 ? (value - first) / span * LARGEST_SAMPLE : 0.0;
-        return 1.0 + sample * MAP_CODE_SCALE;
-    };
-    return {code(overlay.low), code(overlay.high)};
+    return {first, fileValueAt(geometry, double(LARGEST_SAMPLE)) - first};
+}
+
+double sampleOfValue(const ValueRange& range, double value)
+{
+    return range.span != 0.0 ? (value - range.first) / range.span * LARGEST_SAMPLE : 0.0;
+}
+
+} // namespace
+
+CodeWindow codeWindow(const OverlayView& overlay)
+{
+    const ValueRange range = valueRange(overlay);
+    return {1.0 + sampleOfValue(range, overlay.low) * MAP_CODE_SCALE,
+            1.0 + sampleOfValue(range, overlay.high) * MAP_CODE_SCALE};
+}
+
+DensityWindow overlaySampleWindow(const OverlayView& overlay)
+{
+    const ValueRange range = valueRange(overlay);
+    return {sampleOfValue(range, overlay.low), sampleOfValue(range, overlay.high)};
+}
+
+void setOverlaySampleWindow(OverlayView& overlay, const DensityWindow& window)
+{
+    const ValueRange range = valueRange(overlay);
+    overlay.low = range.first + window.low / LARGEST_SAMPLE * range.span;
+    overlay.high = range.first + window.high / LARGEST_SAMPLE * range.span;
 }

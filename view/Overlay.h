@@ -3,6 +3,7 @@
 // or a continuous map (its values through a colour map and a window of its own). How the views
 // show it; the data themselves belong to app/'s application state. No GL here.
 #include "../transfer/ColourMap.h"
+#include "../transfer/DensityWindow.h"
 #include "../transfer/LabelTable.h"
 #include "../volume/Placement.h"
 
@@ -54,3 +55,8 @@ struct CodeWindow {
     double low, high;
 };
 CodeWindow codeWindow(const OverlayView& overlay);
+
+// A continuous map's window on its 12-bit samples (0..4095 standing for its range of values), as
+// the window drag moves it, and the window set from one.
+DensityWindow overlaySampleWindow(const OverlayView& overlay);
+void setOverlaySampleWindow(OverlayView& overlay, const DensityWindow& window);

@@ -27,6 +27,9 @@ struct PointerState {
     ViewId windowingView = NoView;
     int windowPressX = 0, windowPressY = 0;
     DensityWindow windowAtPress;
+    // The drag acts on the overlay's window (on its samples, 0..4095) instead of the function's:
+    // the panel's "Overlay" group was selected at the press; the right press.
+    bool windowingOverlay = false;
     double windowSpan = 1.0;
     // The start values above.
     void reset() { *this = PointerState(); }

@@ -427,3 +427,12 @@ std::string bitmapFontText(const std::string& utf8)
     }
     return text;
 }
+
+std::optional<std::string> overlayLine(const Viewer& viewer, const SampleReadout& readout)
+{
+    const std::optional<double> value = overlayValueAt(
+        viewer.overlay, {readout.position[0], readout.position[1], readout.position[2]});
+    if (!value)
+        return std::nullopt;
+    return overlayReadout(viewer.overlay, *value);
+}

@@ -69,6 +69,10 @@ std::optional<PointerReadout> readoutAt(const Viewer& viewer, int x, int y);
 // the file holds one.
 std::string sampleLine(const SampleReadout& readout);
 
+// The second line over a slice view, where an overlay is shown and reaches the sample's
+// position: the overlay's value there ("label 2 White", "overlay 1.25").
+std::optional<std::string> overlayLine(const Viewer& viewer, const SampleReadout& readout);
+
 // The line for the editor strip at density `dichte` (0..4096) of a data set of `geometry`,
 // where the transfer function has opacity `opacity` (0..1): "-1000  d 0.250  opacity 0.45".
 std::string stripLine(const ScanGeometry& geometry, int dichte, float opacity);
