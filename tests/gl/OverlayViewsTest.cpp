@@ -1,0 +1,174 @@
+// An overlay over the slice views: a label map's colour blends over the scan where its label
+// lies, in each view, and nowhere else; a continuous map shows where its values reach its
+// window and not below it.
+#include "../../app/Application.h"
+#include "../../app/OpenDataSet.h"
+#include "../../app/OverlayActions.h"
+#include "../../app/MainWindow.h"
+#include "../../tools/ScanWriter.h"
+#include "../../view/SlicePlanes.h"
+#include "../../view/ViewLayout.h"
+#include "../ConsoleCapture.h"
+#include "GlEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
+const int H = 768;
+const int N = 32; // samples along each axis, 1 mm apart
+
+// N^3 values of `background`, `value` in the box from `low` to `high` (samples, inclusive).
+template <typename T>
+std::vector<T> boxVolume(T background, T value, const SampleIndex& low, const SampleIndex& high)
+{
+    std::vector<T> values(std::size_t(N) * N * N, background);
+    for (int z = low[2]; z <= high[2]; ++z)
+        for (int y = low[1]; y <= high[1]; ++y)
+            for (int x = low[0]; x <= high[0]; ++x)
+                values[(std::size_t(z) * N + y) * N + x] = value;
+    return values;
+}
+
+template <typename T>
+void writeVolume(const std::string& path, ScanComponent component, const std::vector<T>& values)
+{
+    ScanImage image;
+    image.component = component;
+    image.size = {N, N, N};
+    image.values = values.data();
+    ASSERT_TRUE(writeScanFile(path, image));
+}
+
+class OverlayViews : public GlTest {
+protected:
+    void SetUp() override
+    {
+        GlTest::SetUp();
+        app.viewer.views.crosshairShown = false; // the slice lines would cover the probes
+        const std::string scan = ::testing::TempDir() + "overlay-scan.nii";
+        writeVolume(scan, ScanComponent::Int16, std::vector<std::int16_t>(N * N * N, 1500));
+        const ConsoleCapture console;
+        openDataFile(scan);
+        ASSERT_TRUE(app.volume->hasData());
+    }
+
+    void openOverlay(const std::string& path)
+    {
+        const ConsoleCapture console;
+        openOverlayFile(path);
+        ASSERT_TRUE(overlayShown(app.viewer.overlay)) << console.err();
+    }
+
+    // Each view through the sample (x, y, z); one frame into the off-screen target.
+    void showThrough(int x, int y, int z)
+    {
+        app.viewer.views.sliceX = (x + 0.5f) / N;
+        app.viewer.views.sliceY = (y + 0.5f) / N;
+        app.viewer.views.sliceZ = (z + 0.5f) / N;
+        app.viewer.rayCast.renderRequested = false;
+        const ConsoleCapture console;
+        display();
+    }
+
+    // The pixel of slice view `view` that shows the centre of sample (x, y, z).
+    Rgba pixelOf(ViewId view, int x, int y, int z)
+    {
+        const PlaneView plane = planeViewOf(app.viewer, view, viewRect(view, false, W, H));
+        const PixelPoint p =
+            planePixelOf(plane, Vector3((x + 0.5f) / N, (y + 0.5f) / N, (z + 0.5f) / N));
+        return readRgba(int(p.x), H - 1 - int(p.y));
+    }
+
+    OffscreenTarget target{W, H};
+};
+
+} // namespace
+
+TEST_F(OverlayViews, ALabelsColourBlendsOverTheScanWhereItLiesInEachView)
+{
+    // Label 7 in a box about (6, 6, 16); label 5000, beyond 12 bits, in another about (24, 24, 16).
+    std::vector<std::uint16_t> labels = boxVolume<std::uint16_t>(0, 7, {4, 4, 12}, {9, 9, 19});
+    for (int z = 12; z <= 19; ++z)
+        for (int y = 22; y <= 26; ++y)
+            for (int x = 22; x <= 26; ++x)
+                labels[(std::size_t(z) * N + y) * N + x] = 5000;
+    const std::string path = ::testing::TempDir() + "overlay-labels.nii";
+    writeVolume(path, ScanComponent::UInt16, labels);
+    openOverlay(path);
+    ASSERT_EQ(app.viewer.overlay.kind, OverlayKind::Labels);
+
+    for (const auto& spot : {SampleIndex{6, 6, 16}, SampleIndex{24, 24, 16}}) {
+        const unsigned label = spot[0] == 6 ? 7 : 5000;
+        const LabelLook look = builtInLook(label);
+        const float colour[3] = {look.r, look.g, look.b};
+        SCOPED_TRACE(label);
+        app.viewer.overlay.opacity = 0.0f;
+        showThrough(spot[0], spot[1], spot[2]);
+        Rgba plain[3], outside[3];
+        int n = 0;
+        for (ViewId view : {TopView, SideView, FrontView}) {
+            plain[n] = pixelOf(view, spot[0], spot[1], spot[2]);
+            outside[n++] = pixelOf(view, 16, 16, 2);
+        }
+        app.viewer.overlay.opacity = 0.5f;
+        showThrough(spot[0], spot[1], spot[2]);
+        n = 0;
+        for (ViewId view : {TopView, SideView, FrontView}) {
+            const Rgba shown = pixelOf(view, spot[0], spot[1], spot[2]);
+            const float got[3] = {shown.r, shown.g, shown.b};
+            const float under[3] = {plain[n].r, plain[n].g, plain[n].b};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], 0.5f * under[c] + 0.5f * colour[c], 0.02f)
+                    << "view " << view << " channel " << c;
+            // Away from the labels, and beyond the slice's label, the scan as it is.
+            const Rgba away = pixelOf(view, 16, 16, 2);
+            EXPECT_NEAR(away.r, outside[n].r, 1.0f / 255.0f);
+            EXPECT_NEAR(away.g, outside[n].g, 1.0f / 255.0f);
+            ++n;
+        }
+    }
+    // A slice beside the boxes shows none of their colour.
+    app.viewer.overlay.opacity = 1.0f;
+    showThrough(6, 6, 25);
+    const Rgba top = pixelOf(TopView, 6, 6, 25);
+    EXPECT_NEAR(top.r, top.g, 1.0f / 255.0f);
+    EXPECT_NEAR(top.g, top.b, 1.0f / 255.0f);
+}
+
+TEST_F(OverlayViews, AContinuousMapBelowItsWindowIsInvisible)
+{
+    // 10 in a box about (6, 6, 16), 2 in one about (24, 24, 16): fractions make it a map.
+    std::vector<float> values = boxVolume<float>(0.0f, 10.0f, {4, 4, 12}, {9, 9, 19});
+    for (int z = 12; z <= 19; ++z)
+        for (int y = 22; y <= 26; ++y)
+            for (int x = 22; x <= 26; ++x)
+                values[(std::size_t(z) * N + y) * N + x] = 2.5f;
+    const std::string path = ::testing::TempDir() + "overlay-map.nii";
+    writeVolume(path, ScanComponent::Float32, values);
+    openOverlay(path);
+    ASSERT_EQ(app.viewer.overlay.kind, OverlayKind::Map);
+    app.viewer.overlay.low = 5.0;
+    app.viewer.overlay.high = 20.0;
+    app.viewer.overlay.opacity = 0.0f;
+    showThrough(16, 16, 16);
+    const Rgba plainHigh = pixelOf(TopView, 6, 6, 16), plainLow = pixelOf(TopView, 24, 24, 16);
+    app.viewer.overlay.opacity = 1.0f;
+    showThrough(16, 16, 16);
+    // 10 lies a third into the window: the "Hot" map's red there, opaque.
+    const std::array<float, 3> hot = colourMapColour(ColourMap::Hot, 5.0 / 15.0);
+    const Rgba high = pixelOf(TopView, 6, 6, 16);
+    EXPECT_NEAR(high.r, hot[0], 0.03f);
+    EXPECT_NEAR(high.g, hot[1], 0.03f);
+    EXPECT_GT(std::abs(high.g - plainHigh.g), 0.1f);
+    // 2.5 is below the window: the scan as it is.
+    const Rgba low = pixelOf(TopView, 24, 24, 16);
+    EXPECT_NEAR(low.r, plainLow.r, 1.0f / 255.0f);
+    EXPECT_NEAR(low.g, plainLow.g, 1.0f / 255.0f);
+    EXPECT_NEAR(low.b, plainLow.b, 1.0f / 255.0f);
+}
