@@ -6,6 +6,7 @@
 #include "../core/RegularFile.h"
 #include "../platform/FileDialogs.h"
 #include "../render/OverlayTexture.h"
+#include "../view/RayCast.h"
 #include "../volume/SampleGrid.h"
 #include "Application.h"
 #include "OpenDataSet.h"
@@ -151,6 +152,7 @@ void openOverlayFile(const std::string& path, int series)
         fitOverlayWindow();
         logProgress("Overlay '" + overlay.name + "': a continuous map.");
     }
+    overlayChanged();
 }
 
 void openLabelTable()
@@ -172,6 +174,7 @@ void openLabelTable()
     app.labels = table;
     uploadLabelColours();
     logProgress("Label table '" + path + "' read.");
+    overlayChanged();
 }
 
 void fitOverlayWindow()
@@ -199,11 +202,13 @@ void fitOverlayWindow()
     char text[96];
     std::snprintf(text, sizeof text, "Overlay window %.4g .. %.4g", overlay.low, overlay.high);
     logProgress(text);
+    overlayChanged();
 }
 
 void overlayChanged()
 {
     requestPanelRedraw();
+    requestRender(app.viewer.rayCast, REFINE_ONCE);
 }
 
 void chooseColourMap(ColourMap map)
@@ -212,7 +217,7 @@ void chooseColourMap(ColourMap map)
     overlay.colourMap = map;
     if (overlay.kind == OverlayKind::Map)
         uploadOverlayColours(colourMapBytes(map, 256), 256, 1);
-    requestPanelRedraw();
+    overlayChanged();
 }
 
 void toggleOverlayOutlines()

@@ -37,6 +37,16 @@ void setPixelSteps(const SliceQuads& quads)
 
 } // namespace
 
+void setOverlayUniforms(const OverlayView& overlay)
+{
+    const bool labels = overlay.kind == OverlayKind::Labels;
+    const CodeWindow window = labels ? CodeWindow{0.0, 1.0} : codeWindow(overlay);
+    setUniform(OverlayLabelsUniform, labels ? 1 : 0);
+    setUniform(OverlayOpacityUniform, overlay.opacity);
+    setUniform(OverlayWindowUniform, float(window.low), float(window.high));
+    setUniform(OverlayOutlinesUniform, overlay.outlines ? 1 : 0);
+}
+
 void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads)
 {
     const OverlayView& overlay = v.overlay;
@@ -69,10 +79,7 @@ void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const S
         if (slab)
             setSlabUniforms(steps, int(v.views.slabMode));
         setPixelSteps(quads);
-        setUniform(OverlayLabelsUniform, labels ? 1 : 0);
-        setUniform(OverlayOpacityUniform, overlay.opacity);
-        setUniform(OverlayWindowUniform, float(window.low), float(window.high));
-        setUniform(OverlayOutlinesUniform, overlay.outlines ? 1 : 0);
+        setOverlayUniforms(overlay);
         // Voxels: each pixel shows its nearest sample's value, as the slice beneath does.
         std::optional<TextureFilterScope> voxels;
         if (v.views.voxelsShown)

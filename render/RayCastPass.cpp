@@ -6,6 +6,7 @@
 #include "GlScopes.h"
 #include "GpuResources.h"
 #include "LookupTexture.h"
+#include "OverlayImage.h"
 #include "RayCastPass.h"
 #include "ShaderProgram.h"
 
@@ -119,6 +120,11 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     glCullFace(GL_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
+    // The overlay's colours in the samples they cover, with the programs that have the code.
+    const bool overlay = overlayShown(v.overlay);
+    if (overlay)
+        setOverlayUniforms(v.overlay);
+    castOverlay(overlay);
     useShaderMode(RayCastMode);
     drawColorCube(v.geometry.boxHalfExtents, depthReversed);
 }

@@ -47,6 +47,9 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define LOOKUP_MODE\n#define SLAB_IMAGE\n",
     "#define OVERLAY_MODE\n",
     "#define OVERLAY_MODE\n#define SLAB\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define OVERLAY\n",
+    "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n#define OVERLAY\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n#define OVERLAY\n",
 };
 
 ProgramSet active;
@@ -54,6 +57,7 @@ GLint locations[PROGRAM_VARIANTS][UNIFORMS];
 int uploaded[PROGRAM_VARIANTS][UNIFORMS]; // the version each variant's program holds
 int currentVariant = -1;
 ShaderMode mode = PlainMode;
+bool overlayCast = false; // castOverlay()
 
 void printLog(void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint object)
 {
@@ -130,8 +134,10 @@ int variantOf(ShaderMode m)
     case OverlaySlabMode: return OverlaySlabProgram;
     default:
         if (uniforms[ModeUniform].value[0] != 0)
-            return MaximumIntensityProgram;
-        return uniforms[ShadingUniform].value[0] != 0 ? ShadedAdditiveProgram : AdditiveProgram;
+            return overlayCast ? OverlayMaximumIntensityProgram : MaximumIntensityProgram;
+        if (uniforms[ShadingUniform].value[0] != 0)
+            return overlayCast ? OverlayShadedAdditiveProgram : ShadedAdditiveProgram;
+        return overlayCast ? OverlayAdditiveProgram : AdditiveProgram;
     }
 }
 
@@ -173,7 +179,8 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
                   AdditiveProgram, MaximumIntensityProgram, SlabProgram, SlabImageProgram,
-                  OverlayProgram, OverlaySlabProgram})
+                  OverlayProgram, OverlaySlabProgram, OverlayAdditiveProgram,
+                  OverlayMaximumIntensityProgram, OverlayShadedAdditiveProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
                                        printLogs && v == ShadedAdditiveProgram);
     return set;
@@ -231,6 +238,13 @@ void useShaderMode(ShaderMode m)
     store(UseLutUniform, lookup ? 1.0f : 0.0f, 0, 0);
     store(RayCastUniform, m == BackFaceMode || m == RayCastMode ? 1.0f : 0.0f, 0, 0);
     makeCurrent(variantOf(m));
+}
+
+void castOverlay(bool shown)
+{
+    overlayCast = shown;
+    if (mode == RayCastMode)
+        makeCurrent(variantOf(mode));
 }
 
 ShaderMode currentShaderMode()

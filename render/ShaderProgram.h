@@ -54,7 +54,8 @@ enum Uniform {
     UNIFORMS
 };
 
-// The programs drawing uses: one per mode, three for ray casting.
+// The programs drawing uses: one per mode, three for ray casting and three more for ray casting
+// with an overlay.
 enum ProgramVariant {
     PlainProgram,
     LookupProgram,
@@ -66,6 +67,9 @@ enum ProgramVariant {
     SlabImageProgram,
     OverlayProgram,
     OverlaySlabProgram,
+    OverlayAdditiveProgram,
+    OverlayMaximumIntensityProgram,
+    OverlayShadedAdditiveProgram,
     PROGRAM_VARIANTS
 };
 
@@ -101,6 +105,8 @@ void activateProgramSet(const ProgramSet& set);
 // Makes the mode's program current (for RayCastMode the one of the projection mode and the
 // shading).
 void useShaderMode(ShaderMode mode);
+// Whether the ray-cast mode blends the overlay into its samples: its programs with the overlay.
+void castOverlay(bool shown);
 ShaderMode currentShaderMode();
 // The program drawing in a mode uses now, for tests that read what reached it.
 GLuint programOfMode(ShaderMode mode);

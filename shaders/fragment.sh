@@ -13,7 +13,7 @@
 // Defining SLAB as well as LOOKUP_MODE combines the samples of a thick slab along the slice's
 // normal before they are classified (the slab images' program); the plain slice has no such code.
 // Defining OVERLAY_MODE draws an overlay's colours instead (see Overlay below), with SLAB as
-// well over the slab.
+// well over the slab; OVERLAY with RAY_CAST_MODE blends them into the ray's samples.
 // Defining SLAB_IMAGE instead classifies a slab the program combined already: an image of the
 // plane's samples on unit 2, its axes picked from the slice's texture coordinate.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
@@ -103,6 +103,58 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
     float crossing = -side / rate;
     return rate > 0.0 ? vec2(0.0, min(len, crossing)) : vec2(max(0.0, crossing), len);
 }
+
+// ---- Overlay -------------------------------------------------------------------------------
+// A second data set's colours: a label map's labels in their table's colours, a continuous
+// map's values through a colour map within their window, each with the overlay's opacity.
+// Defining OVERLAY_MODE draws them over a slice view (the overlay images' program), for
+// blending over the slice.
+#if defined(OVERLAY_MODE) || defined(OVERLAY)
+uniform sampler3D overlay3DTex;   // unit 7: the overlay on the volume texture's texels, code /
+                                  //   65535: a label, or 1 + a map's sample scaled, 0 outside
+uniform sampler2D overlayColours; // unit 8: 256 x 256: label n's colour at column n mod 256
+                                  //   of row n / 256; a map's colours along the first row
+uniform int overlayLabels;        // 1: a label map, 0: a continuous map
+uniform float overlayOpacity;     // 0..1
+uniform vec2 overlayWindow;       // a map's window, its low and high ends as codes
+uniform int overlayOutlines;      // 1: only the edges of a label map's regions
+uniform vec3 overlayAcross;       // texture units from one pixel to the next across the view
+uniform vec3 overlayDown;         //   and down it
+
+float overlayCode(vec3 p)
+{
+    return texture3D(overlay3DTex, p).r * 65535.0;
+}
+
+vec4 overlayColour(float code)
+{
+    if (overlayLabels == 1) {
+        float label = floor(code + 0.5);
+        vec2 at = (vec2(mod(label, 256.0), floor(label / 256.0)) + 0.5) / 256.0;
+        vec4 c = texture2D(overlayColours, at);
+        return vec4(c.rgb, c.a * overlayOpacity);
+    }
+    float t = (code - overlayWindow.x) / max(overlayWindow.y - overlayWindow.x, 1e-6);
+    if (code < 0.5 || t < 0.0)
+        return vec4(0.0);
+    vec3 c = texture2D(overlayColours, vec2((min(t, 1.0) * 255.0 + 0.5) / 256.0, 0.5 / 256.0)).rgb;
+    return vec4(c, overlayOpacity);
+}
+
+#endif
+
+// Defining OVERLAY as well as RAY_CAST_MODE blends the overlay's colour into each sample the
+// ray takes, as much as its opacity says (a map's only within its window).
+#ifdef OVERLAY
+vec4 overlaid(vec4 s, vec3 p)
+{
+    vec4 c = overlayColour(overlayCode(p));
+    return vec4(mix(s.rgb, c.rgb, c.a), s.a);
+}
+#define OVERLAID(s, p) overlaid(s, p)
+#else
+#define OVERLAID(s, p) (s)
+#endif
 
 // ---- Shading -------------------------------------------------------------------------------
 #ifdef SHADING
@@ -254,6 +306,7 @@ struct LitRay {
     float heldAcross;   // its difference across the ray
     float beforeAcross; // the difference of the sample before it
     bool heldHasBefore; // the sample before the held one was taken
+    vec3 heldP;         // where it lies
     float trail;        // the trailing average of the densities before the held sample
     bool heldTrails;    // whether it holds
 };
@@ -270,6 +323,7 @@ LitRay litStart(vec3 entry, vec3 dir, float stepLength, float k, float offset)
     ray.held = -1.0;
     ray.heldK = -2.0;
     ray.heldAcross = 0.0;
+    ray.heldP = entry;
     ray.beforeAcross = 0.0;
     ray.heldHasBefore = false;
     float first = densityWithin(entry + (k + offset) * stepLength * dir);
@@ -290,7 +344,7 @@ vec4 litTake(inout LitRay ray, vec4 sum, vec3 p, float k)
                                  : (follows ? density - ray.held : 0.0);
     float otherAcross = follows ? (ray.heldHasBefore ? 0.5 * (ray.beforeAcross + across) : across)
                                 : (ray.heldHasBefore ? ray.beforeAcross : 0.0);
-    vec4 s = lit(classifySample(ray.held), along * ray.gradient.alongScale,
+    vec4 s = lit(OVERLAID(classifySample(ray.held), ray.heldP), along * ray.gradient.alongScale,
                  ray.heldAcross * ray.heldAcross + otherAcross * otherAcross);
     sum = addSample(sum, ray.held >= 0.0 ? s : vec4(0.0));
     // (Before the first sample nothing is held, and the trail from the ray's start stays.)
@@ -303,6 +357,7 @@ vec4 litTake(inout LitRay ray, vec4 sum, vec3 p, float k)
     ray.beforeAcross = ray.heldAcross;
     ray.heldAcross = across;
     ray.held = density;
+    ray.heldP = p;
     ray.heldK = k;
     return sum;
 }
@@ -312,7 +367,7 @@ vec4 litFinish(LitRay ray, vec4 sum)
 {
     float along = ray.heldTrails ? ray.follow * (ray.held - ray.trail) : 0.0;
     float otherAcross = ray.heldHasBefore ? ray.beforeAcross : 0.0;
-    vec4 s = lit(classifySample(ray.held), along * ray.gradient.alongScale,
+    vec4 s = lit(OVERLAID(classifySample(ray.held), ray.heldP), along * ray.gradient.alongScale,
                  ray.heldAcross * ray.heldAcross + otherAcross * otherAcross);
     return addSample(sum, ray.held >= 0.0 ? s : vec4(0.0));
 }
@@ -358,6 +413,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
     vec3 away = sign(blockDir) / blockCount;
     vec4 sum = vec4(0.0);
     float best = 0.0;
+    vec3 bestP = entry; // where the maximum lies, for its overlay
     float k = max(0.0, ceil(span.x / stepLength - offset));
     float blockEnd = -1.0; // ray parameter where the block of the last lookup ends
 #ifdef SHADING
@@ -387,10 +443,14 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
         sum = litTake(litRay, sum, p, k);
 #else
         float density = densityAt(p);
-        if (ADDITIVE)
-            sum = addSample(sum, classifySample(density));
-        else
+        if (ADDITIVE) {
+            sum = addSample(sum, OVERLAID(classifySample(density), p));
+        } else {
+#ifdef OVERLAY
+            bestP = density > best ? p : bestP;
+#endif
             best = max(best, density);
+        }
 #endif
         k += 1.0;
 #ifndef NO_ACCELERATION
@@ -402,7 +462,7 @@ vec4 castRay(vec3 entry, vec3 exitPoint)
 #ifdef SHADING
     sum = litFinish(litRay, sum);
 #endif
-    return ADDITIVE ? sum : classify(best);
+    return ADDITIVE ? sum : OVERLAID(classify(best), bestP);
 }
 
 // ---- Modes ---------------------------------------------------------------------------------
@@ -476,29 +536,10 @@ vec4 sliceColour()
 #endif
 }
 
-// ---- Overlay -------------------------------------------------------------------------------
-// Defining OVERLAY_MODE draws a second data set's colours over a slice view (the overlay
-// images' program): a label map's labels in their table's colours, a continuous map's values
-// through a colour map within their window, with their opacity for blending over the slice. With SLAB
-// as well the overlay follows the slab: labels by the label most of its labelled samples carry,
-// maps as its mode combines them.
+// ---- Overlay images ------------------------------------------------------------------------
+// With SLAB as well the overlay follows the slab: labels by the label most of its labelled
+// samples carry, maps as its mode combines them.
 #ifdef OVERLAY_MODE
-uniform sampler3D overlay3DTex;   // unit 7: the overlay on the volume texture's texels, code /
-                                  //   65535: a label, or 1 + a map's sample scaled, 0 outside
-uniform sampler2D overlayColours; // unit 8: 256 x 256: label n's colour at column n mod 256
-                                  //   of row n / 256; a map's colours along the first row
-uniform int overlayLabels;        // 1: a label map, 0: a continuous map
-uniform float overlayOpacity;     // 0..1
-uniform vec2 overlayWindow;       // a map's window, its low and high ends as codes
-uniform int overlayOutlines;      // 1: only the edges of a label map's regions
-uniform vec3 overlayAcross;       // texture units from one pixel to the next across the view
-uniform vec3 overlayDown;         //   and down it
-
-float overlayCode(vec3 p)
-{
-    return texture3D(overlay3DTex, p).r * 65535.0;
-}
-
 #ifdef SLAB
 // Labels: a majority vote over the labelled samples (a label that more than half of them carry
 // wins), 0 where none is labelled. Maps: the slab's mode over the samples within the overlay.
@@ -536,21 +577,6 @@ float slabOverlayCode(vec3 plane)
 #else
 #define OVERLAY_CODE overlayCode
 #endif
-
-vec4 overlayColour(float code)
-{
-    if (overlayLabels == 1) {
-        float label = floor(code + 0.5);
-        vec2 at = (vec2(mod(label, 256.0), floor(label / 256.0)) + 0.5) / 256.0;
-        vec4 c = texture2D(overlayColours, at);
-        return vec4(c.rgb, c.a * overlayOpacity);
-    }
-    float t = (code - overlayWindow.x) / max(overlayWindow.y - overlayWindow.x, 1e-6);
-    if (code < 0.5 || t < 0.0)
-        return vec4(0.0);
-    vec3 c = texture2D(overlayColours, vec2((min(t, 1.0) * 255.0 + 0.5) / 256.0, 0.5 / 256.0)).rgb;
-    return vec4(c, overlayOpacity);
-}
 
 vec4 overlayPixel()
 {

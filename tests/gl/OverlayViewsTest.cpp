@@ -1,11 +1,14 @@
 // An overlay over the slice views: a label map's colour blends over the scan where its label
 // lies, in each view, and nowhere else; a continuous map shows where its values reach its
 // window and not below it.
+#include "../../app/Actions.h"
 #include "../../app/Application.h"
 #include "../../app/OpenDataSet.h"
 #include "../../app/OverlayActions.h"
+#include "../../render/RayCastPass.h"
 #include "../../app/MainWindow.h"
 #include "../../tools/ScanWriter.h"
+#include "../../view/RayCast.h"
 #include "../../view/SlicePlanes.h"
 #include "../../view/ViewLayout.h"
 #include "../ConsoleCapture.h"
@@ -13,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -83,6 +87,18 @@ protected:
         const PixelPoint p =
             planePixelOf(plane, Vector3((x + 0.5f) / N, (y + 0.5f) / N, (z + 0.5f) / N));
         return readRgba(int(p.x), H - 1 - int(p.y));
+    }
+
+    // The 3D view's middle pixel after one fine pass.
+    Rgba volumeMiddle()
+    {
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
+        {
+            const ConsoleCapture console;
+            display();
+        }
+        const ViewRect r = viewRect(VolumeView, false, W, H);
+        return readRgba(int((r.left + r.right) / 2.0f), H - 1 - int((r.top + r.bottom) / 2.0f));
     }
 
     OffscreenTarget target{W, H};
@@ -171,4 +187,43 @@ TEST_F(OverlayViews, AContinuousMapBelowItsWindowIsInvisible)
     EXPECT_NEAR(low.r, plainLow.r, 1.0f / 255.0f);
     EXPECT_NEAR(low.g, plainLow.g, 1.0f / 255.0f);
     EXPECT_NEAR(low.b, plainLow.b, 1.0f / 255.0f);
+}
+
+TEST_F(OverlayViews, ALabelColoursTheSamplesItCoversInThe3DView)
+{
+    // Label 9 over a bright box in the middle of faint data, where the 3D view's middle ray
+    // runs through it: it is what both projections show there.
+    const std::string scan = ::testing::TempDir() + "overlay-bright.nii";
+    writeVolume(scan, ScanComponent::Int16,
+                boxVolume<std::int16_t>(200, 3000, {10, 10, 10}, {21, 21, 21}));
+    {
+        // The default ramp: the box bright and opaque, the rest faint.
+        const ConsoleCapture console;
+        openDataFile(scan);
+        runAction(DefaultFunction);
+    }
+    const std::string path = ::testing::TempDir() + "overlay-middle.nii";
+    writeVolume(path, ScanComponent::UInt16,
+                boxVolume<std::uint16_t>(0, 9, {10, 10, 10}, {21, 21, 21}));
+    openOverlay(path);
+    const LabelLook look = builtInLook(9);
+    for (int projection : {0, 1}) {
+        SCOPED_TRACE(projection);
+        app.viewer.rayCast.projectionMode = projection;
+        applyRayCastSettings(app.viewer.rayCast);
+        app.viewer.overlay.opacity = 0.0f;
+        const Rgba grey = volumeMiddle();
+        EXPECT_NEAR(grey.r, grey.g, 1.0f / 255.0f);
+        app.viewer.overlay.opacity = 1.0f;
+        const Rgba tinted = volumeMiddle();
+        // The label's hue where the grey had none: its strongest channel the image's strongest,
+        // its weakest the weakest, apart by a tenth of the image's brightness at least (the
+        // additive image is faint: the box shows through faint data).
+        const float got[3] = {tinted.r, tinted.g, tinted.b};
+        const float want[3] = {look.r, look.g, look.b};
+        const int strongest = int(std::max_element(want, want + 3) - want);
+        const int weakest = int(std::min_element(want, want + 3) - want);
+        EXPECT_EQ(std::max_element(got, got + 3) - got, strongest);
+        EXPECT_GT(got[strongest] - got[weakest], 0.1f * got[strongest]);
+    }
 }
