@@ -27,11 +27,15 @@ enum ActionId {
     CycleSlabMode,
     ThinnerSlab,
     ThickerSlab,
+    MeasureDistance,
+    MeasureEllipse,
+    DeleteMeasurement,
     AdditiveProjection,
     MaximumIntensityProjection,
     LoadFunction,
     SaveFunction,
     OpenDataSet,
+    SaveMeasurements,
     ACTION_COUNT
 };
 

@@ -8,20 +8,16 @@
 
 #include <cmath>
 
-namespace {
-
-// A handle: a disc in its line's colour, ringed in black so that it shows on any data.
-void drawHandle(const SliceHandle& handle)
+void drawHandle(PixelPoint at, LineColour colour)
 {
     const int SEGMENTS = 12;
-    const LineColour c = sliceColour(handle.slice);
     const auto ring = [&](float radius) {
         for (int n = 0; n < SEGMENTS; ++n) {
             const float a = 2.0f * float(M_PI) * float(n) / float(SEGMENTS);
-            glVertex2f(handle.at.x + radius * std::cos(a), handle.at.y + radius * std::sin(a));
+            glVertex2f(at.x + radius * std::cos(a), at.y + radius * std::sin(a));
         }
     };
-    glColor3f(c.r, c.g, c.b);
+    glColor3f(colour.r, colour.g, colour.b);
     glBegin(GL_POLYGON);
     ring(HANDLE_RADIUS);
     glEnd();
@@ -30,8 +26,6 @@ void drawHandle(const SliceHandle& handle)
     ring(HANDLE_RADIUS + 0.5f);
     glEnd();
 }
-
-} // namespace
 
 void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
 {
@@ -68,6 +62,7 @@ void drawSliceHandles(const Viewer& viewer)
                                    viewer.layout.viewportWidth, viewer.layout.viewportHeight);
     const SliceHandles handles = sliceHandles(sliceLines(viewer, view, rect));
     for (int i = 0; i < handles.count; ++i)
-        drawHandle(handles.handles[std::size_t(i)]);
+        drawHandle(handles.handles[std::size_t(i)].at,
+                   sliceColour(handles.handles[std::size_t(i)].slice));
     glColor4fv(colour);
 }
