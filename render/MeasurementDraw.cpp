@@ -11,6 +11,7 @@
 #include "GpuResources.h"
 #include "ReadoutDraw.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace {
 
 const float TEXT_LINE = 14.0f; // between the lines of a measurement's figures, pixels
 
+// The measurement's line or outline, and its figures right of it; where they would leave the view
+// there, left of it, or where neither side holds them, along the view's right edge.
 void drawMeasurement(const Measurement& m, const PlaneView& plane, const ScanGeometry& geometry)
 {
     const MeasurementShape shape = measurementShape(m, plane);
@@ -27,9 +30,18 @@ void drawMeasurement(const Measurement& m, const PlaneView& plane, const ScanGeo
     for (int n = 0; n < shape.points; ++n)
         glVertex2f(shape.point[std::size_t(n)].x, shape.point[std::size_t(n)].y);
     glEnd();
+    const std::vector<std::string> label = measurementLabel(m, geometry);
+    float width = 0.0f;
+    for (const std::string& line : label)
+        width = std::max(width, shadowedTextWidth(line));
+    float x = shape.text.x;
+    if (x + width > plane.rect.right)
+        x = shape.textEnd - width >= plane.rect.left
+                ? shape.textEnd - width
+                : std::max(plane.rect.left, plane.rect.right - width);
     float baseline = shape.text.y;
-    for (const std::string& line : measurementLabel(m, geometry)) {
-        drawShadowedText(line, shape.text.x, baseline, c.r, c.g, c.b);
+    for (const std::string& line : label) {
+        drawShadowedText(line, x, baseline, c.r, c.g, c.b);
         baseline += TEXT_LINE;
     }
 }

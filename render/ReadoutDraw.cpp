@@ -92,6 +92,11 @@ void drawShadowedText(const std::string& text, float x, float baseline, float r,
     drawText(LETTER_FONT, latin, x, baseline);
 }
 
+float shadowedTextWidth(const std::string& text)
+{
+    return float(glutBitmapLength(LETTER_FONT, bytes(bitmapFontText(text))) + 1);
+}
+
 void drawOrientationLetters(const Viewer& v, int W, int H)
 {
     const ScanGeometry& geometry = v.volume->getScanGeometry();

@@ -13,6 +13,9 @@ struct Viewer;
 // later).
 void drawShadowedText(const std::string& text, float x, float baseline, float r, float g, float b);
 
+// The width of such a line of text, pixels.
+float shadowedTextWidth(const std::string& text);
+
 // The letters at the middle of each shown slice view's four edges, for a data set that records
 // its orientation; the bottom one above where a readout line goes.
 void drawOrientationLetters(const Viewer& v, int W, int H);

@@ -103,13 +103,14 @@ MeasurementShape measurementShape(const Measurement& m, const PlaneView& plane)
                 pixelOf(add(centre, add(scale(across, std::cos(a)), scale(down, std::sin(a)))));
         }
     }
-    // Right of the measurement, level with its top.
+    // Right of the measurement, or left of it, level with its top.
     const auto first = shape.grip.begin(), last = first + shape.grips;
-    const float right =
-        std::max_element(first, last, [](PixelPoint a, PixelPoint b) { return a.x < b.x; })->x;
+    const auto [left, right] =
+        std::minmax_element(first, last, [](PixelPoint a, PixelPoint b) { return a.x < b.x; });
     const float top =
         std::min_element(first, last, [](PixelPoint a, PixelPoint b) { return a.y < b.y; })->y;
-    shape.text = {right + 2.0f * HANDLE_RADIUS, top + 12.0f};
+    shape.text = {right->x + 2.0f * HANDLE_RADIUS, top + 12.0f};
+    shape.textEnd = left->x - 2.0f * HANDLE_RADIUS;
     return shape;
 }
 

@@ -55,7 +55,8 @@ bool shownOn(const Measurement& m, const PlaneView& plane, const SampleIndex& co
 
 // Where a measurement lies in a slice view: its handles (the ruler's two ends; the corners of the
 // ellipse's box: `from`, `to` and the other two), the line or outline through its pixels, and the
-// place of its figures' text (its top left, beside the measurement).
+// place of its figures' text: its top left right of the measurement, or where it ends when it
+// goes left of it (textEnd; the same height).
 const int ELLIPSE_SEGMENTS = 64;
 struct MeasurementShape {
     int grips = 0;
@@ -63,6 +64,7 @@ struct MeasurementShape {
     int points = 0; // of the line, or the closed outline (its first point again at its end)
     std::array<PixelPoint, ELLIPSE_SEGMENTS + 1> point;
     PixelPoint text;
+    float textEnd;
 };
 MeasurementShape measurementShape(const Measurement& m, const PlaneView& plane);
 
