@@ -4,6 +4,7 @@
 
 #include "../view/Viewer.h"
 #include "CrosshairDraw.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 
 #include <cmath>
@@ -30,8 +31,7 @@ void drawHandle(PixelPoint at, LineColour colour)
 void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
 {
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
@@ -47,7 +47,6 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
         }
         glEnd();
     }
-    glColor4fv(colour);
 }
 
 void drawSliceHandles(const Viewer& viewer)
@@ -56,13 +55,11 @@ void drawSliceHandles(const Viewer& viewer)
     if (view == NoView)
         return;
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     const ViewRect rect = viewRect(view, viewer.views.maximisedView == view,
                                    viewer.layout.viewportWidth, viewer.layout.viewportHeight);
     const SliceHandles handles = sliceHandles(sliceLines(viewer, view, rect));
     for (int i = 0; i < handles.count; ++i)
         drawHandle(handles.handles[std::size_t(i)].at,
                    sliceColour(handles.handles[std::size_t(i)].slice));
-    glColor4fv(colour);
 }

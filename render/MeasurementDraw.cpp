@@ -56,8 +56,7 @@ void drawMeasurements(const Viewer& viewer, ViewId maximised, int W, int H)
     const Volume& volume = *viewer.volume;
     const SampleIndex count = {volume.getWidth(), volume.getHeight(), volume.getDepth()};
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
@@ -70,7 +69,6 @@ void drawMeasurements(const Viewer& viewer, ViewId maximised, int W, int H)
         // The text is drawn before the scissor goes.
         glFlush();
     }
-    glColor4fv(colour);
 }
 
 void drawMeasurementHandles(const Viewer& viewer)
@@ -86,11 +84,9 @@ void drawMeasurementHandles(const Viewer& viewer)
     if (!near || near->index >= viewer.measurements.items.size())
         return;
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     const MeasurementShape shape =
         measurementShape(viewer.measurements.items[near->index], shownPlane(viewer, view));
     for (int n = 0; n < shape.grips; ++n)
         drawHandle(shape.grip[std::size_t(n)], MEASUREMENT_COLOUR);
-    glColor4fv(colour);
 }
