@@ -9,6 +9,7 @@
 #include "../view/ViewFraming.h"
 #include "../volume/Volume.h"
 #include "Application.h"
+#include "MeasurementActions.h"
 #include "OpenDataSet.h"
 #include "OverlayActions.h"
 #include "Screenshot.h"
@@ -165,6 +166,11 @@ const Action ACTIONS[ACTION_COUNT] = {
     {CycleSlabMode, "slabs: off, maximum, minimum, mean", "t", nullptr, cycleSlabMode},
     {ThinnerSlab, "slabs: half as thick", "[", nullptr, [] { scaleSlab(0.5f); }},
     {ThickerSlab, "slabs: twice as thick", "]", nullptr, [] { scaleSlab(2.0f); }},
+    {MeasureDistance, "slice views: left drags draw rulers; again: off", "m", nullptr, toggleRuler},
+    {MeasureEllipse, "slice views: left drags draw ellipses, their values' figures; again: off",
+     "e", nullptr, toggleEllipse},
+    {DeleteMeasurement, "delete the measurement under the pointer (drag one to move it)", "Delete",
+     nullptr, deleteMeasurement},
     {AdditiveProjection, "3D view: additive projection", nullptr, "Additive Projection",
      [] { setProjection(0); }},
     {MaximumIntensityProjection, "3D view: maximum intensity projection", nullptr,
@@ -181,6 +187,8 @@ const Action ACTIONS[ACTION_COUNT] = {
      "Outlines", toggleOverlayOutlines},
     {ToggleOverlaySelected, "overlay: the window drag and 'f' act on it; again: on the data set",
      nullptr, "Overlay", toggleOverlaySelected},
+    {SaveMeasurements, "save the measurements as CSV", nullptr, "Save Measurements...",
+     saveMeasurements},
 };
 
 // What the pointer does in each view, for the help.
@@ -190,19 +198,16 @@ const HelpRow POINTER_ROWS[] = {
     {"left press, drag", "move the other two slices to the point"},
     {"drag a line's end handle", "turn the other two planes about this view's axis"},
     {"after 'a': left clicks", "pick the clipping plane's two points"},
-    {"wheel", "step the view's slice by one sample"},
-    {"CTRL+wheel", "zoom the view about the pointer"},
+    {"wheel, CTRL+wheel", "step the view's slice by one sample; zoom about the pointer"},
     {"middle drag", "move the view's image (SHIFT+left drag too)"},
     {"right drag", "contrast: across its width, down its centre"},
     {"3D VIEW", nullptr},
-    {"right drag", "turn the volume"},
-    {"both buttons drag", "turn it about the viewing axis"},
+    {"right drag", "turn the volume (both buttons: about the viewing axis)"},
     {"left drag", "move the volume"},
     {"wheel", "zoom about the pointer"},
     {"Editor strip", nullptr},
     {"pointer", "the density in the file's units, the opacity"},
-    {"left press", "add a point, or pick the one under the pointer"},
-    {"left drag", "move the point; far out of the strip: remove it"},
+    {"left press, drag", "add or pick a point, move it; far out of the strip: remove it"},
     {"right press on a marker", "choose the point's colour"},
 };
 

@@ -27,6 +27,9 @@ enum ActionId {
     CycleSlabMode,
     ThinnerSlab,
     ThickerSlab,
+    MeasureDistance,
+    MeasureEllipse,
+    DeleteMeasurement,
     AdditiveProjection,
     MaximumIntensityProjection,
     LoadFunction,
@@ -36,6 +39,7 @@ enum ActionId {
     OpenLabelTable,
     ToggleOverlayOutlines,
     ToggleOverlaySelected,
+    SaveMeasurements,
     ACTION_COUNT
 };
 

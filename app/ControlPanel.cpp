@@ -8,6 +8,7 @@
 #include "../render/Reshape.h"
 #include "../render/ShaderProgram.h"
 #include "../view/RayCast.h"
+#include "../view/MeasurementText.h"
 #include "../view/Slab.h"
 #include "../view/ViewState.h"
 #include "../volume/Volume.h"
@@ -254,7 +255,7 @@ void overlayControls()
     const ImVec2 size = ImGui::CalcTextSize(title);
     ImGui::SetCursorPos(ImVec2(1.5f * INSET - 3.0f, panelRowCentre(OverlayPanel) - size.y / 2.0f));
     if (ImGui::InvisibleButton("##overlayTitle", ImVec2(size.x + 6.0f, size.y)))
-        queue(ToggleOverlaySelected);
+        queue(panelAction(OverlayPanel));
     const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
     atRow(OverlayFileButtons);
     for (bool second : {false, true}) {
@@ -280,6 +281,22 @@ void overlayControls()
             if (ImGui::Selectable(colourMapName(ColourMap(m)), ColourMap(m) == overlay.colourMap))
                 queue([m] { chooseColourMap(ColourMap(m)); });
         ImGui::EndCombo();
+    }
+}
+
+// The measurements, a line each ("Ruler 1: 42.7 mm"), in a list that scrolls.
+void measurementList()
+{
+    ImGui::SetCursorPos(ImVec2(INSET, float(panelRowTop(MeasurementList)) + 1.0f));
+    const std::vector<std::string> lines =
+        measurementLines(app.viewer.measurements, app.volume->getScanGeometry());
+    const ImVec2 size(innerWidth(), float(panelRowHeight(MeasurementList)) - 2.0f);
+    if (ImGui::BeginListBox("##measurements", size)) {
+        if (lines.empty())
+            ImGui::TextDisabled("'m' ruler, 'e' ellipse");
+        for (const std::string& line : lines)
+            ImGui::TextUnformatted(line.c_str());
+        ImGui::EndListBox();
     }
 }
 
@@ -368,6 +385,9 @@ void buildPanelControls()
     separatorRow(SeparatorAfterTransferfunction);
     overlayControls();
     separatorRow(SeparatorAfterOverlay);
+    measurementList();
+    button(SaveMeasurementsButton);
+    separatorRow(SeparatorAfterMeasurements);
     button(OpenButton);
     button(ScreenshotButton);
     button(ExitButton);
@@ -449,9 +469,11 @@ const std::vector<PanelAction>& panelActions()
         {SaveTransferfunctionButton, SaveFunction},
         {FitResetButtons, FitContrast},
         {FitResetButtons, DefaultFunction},
+        {OverlayPanel, ToggleOverlaySelected},
         {OverlayFileButtons, OpenOverlayFile},
         {OverlayFileButtons, OpenLabelTable},
         {OverlayStyleRow, ToggleOverlayOutlines},
+        {SaveMeasurementsButton, SaveMeasurements},
         {OpenButton, OpenDataSet},
         {ScreenshotButton, TakeScreenshot},
         {ExitButton, Quit},

@@ -47,6 +47,9 @@ enum PanelRow {
     OverlayOpacitySlider,
     OverlayStyleRow,
     SeparatorAfterOverlay,
+    MeasurementList,
+    SaveMeasurementsButton,
+    SeparatorAfterMeasurements,
     OpenButton,
     ScreenshotButton,
     ExitButton,
@@ -64,7 +67,9 @@ inline int panelRowHeight(PanelRow row)
     case SeparatorAfterProjection:
     case SeparatorAfterClipping:
     case SeparatorAfterTransferfunction:
-    case SeparatorAfterOverlay: return SEPARATOR_ROW_HEIGHT;
+    case SeparatorAfterOverlay:
+    case SeparatorAfterMeasurements: return SEPARATOR_ROW_HEIGHT;
+    case MeasurementList: return 2 * PANEL_ROW_HEIGHT; // two lines of the list show at once
     default: return PANEL_ROW_HEIGHT;
     }
 }

@@ -5,6 +5,7 @@
 #include "../view/SlicePointer.h"
 #include "Application.h"
 #include "ControlPanel.h"
+#include "MeasurementActions.h"
 
 #include <GL/freeglut.h>
 
@@ -15,6 +16,7 @@ const int KEY_CTRL_G = 7; // GLUT delivers CTRL+letter as 1..26
 const int KEY_CTRL_Y = 25;
 const int KEY_CTRL_Z = 26; // with SHIFT too
 const int KEY_ESCAPE = 27;
+const int KEY_DELETE = 127;
 } // namespace
 
 std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, ViewId sliceView)
@@ -43,6 +45,9 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, V
     case 't': return CycleSlabMode;
     case '[': return ThinnerSlab;
     case ']': return ThickerSlab;
+    case 'm': return MeasureDistance;
+    case 'e': return MeasureEllipse;
+    case KEY_DELETE: return DeleteMeasurement;
     default: return std::nullopt;
     }
 }
@@ -61,6 +66,8 @@ void KeyboardHandler(unsigned char key, int, int)
         app.viewer.views.helpShown = false; // Escape closes the help, not the program
         return;
     }
+    if (*id == Quit && disarmMeasuring())
+        return; // and an armed measuring tool
     if (*id == Quit && closePanelPopup())
         return; // and an open drop-down of the panel, not the program
     runAction(*id);

@@ -94,6 +94,7 @@ void openDataFile(const std::string& path, int series)
     resetVolumeOrientation(app.viewer.camera, views.convention);
     views.resetZooms();
     views.planes = SlicePlanes();
+    app.viewer.measurements.reset();
     Volume& volume = app.replaceDataSet(std::move(loaded));
 
     const SampleGrid full = samplesOf(volume);

@@ -4,6 +4,7 @@
 #include "PointerHandlers.h"
 
 #include "MainWindow.h"
+#include "MeasurementActions.h"
 
 #include "../core/AppState.h"
 #include "../render/ClipPlaneDraw.h"
@@ -164,6 +165,8 @@ void pointerMotion(int x, int y)
         rotateVolume(app.viewer.camera, Vector3(1.0f, 0.0f, 0.0f), -dy * RADIANS_PER_PIXEL);
         turn(Vector3(0.0f, 1.0f, 0.0f), dx * RADIANS_PER_PIXEL);
     }
+    if (p.measuringView != NoView)
+        dragMeasuring(x, y);
     if (p.turningView != NoView)
         turnPlanesByDrag(app.viewer, p.turningView, p.pointerX, p.pointerY, x, y);
     p.pointerX = x;
@@ -220,14 +223,19 @@ void mouseButton(int button, int state, int x, int y, HeldKeys held)
     // A left press in a slice view links the slices until any release, except while a
     // clipping plane is being placed: then left presses there are its picks alone.
     // A press on a line's handle turns the planes instead, until any release.
+    // A press on a measurement, or with a measuring tool armed, measures instead.
     if (!down) {
         p.linkingView = NoView;
         p.turningView = NoView;
         endWindowDrag();
+        endMeasuring();
     } else if (button == GLUT_LEFT_BUTTON && !app.viewer.views.placingClipPlane()) {
         const ViewId view = sliceViewAt(x, y, maximised, app.viewer.layout.viewportWidth,
                                         app.viewer.layout.viewportHeight);
-        if (app.volume->hasData() && handleUnderPointer(app.viewer, view, x, y)) {
+        if (p.measuringView != NoView || beginMeasuring(view, x, y)) {
+            p.pointerX = x;
+            p.pointerY = y;
+        } else if (app.volume->hasData() && handleUnderPointer(app.viewer, view, x, y)) {
             p.turningView = view;
             p.pointerX = x;
             p.pointerY = y;

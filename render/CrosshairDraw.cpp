@@ -4,24 +4,21 @@
 
 #include "../view/Viewer.h"
 #include "CrosshairDraw.h"
+#include "GlScopes.h"
 #include "GpuResources.h"
 
 #include <cmath>
 
-namespace {
-
-// A handle: a disc in its line's colour, ringed in black so that it shows on any data.
-void drawHandle(const SliceHandle& handle)
+void drawHandle(PixelPoint at, LineColour colour)
 {
     const int SEGMENTS = 12;
-    const LineColour c = sliceColour(handle.slice);
     const auto ring = [&](float radius) {
         for (int n = 0; n < SEGMENTS; ++n) {
             const float a = 2.0f * float(M_PI) * float(n) / float(SEGMENTS);
-            glVertex2f(handle.at.x + radius * std::cos(a), handle.at.y + radius * std::sin(a));
+            glVertex2f(at.x + radius * std::cos(a), at.y + radius * std::sin(a));
         }
     };
-    glColor3f(c.r, c.g, c.b);
+    glColor3f(colour.r, colour.g, colour.b);
     glBegin(GL_POLYGON);
     ring(HANDLE_RADIUS);
     glEnd();
@@ -31,13 +28,10 @@ void drawHandle(const SliceHandle& handle)
     glEnd();
 }
 
-} // namespace
-
 void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
 {
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     for (ViewId view : {TopView, SideView, FrontView}) {
         if (maximised != NoView && maximised != view)
             continue;
@@ -53,7 +47,6 @@ void drawCrosshairs(const Viewer& viewer, ViewId maximised, int W, int H)
         }
         glEnd();
     }
-    glColor4fv(colour);
 }
 
 void drawSliceHandles(const Viewer& viewer)
@@ -62,12 +55,11 @@ void drawSliceHandles(const Viewer& viewer)
     if (view == NoView)
         return;
     const PlainColours plain;
-    GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
+    const ColourScope colour;
     const ViewRect rect = viewRect(view, viewer.views.maximisedView == view,
                                    viewer.layout.viewportWidth, viewer.layout.viewportHeight);
     const SliceHandles handles = sliceHandles(sliceLines(viewer, view, rect));
     for (int i = 0; i < handles.count; ++i)
-        drawHandle(handles.handles[std::size_t(i)]);
-    glColor4fv(colour);
+        drawHandle(handles.handles[std::size_t(i)].at,
+                   sliceColour(handles.handles[std::size_t(i)].slice));
 }

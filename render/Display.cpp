@@ -20,6 +20,7 @@
 #include "GpuResources.h"
 #include "HelpOverlay.h"
 #include "LookupTexture.h"
+#include "MeasurementDraw.h"
 #include "PlaneOutlineDraw.h"
 #include "RayCastPass.h"
 #include "ReadoutDraw.h"
@@ -132,6 +133,7 @@ void drawViews(const Viewer& v, int W, int H)
         drawCrosshairs(v, maximised, W, H);
         drawPlaneOutlines(v, maximised, W, H);
     }
+    drawMeasurements(v, maximised, W, H);
     if (v.views.clipState != NoClipPlane && maximised == NoView)
         drawClipOverlay(v);
     drawViewLabels(v, maximised, W, H);
@@ -181,6 +183,7 @@ void drawWindowFrame(Viewer& v)
     // The help covers the views, the handles and the readout among them.
     if (viewsDrawable(*v.volume) && !v.views.helpShown) {
         drawSliceHandles(v);
+        drawMeasurementHandles(v);
         drawPointerReadout(v, v.layout.viewportWidth, v.layout.viewportHeight);
     }
     // The clock is read only while a notice was ever shown.

@@ -145,6 +145,16 @@ ScissorScope::~ScissorScope()
     glScissor(m_box[0], m_box[1], m_box[2], m_box[3]);
 }
 
+ColourScope::ColourScope()
+{
+    glGetFloatv(GL_CURRENT_COLOR, m_colour);
+}
+
+ColourScope::~ColourScope()
+{
+    glColor4fv(m_colour);
+}
+
 BlendScope::BlendScope()
 {
     glGetIntegerv(GL_BLEND_SRC_RGB, &m_source);

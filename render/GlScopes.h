@@ -119,6 +119,18 @@ private:
 // `layout`'s size), in window pixels of the viewport in use: every pixel the rectangle touches.
 ScissorScope scissorTo(const ViewRect& rect, const ViewLayoutState& layout);
 
+// The current colour free for the step; the colour before comes back.
+class ColourScope {
+public:
+    ColourScope();
+    ~ColourScope();
+    ColourScope(const ColourScope&) = delete;
+    ColourScope& operator=(const ColourScope&) = delete;
+
+private:
+    GLfloat m_colour[4] = {};
+};
+
 // Blending with the source's alpha over what is drawn for the step; the switch and the factors
 // before come back.
 class BlendScope {

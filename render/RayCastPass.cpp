@@ -127,6 +127,7 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     castOverlay(overlay);
     useShaderMode(RayCastMode);
     drawColorCube(v.geometry.boxHalfExtents, depthReversed);
+    castOverlay(false); // outside the pass the mode stands for the programs without it
 }
 
 void runRayCastPass(Viewer& v)

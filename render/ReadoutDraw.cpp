@@ -38,15 +38,6 @@ void drawText(void* font, const std::string& text, float x, float baseline)
     glutBitmapString(font, bytes(text));
 }
 
-// A text with a black shadow one pixel right and down, readable over bright and dark data.
-void drawShadowedText(void* font, const std::string& text, float x, float baseline)
-{
-    glColor3f(0.0f, 0.0f, 0.0f);
-    drawText(font, text, x + 1.0f, baseline + 1.0f);
-    glColor3f(1.0f, 1.0f, 0.0f);
-    drawText(font, text, x, baseline);
-}
-
 // The readout line's text and its place: a band along the bottom of `rect`, text left.
 struct ReadoutLine {
     std::string text; // in the font's bytes
@@ -92,6 +83,20 @@ ViewRect shownRect(const ViewState& views, ViewId view, int W, int H)
 
 } // namespace
 
+void drawShadowedText(const std::string& text, float x, float baseline, float r, float g, float b)
+{
+    const std::string latin = bitmapFontText(text);
+    glColor3f(0.0f, 0.0f, 0.0f);
+    drawText(LETTER_FONT, latin, x + 1.0f, baseline + 1.0f);
+    glColor3f(r, g, b);
+    drawText(LETTER_FONT, latin, x, baseline);
+}
+
+float shadowedTextWidth(const std::string& text)
+{
+    return float(glutBitmapLength(LETTER_FONT, bytes(bitmapFontText(text))) + 1);
+}
+
 void drawOrientationLetters(const Viewer& v, int W, int H)
 {
     const ScanGeometry& geometry = v.volume->getScanGeometry();
@@ -111,13 +116,13 @@ void drawOrientationLetters(const Viewer& v, int W, int H)
         const float bottom = r.bottom - float(glutBitmapHeight(READOUT_FONTS[0]) +
                                               2 * BAND_PADDING + TEXT_MARGIN + 1);
         const float centre = middleY + 0.5f * float(LETTER_ASCENT);
-        drawShadowedText(LETTER_FONT, letters.left, r.left + float(TEXT_MARGIN), centre);
-        drawShadowedText(LETTER_FONT, letters.right,
-                         r.right - float(TEXT_MARGIN) - width(letters.right) - 1.0f, centre);
-        drawShadowedText(LETTER_FONT, letters.top, middleX - 0.5f * width(letters.top),
-                         r.top + float(TEXT_MARGIN + LETTER_ASCENT));
-        drawShadowedText(LETTER_FONT, letters.bottom, middleX - 0.5f * width(letters.bottom),
-                         bottom);
+        drawShadowedText(letters.left, r.left + float(TEXT_MARGIN), centre, 1.0f, 1.0f, 0.0f);
+        drawShadowedText(letters.right, r.right - float(TEXT_MARGIN) - width(letters.right) - 1.0f,
+                         centre, 1.0f, 1.0f, 0.0f);
+        drawShadowedText(letters.top, middleX - 0.5f * width(letters.top),
+                         r.top + float(TEXT_MARGIN + LETTER_ASCENT), 1.0f, 1.0f, 0.0f);
+        drawShadowedText(letters.bottom, middleX - 0.5f * width(letters.bottom), bottom, 1.0f, 1.0f,
+                         0.0f);
     }
     // Mesa gathers bitmap text and draws it later: draw it while the plain colours are in force.
     glFlush();

@@ -7,6 +7,15 @@
 struct ViewLayoutState;
 struct Viewer;
 
+// A line of text (UTF-8) in the orientation letters' font at `x` and `baseline`, drawing-area
+// pixels, in the colour (r, g, b) over a black shadow one pixel right and down: readable over
+// bright and dark data. The caller flushes once its texts are drawn (Mesa draws bitmap text
+// later).
+void drawShadowedText(const std::string& text, float x, float baseline, float r, float g, float b);
+
+// The width of such a line of text, pixels.
+float shadowedTextWidth(const std::string& text);
+
 // The letters at the middle of each shown slice view's four edges, for a data set that records
 // its orientation; the bottom one above where a readout line goes.
 void drawOrientationLetters(const Viewer& v, int W, int H);

@@ -144,18 +144,22 @@ bool handleUnderPointer(const Viewer& viewer, ViewId view, int x, int y)
         .has_value();
 }
 
+float segmentDistance(PixelPoint a, PixelPoint b, PixelPoint at)
+{
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const float squared = dx * dx + dy * dy;
+    // The nearest point of the segment.
+    const float t = squared > 0.0f
+                        ? std::clamp(((at.x - a.x) * dx + (at.y - a.y) * dy) / squared, 0.0f, 1.0f)
+                        : 0.0f;
+    return std::hypot(a.x + t * dx - at.x, a.y + t * dy - at.y);
+}
+
 bool nearLines(const CrosshairLines& lines, float x, float y, float reach)
 {
     for (int n = 0; n < lines.count; ++n) {
         const CrosshairLine& l = lines.lines[std::size_t(n)];
-        const float dx = l.x1 - l.x0, dy = l.y1 - l.y0;
-        const float squared = dx * dx + dy * dy;
-        // The nearest point of the segment.
-        const float t = squared > 0.0f
-                            ? std::clamp(((x - l.x0) * dx + (y - l.y0) * dy) / squared, 0.0f, 1.0f)
-                            : 0.0f;
-        const float px = l.x0 + t * dx - x, py = l.y0 + t * dy - y;
-        if (px * px + py * py <= reach * reach)
+        if (segmentDistance({l.x0, l.y0}, {l.x1, l.y1}, {x, y}) <= reach)
             return true;
     }
     return false;

@@ -64,6 +64,9 @@ SliceHandles sliceHandles(const CrosshairLines& lines);
 // The handle under (x, y), the nearest where two reach it; none beyond HANDLE_REACH.
 std::optional<SliceHandle> handleAt(const SliceHandles& handles, float x, float y);
 
+// The distance of `at` from the segment between `a` and `b`, pixels.
+float segmentDistance(PixelPoint a, PixelPoint b, PixelPoint at);
+
 // Whether (x, y) lies within `reach` pixels of one of the lines.
 bool nearLines(const CrosshairLines& lines, float x, float y, float reach);
 

@@ -3,27 +3,29 @@
 
 #include "../volume/Volume.h"
 #include "Readout.h"
-#include "SlicePointer.h"
 
 #include <algorithm>
 #include <cmath>
 
-double rulerLength(const PlaneView& plane, PixelPoint from, PixelPoint to)
+Point3 planePointAt(const PlaneView& plane, PixelPoint at)
 {
-    const Point3 a = millimetresOf(planeCoordinatesAt(plane, from.x, from.y), plane.extent);
-    const Point3 b = millimetresOf(planeCoordinatesAt(plane, to.x, to.y), plane.extent);
-    const Point3 d = subtract(b, a);
+    return millimetresOf(planeCoordinatesAt(plane, at.x, at.y), plane.extent);
+}
+
+double rulerLength(const Point3& from, const Point3& to)
+{
+    const Point3 d = subtract(to, from);
     return std::sqrt(dot(d, d));
 }
 
-EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane, PixelPoint from,
-                                    PixelPoint to, bool nearest)
+EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane,
+                                    const Point3& from, const Point3& to, bool nearest)
 {
     // The ellipse in the square plane, texture coordinates along the view's two axes.
     const ViewAxes axes = viewAxes(plane.view, plane.convention);
-    const auto square = [&](PixelPoint p) {
-        const Vector3 t = sliceCoordinatesAt(plane.view, plane.convention, p.x, p.y, plane.rect,
-                                             plane.range, plane.slice);
+    const RigidMap back = plane.map.inverse();
+    const auto square = [&](const Point3& p) {
+        const Vector3 t = textureOf(back.apply(p), plane.extent);
         const float c[3] = {t.getX(), t.getY(), t.getZ()};
         return std::array<double, 2>{c[axes.across], c[axes.down]};
     };
@@ -62,6 +64,7 @@ EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane
                 readPoint(volume, turnedCoordinates(plane, Vector3(t[0], t[1], t[2])), nearest);
             if (!r)
                 continue;
+            s.valueDecimals = std::max(s.valueDecimals, r->valueDecimals);
             s.minimum = s.points ? std::min(s.minimum, r->value) : r->value;
             s.maximum = s.points ? std::max(s.maximum, r->value) : r->value;
             sum += r->value;

@@ -3,7 +3,11 @@
 // pointer is over, panning, zooming and stepping slices. Window pixels, origin top-left,
 // y down. No GL here; the GLUT callbacks are in app/PointerHandlers.cpp.
 #include "../transfer/DensityWindow.h"
+#include "Measurement.h"
 #include "ViewLayout.h"
+
+#include <cstddef>
+#include <optional>
 
 // The pointer over the main window: one instance, Viewer::pointer, written by the pointer
 // handlers alone.
@@ -31,6 +35,18 @@ struct PointerState {
     // the panel's "Overlay" group was selected at the press; the right press.
     bool windowingOverlay = false;
     double windowSpan = 1.0;
+    // The measurement a left press in a slice view draws: armed by its key ('m', 'e'), disarmed
+    // by Escape or the same key again; the measuring actions.
+    std::optional<MeasurementKind> armedTool;
+    // The measurement a left drag draws or moves, until any release: its view (NoView for none),
+    // its index in MeasurementState::items, the handle it moves (WHOLE_MEASUREMENT: all of it),
+    // the point of the plane the pointer was at, mm, and whether it moved anything; the
+    // measuring drags (app/MeasurementActions.h).
+    ViewId measuringView = NoView;
+    std::size_t measuringIndex = 0;
+    int measuringGrip = 0;
+    Point3 measuringAt = {0.0, 0.0, 0.0};
+    bool measuringMoved = false;
     // The start values above.
     void reset() { *this = PointerState(); }
 };

@@ -25,16 +25,6 @@ SliceOfView sliceOfView(ViewId view, const ViewState& views, const ViewLayoutSta
     return {shownSliceRange(view, area, views), views.slicePosition(normalAxisOf(view))};
 }
 
-// A number with `decimals` decimals, never "-0".
-std::string fixed(double value, int decimals)
-{
-    char vcNumber[64];
-    std::snprintf(vcNumber, sizeof vcNumber, "%.*f", decimals, value);
-    const std::string text = vcNumber;
-    return text.find_first_not_of("-0.") == std::string::npos && text[0] == '-' ? text.substr(1)
-                                                                                : text;
-}
-
 const int MAX_DECIMALS = 9;
 
 // Decimals that tell apart values one 4095th of the mapped range apart (none when exact). A
@@ -97,6 +87,15 @@ std::string labelHead(ViewId view, float slice, SlabMode slabMode, float slabThi
 }
 
 } // namespace
+
+std::string fixed(double value, int decimals)
+{
+    char vcNumber[64];
+    std::snprintf(vcNumber, sizeof vcNumber, "%.*f", decimals, value);
+    const std::string text = vcNumber;
+    return text.find_first_not_of("-0.") == std::string::npos && text[0] == '-' ? text.substr(1)
+                                                                                : text;
+}
 
 std::optional<PointedSample> sampleUnderPointer(int x, int y, const ViewState& views,
                                                 const ViewLayoutState& area,

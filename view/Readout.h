@@ -125,6 +125,9 @@ std::string sliceLabelOf(const Viewer& viewer, ViewId view);
 SampleReadout readSlab(const Volume& volume, ViewId view, const SampleIndex& sample, float plane,
                        SlabMode mode, float thickness);
 
+// A number with `decimals` decimals, never "-0".
+std::string fixed(double value, int decimals);
+
 // UTF-8 text as the bytes of GLUT's bitmap fonts, which hold Latin-1: characters beyond it
 // become '?'.
 std::string bitmapFontText(const std::string& utf8);

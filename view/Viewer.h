@@ -8,6 +8,7 @@
 #include "Camera.h"
 #include "HelpRows.h"
 #include "Overlay.h"
+#include "MeasurementState.h"
 #include "Pointer.h"
 #include "RayCast.h"
 #include "ViewLayout.h"
@@ -28,6 +29,8 @@ struct Viewer {
     ContrastWindow contrast; // the window drag and the fit (WindowLevel.h)
     VolumeGeometry geometry; // see VolumeGeometry.h
     OverlayView overlay;     // see Overlay.h
+    // The rulers and ellipses of the slice views; see MeasurementState.h.
+    MeasurementState measurements;
     // The data set and the transfer function drawn, owned by app/'s application state, which
     // points these at them whenever it makes or replaces one; never null once it is reset.
     const Volume* volume = nullptr;

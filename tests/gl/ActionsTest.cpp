@@ -37,6 +37,8 @@ std::optional<Key> keyNamed(std::string name)
         k.key = ' ';
     else if (name == "Escape")
         k.key = 27;
+    else if (name == "Delete")
+        k.key = 127;
     else if (name.size() == 1)
         k.key = k.ctrl ? (unsigned char)(name[0] - 'A' + 1) : (unsigned char)name[0];
     else
@@ -92,7 +94,7 @@ TEST_F(Actions, EveryKeyOfTheHelpReachesItsAction)
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 19); // every name the help gives was read
+    EXPECT_EQ(keyed, 22); // every name the help gives was read
     // CTRL+SHIFT+Z redoes too; a CTRL letter without CTRL, and a key of no action, run nothing.
     EXPECT_EQ(actionForKey(26, true, true), std::optional(RedoFunction));
     EXPECT_EQ(actionForKey(26, false, false), std::nullopt);

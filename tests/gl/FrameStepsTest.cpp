@@ -11,6 +11,7 @@
 #include "../../render/GpuResources.h"
 #include "../../render/HelpOverlay.h"
 #include "../../render/LookupTexture.h"
+#include "../../render/MeasurementDraw.h"
 #include "../../render/PlaneOutlineDraw.h"
 #include "../../render/RayCastPass.h"
 #include "../../render/ReadoutDraw.h"
@@ -219,6 +220,22 @@ TEST_F(FrameSteps, EachStepLeavesTheBaselineTheFrameSets)
              turnPlanes(planes, TopView, squareCentre(app.viewer), boxExtent(app.viewer), 0.5);
              drawPlaneOutlines(app.viewer, NoView, W, H);
              planes = SlicePlanes();
+         }},
+        {"measurements",
+         [] {
+             // A ruler and an ellipse in TOP from the pointer, so that their handles show too.
+             const PlaneView plane = shownPlane(app.viewer, TopView);
+             Measurement m;
+             m.map = plane.map;
+             m.slice = plane.slice;
+             m.from = planePointAt(plane, {50.5f, 50.5f});
+             m.to = planePointAt(plane, {120.5f, 90.5f});
+             std::vector<Measurement>& items = app.viewer.measurements.items;
+             items = {m, m};
+             items[1].kind = MeasurementKind::Ellipse;
+             drawMeasurements(app.viewer, NoView, W, H);
+             drawMeasurementHandles(app.viewer);
+             items.clear();
          }},
         {"clipping overlay", [] { drawClipOverlay(app.viewer); }},
         {"labels", [] { drawViewLabels(app.viewer, NoView, W, H); }},
