@@ -11,6 +11,7 @@
 #include "Application.h"
 #include "OpenDataSet.h"
 #include "Screenshot.h"
+#include "SessionActions.h"
 #include "TffFileCallback.h"
 #include "TransferActions.h"
 
@@ -162,6 +163,8 @@ const Action ACTIONS[ACTION_COUNT] = {
     {SaveFunction, "save the transfer function", nullptr, "Save Transferfunction",
      saveTransferFunction},
     {OpenDataSet, "open a data set", nullptr, "Open...", openDataSet},
+    {SaveSession, "save the session: data set, function, views", "CTRL+S", nullptr, saveSession},
+    {OpenSession, "open a saved session", nullptr, nullptr, openSession},
 };
 
 // What the pointer does in each view, for the help.

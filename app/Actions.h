@@ -32,6 +32,8 @@ enum ActionId {
     LoadFunction,
     SaveFunction,
     OpenDataSet,
+    SaveSession,
+    OpenSession,
     ACTION_COUNT
 };
 

@@ -32,4 +32,6 @@ void Application::releaseDataSet()
 {
     viewer.volume = nullptr;
     volume.reset();
+    dataSetPath.clear();
+    dataSetSeries = 0;
 }

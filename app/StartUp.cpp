@@ -27,10 +27,10 @@ void CloseHandler()
     app.releaseDataSet();
 }
 
-std::string dataFileArgument(int argc, char** argv)
+std::string pathArgument(int argc, char** argv, const char* option)
 {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-datafile") == 0)
+        if (argv[i][0] == '-' && std::strcmp(argv[i] + 1, option) == 0)
             return argv[i + 1];
     return std::string();
 }

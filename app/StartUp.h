@@ -9,8 +9,9 @@ void IdleHandler();
 // Close callback of the main window: releases the volume.
 void CloseHandler();
 
-// The path given with "-datafile <path>" on the command line, or empty.
-std::string dataFileArgument(int argc, char** argv);
+// The path given with "-<option> <path>" on the command line ("-datafile", "-session"), or
+// empty.
+std::string pathArgument(int argc, char** argv, const char* option);
 
 // The series given with "-series <N>" (from 1), or 0 when none is given; a value that is no
 // such number is reported and counts as none.

@@ -14,6 +14,7 @@
 #include "OpenDataSet.h"
 #include "PointerHandlers.h"
 #include "Application.h"
+#include "SessionActions.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
 #include "TransferActions.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     printLine("Usage: Nimbara");
     printLine("  [-" + strDataFile + "<filename>]");
     printLine("  [-series<number>]");
+    printLine("  [-session<filename>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
@@ -89,10 +91,13 @@ int main(int argc, char** argv)
     // A refused file's reason shows over the views too, not only on standard error.
     setFileErrorHandler(
         [](const std::string& line) { showNotice(app.viewer.views, line, noticeClock()); });
-    const std::string strPath = dataFileArgument(argc, argv);
+    const std::string strPath = pathArgument(argc, argv, "datafile");
     const int series = seriesArgument(argc, argv);
     if (!strPath.empty())
         openDataFile(strPath, series);
+    const std::string sessionPath = pathArgument(argc, argv, "session");
+    if (!sessionPath.empty())
+        openSessionFile(sessionPath);
 
     glutMainLoop();
 
