@@ -27,8 +27,10 @@ const std::vector<std::string> CLIP_NAMES = {
 // Deeper nesting than this refuses the text before it is held as values: a few bytes of
 // brackets would otherwise take far more memory as nested values.
 const int MAX_DEPTH = 16;
-// How far a rotation's rows may be from unit length and square to each other.
+// How far a rotation's rows may be from unit length and square to each other, and a unit
+// quaternion from unit length; a component may exceed 1 by as much through rounding.
 const double ROTATION_TOLERANCE = 1e-4;
+const double UNIT = 1.0 + ROTATION_TOLERANCE;
 // Bounds of lengths and positions that no data set reaches, mm or view units.
 const double FAR = 1e7;
 
@@ -382,7 +384,7 @@ void readMap(const Field& field, RigidMap& map)
     with(field, "rotation", [&](const Field& f) {
         const std::vector<Field> rows = f.elements(3, 3, "3 rows of 3 numbers");
         for (std::size_t r = 0; r < 3; ++r) {
-            const std::vector<double> row = rows[r].numbers(3, -1.0, 1.0);
+            const std::vector<double> row = rows[r].numbers(3, -UNIT, UNIT);
             std::copy(row.begin(), row.end(), map.rotation[r].begin());
         }
         for (std::size_t r = 0; r < 3; ++r)
@@ -429,7 +431,7 @@ void readRendering(const Field& field, SessionVolumeView& view)
 void readCamera(const Field& field, SessionVolumeView& view)
 {
     with(field, "rotation", [&](const Field& f) {
-        const std::vector<double> q = f.numbers(4, -1.0, 1.0);
+        const std::vector<double> q = f.numbers(4, -UNIT, UNIT);
         if (std::abs(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3] - 1.0) >
             ROTATION_TOLERANCE)
             f.refuse("a unit quaternion [w, x, y, z]");
@@ -479,8 +481,9 @@ void readClipping(const Field& field, SessionClipping& clipping)
     with(field, "state",
          [&](const Field& f) { clipping.clipState = ClipState(f.choice(CLIP_NAMES)); });
     with(field, "view", [&](const Field& f) { clipping.clipView = ViewId(f.choice(VIEW_NAMES)); });
-    with(field, "a", [&](const Field& f) { clipping.clipPointA = readVector(f, 0.0, 1.0); });
-    with(field, "b", [&](const Field& f) { clipping.clipPointB = readVector(f, 0.0, 1.0); });
+    // Texture coordinates; a pick in a turned plane may lie beyond the data's box.
+    with(field, "a", [&](const Field& f) { clipping.clipPointA = readVector(f, -FAR, FAR); });
+    with(field, "b", [&](const Field& f) { clipping.clipPointB = readVector(f, -FAR, FAR); });
 }
 
 void readWindow(const Field& field, std::int32_t maxDichte, SessionWindow& window)
