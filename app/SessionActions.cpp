@@ -6,7 +6,6 @@
 #include "../core/RegularFile.h"
 #include "../core/SafeFile.h"
 #include "../platform/FileDialogs.h"
-#include "../view/RayCast.h"
 #include "../view/Rotation.h"
 #include "../view/Slab.h"
 #include "../view/ViewAxes.h"

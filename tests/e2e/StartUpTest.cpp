@@ -21,6 +21,7 @@ namespace {
 const char* const TRANSCRIPT = "Usage: Nimbara\n"
                                "  [-datafile<filename>]\n"
                                "  [-series<number>]\n"
+                               "  [-session<filename>]\n"
                                "\n"
                                "- Initializing GLUT ...\n"
                                "- GLUT initialized.\n"
