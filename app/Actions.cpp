@@ -13,6 +13,7 @@
 #include "OpenDataSet.h"
 #include "OverlayActions.h"
 #include "Screenshot.h"
+#include "SessionActions.h"
 #include "TffFileCallback.h"
 #include "TransferActions.h"
 
@@ -189,6 +190,9 @@ const Action ACTIONS[ACTION_COUNT] = {
      nullptr, "Overlay", toggleOverlaySelected},
     {SaveMeasurements, "save the measurements as CSV", nullptr, "Save Measurements...",
      saveMeasurements},
+    {SaveSession, "save the session: data set, function, views", "CTRL+S", "Save Session...",
+     saveSession},
+    {OpenSession, "open a saved session", nullptr, "Open Session...", openSession},
 };
 
 // What the pointer does in each view, for the help.

@@ -40,6 +40,8 @@ enum ActionId {
     ToggleOverlayOutlines,
     ToggleOverlaySelected,
     SaveMeasurements,
+    SaveSession,
+    OpenSession,
     ACTION_COUNT
 };
 

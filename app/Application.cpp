@@ -33,6 +33,8 @@ void Application::releaseDataSet()
     closeOverlay();
     viewer.volume = nullptr;
     volume.reset();
+    dataSetPath.clear();
+    dataSetSeries = 0;
 }
 
 void Application::replaceOverlay(std::unique_ptr<Volume> replacement, const LabelTable& table)

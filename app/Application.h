@@ -8,6 +8,7 @@
 #include "TransferActions.h"
 
 #include <memory>
+#include <string>
 
 struct Application {
     std::unique_ptr<Volume> volume;             // replaced by openDataFile, released by the
@@ -20,6 +21,10 @@ struct Application {
     LabelTable labels;
     Viewer viewer;       // points at the ones above; see Viewer.h for its writers
     PresetState presets; // see TransferActions.h
+    // Where the data set shown was read from: its absolute path and the series of a DICOM folder
+    // (1-based, 0: the reader's choice); set by openDataFile, cleared with the data set.
+    std::string dataSetPath;
+    int dataSetSeries = 0;
 
     // The start state: an empty 1 x 1 x 1 data set, the default transfer function (without its
     // colour dialog), the views' start values and no presets.

@@ -195,6 +195,20 @@ void button(PanelRow row)
         queue(id);
 }
 
+// Two buttons side by side, each half the panel wide, that queue their row's two actions.
+void halfButtons(PanelRow row)
+{
+    const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
+    atRow(row);
+    for (bool second : {false, true}) {
+        if (second)
+            ImGui::SameLine();
+        const ActionId id = panelAction(row, second);
+        if (ImGui::Button(action(id).panel, ImVec2(half, 0.0f)))
+            queue(id);
+    }
+}
+
 // "Preset" and the list of the presets that suit the data set; the one chosen is applied after
 // the frame, with the main window current.
 void presetList()
@@ -256,15 +270,8 @@ void overlayControls()
     ImGui::SetCursorPos(ImVec2(1.5f * INSET - 3.0f, panelRowCentre(OverlayPanel) - size.y / 2.0f));
     if (ImGui::InvisibleButton("##overlayTitle", ImVec2(size.x + 6.0f, size.y)))
         queue(panelAction(OverlayPanel));
+    halfButtons(OverlayFileButtons);
     const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
-    atRow(OverlayFileButtons);
-    for (bool second : {false, true}) {
-        if (second)
-            ImGui::SameLine();
-        const ActionId id = panelAction(OverlayFileButtons, second);
-        if (ImGui::Button(action(id).panel, ImVec2(half, 0.0f)))
-            queue(id);
-    }
     atRow(OverlayOpacitySlider);
     ImGui::SetNextItemWidth(innerWidth());
     if (ImGui::SliderFloat("##opacity", &overlay.opacity, 0.0f, 1.0f, "Opacity %.2f",
@@ -372,22 +379,14 @@ void buildPanelControls()
     button(LoadTransferfunctionButton);
     button(SaveTransferfunctionButton);
     presetList();
-    // "Fit" and "Reset" side by side.
-    const float half = (innerWidth() - ImGui::GetStyle().ItemSpacing.x) / 2.0f;
-    atRow(FitResetButtons);
-    for (bool second : {false, true}) {
-        if (second)
-            ImGui::SameLine();
-        const ActionId id = panelAction(FitResetButtons, second);
-        if (ImGui::Button(action(id).panel, ImVec2(half, 0.0f)))
-            queue(id);
-    }
+    halfButtons(FitResetButtons);
     separatorRow(SeparatorAfterTransferfunction);
     overlayControls();
     separatorRow(SeparatorAfterOverlay);
     measurementList();
     button(SaveMeasurementsButton);
     separatorRow(SeparatorAfterMeasurements);
+    halfButtons(SessionButtons);
     button(OpenButton);
     button(ScreenshotButton);
     button(ExitButton);
@@ -474,6 +473,8 @@ const std::vector<PanelAction>& panelActions()
         {OverlayFileButtons, OpenLabelTable},
         {OverlayStyleRow, ToggleOverlayOutlines},
         {SaveMeasurementsButton, SaveMeasurements},
+        {SessionButtons, OpenSession},
+        {SessionButtons, SaveSession},
         {OpenButton, OpenDataSet},
         {ScreenshotButton, TakeScreenshot},
         {ExitButton, Quit},

@@ -50,6 +50,7 @@ enum PanelRow {
     MeasurementList,
     SaveMeasurementsButton,
     SeparatorAfterMeasurements,
+    SessionButtons,
     OpenButton,
     ScreenshotButton,
     ExitButton,

@@ -13,6 +13,7 @@
 
 namespace {
 const int KEY_CTRL_G = 7; // GLUT delivers CTRL+letter as 1..26
+const int KEY_CTRL_S = 19;
 const int KEY_CTRL_Y = 25;
 const int KEY_CTRL_Z = 26; // with SHIFT too
 const int KEY_ESCAPE = 27;
@@ -21,11 +22,13 @@ const int KEY_DELETE = 127;
 
 std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, ViewId sliceView)
 {
-    if (key == KEY_CTRL_G || key == KEY_CTRL_Y || key == KEY_CTRL_Z) {
+    if (key == KEY_CTRL_G || key == KEY_CTRL_S || key == KEY_CTRL_Y || key == KEY_CTRL_Z) {
         if (!ctrl)
             return std::nullopt;
         if (key == KEY_CTRL_G)
             return TakeScreenshot;
+        if (key == KEY_CTRL_S)
+            return SaveSession;
         // CTRL+SHIFT+Z redoes as CTRL+Y does.
         return key == KEY_CTRL_Z && !shift ? UndoFunction : RedoFunction;
     }
@@ -55,7 +58,8 @@ std::optional<ActionId> actionForKey(unsigned char key, bool ctrl, bool shift, V
 void KeyboardHandler(unsigned char key, int, int)
 {
     // GLUT tells the modifiers only inside an input callback: asked for CTRL+letter alone.
-    const bool ctrlLetter = key == KEY_CTRL_G || key == KEY_CTRL_Y || key == KEY_CTRL_Z;
+    const bool ctrlLetter =
+        key == KEY_CTRL_G || key == KEY_CTRL_S || key == KEY_CTRL_Y || key == KEY_CTRL_Z;
     const int modifiers = ctrlLetter ? glutGetModifiers() : 0;
     const std::optional<ActionId> id =
         actionForKey(key, modifiers & GLUT_ACTIVE_CTRL, modifiers & GLUT_ACTIVE_SHIFT,

@@ -96,6 +96,8 @@ void openDataFile(const std::string& path, int series)
     views.planes = SlicePlanes();
     app.viewer.measurements.reset();
     Volume& volume = app.replaceDataSet(std::move(loaded));
+    app.dataSetPath = std::filesystem::absolute(path).lexically_normal().string();
+    app.dataSetSeries = series;
 
     const SampleGrid full = samplesOf(volume);
     if (full.count[0] == 0 || full.count[1] == 0 || full.count[2] == 0) {

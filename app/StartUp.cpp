@@ -30,7 +30,7 @@ void CloseHandler()
 std::string pathArgument(int argc, char** argv, const char* option)
 {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], option) == 0)
+        if (argv[i][0] == '-' && std::strcmp(argv[i] + 1, option) == 0)
             return argv[i + 1];
     return std::string();
 }

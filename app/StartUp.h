@@ -9,8 +9,8 @@ void IdleHandler();
 // Close callback of the main window: releases the volume.
 void CloseHandler();
 
-// The path given with `option` on the command line ("-datafile <path>", "-overlay <path>"), or
-// empty.
+// The path given with "-<option> <path>" on the command line ("-datafile", "-overlay",
+// "-session"), or empty.
 std::string pathArgument(int argc, char** argv, const char* option);
 
 // The series given with "-series <N>" (from 1), or 0 when none is given; a value that is no

@@ -6,15 +6,8 @@
 #include "../view/RayCast.h"
 #include "Application.h"
 
-#include <filesystem>
-
 namespace {
 const std::vector<FileFilter> TFF_FILTERS = {{"Transferfunction", "*.tff"}, {"All", "*.*"}};
-}
-
-std::string tffSaveName(const std::string& chosen)
-{
-    return std::filesystem::path(chosen).has_extension() ? chosen : chosen + ".tff";
 }
 
 void loadTransferFunction()
@@ -29,5 +22,5 @@ void saveTransferFunction()
 {
     std::string fileName;
     if (chooseFileToSave(TFF_FILTERS, fileName, mainWindow))
-        app.transfer->save(tffSaveName(fileName));
+        app.transfer->save(savedFileName(fileName, ".tff"));
 }

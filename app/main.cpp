@@ -15,6 +15,7 @@
 #include "OverlayActions.h"
 #include "PointerHandlers.h"
 #include "Application.h"
+#include "SessionActions.h"
 #include "ShaderFolder.h"
 #include "StartUp.h"
 #include "TransferActions.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     printLine("  [-" + strDataFile + "<filename>]");
     printLine("  [-series<number>]");
     printLine("  [-overlay<filename>]");
+    printLine("  [-session<filename>]");
     logEmptyLine();
 
     logProgress("Initializing GLUT ...");
@@ -91,13 +93,16 @@ int main(int argc, char** argv)
     // A refused file's reason shows over the views too, not only on standard error.
     setFileErrorHandler(
         [](const std::string& line) { showNotice(app.viewer.views, line, noticeClock()); });
-    const std::string strPath = pathArgument(argc, argv, "-datafile");
+    const std::string strPath = pathArgument(argc, argv, "datafile");
     const int series = seriesArgument(argc, argv);
     if (!strPath.empty())
         openDataFile(strPath, series);
-    const std::string overlayPath = pathArgument(argc, argv, "-overlay");
+    const std::string overlayPath = pathArgument(argc, argv, "overlay");
     if (!overlayPath.empty())
         openOverlayFile(overlayPath);
+    const std::string sessionPath = pathArgument(argc, argv, "session");
+    if (!sessionPath.empty())
+        openSessionFile(sessionPath);
 
     glutMainLoop();
 

@@ -66,3 +66,27 @@ long long readFileAt(int fd, unsigned char* to, std::uint64_t count, std::uint64
     }
     return (long long)done;
 }
+
+std::string readBoundedFile(const std::string& path, std::uint64_t maxBytes,
+                            const std::string& kind, std::vector<std::uint8_t>& bytes)
+{
+    if (std::string reason = refuseUnlessRegularFile(path); !reason.empty())
+        return reason;
+    const std::uint64_t size = regularFileSize(path);
+    if (size > maxBytes)
+        return "'" + path + "' is " + std::to_string(size) + " bytes long; " + kind +
+               " is at most " + std::to_string(maxBytes) + " bytes long.";
+    // Not blocking: should a FIFO have taken the name since it was looked at, the open returns
+    // at once and the read fails.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return "'" + path + "' cannot be opened: " + std::strerror(errno) + ".";
+    bytes.resize(std::size_t(size));
+    const long long got = readFileAt(fd, bytes.data(), size, 0);
+    const int readError = errno;
+    close(fd);
+    if (got < 0)
+        return "'" + path + "' cannot be read: " + std::strerror(readError) + ".";
+    bytes.resize(std::size_t(got));
+    return std::string();
+}

@@ -13,6 +13,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -99,6 +100,11 @@ bool runFileDialog(GtkFileChooserAction action, const char* title, const char* a
 }
 
 } // namespace
+
+std::string savedFileName(const std::string& chosen, const std::string& extension)
+{
+    return std::filesystem::path(chosen).has_extension() ? chosen : chosen + extension;
+}
 
 std::vector<std::string> filterGlobs(const char* pattern)
 {

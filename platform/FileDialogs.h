@@ -41,3 +41,6 @@ bool chooseFileOrFolderToOpen(const std::vector<FileFilter>& filters, std::strin
 
 // A save dialog that asks before replacing an existing file; the first filter is selected.
 bool chooseFileToSave(const std::vector<FileFilter>& filters, std::string& path, int owner);
+
+// The name to save under: `extension` (".tff") appended when the chosen name has none.
+std::string savedFileName(const std::string& chosen, const std::string& extension);

@@ -14,6 +14,7 @@ namespace {
 // The larger font where every line fits the area's height, else the smaller.
 void* const HELP_FONTS[2] = {GLUT_BITMAP_HELVETICA_12, GLUT_BITMAP_HELVETICA_10};
 const float MARGIN = 16.0f;         // pixels from the area's edges to the text
+const float LEAST_MARGIN = 4.0f;    // above and below, where the lines need the room
 const float ACTION_COLUMN = 150.0f; // pixels from the text's left edge to the actions
 const float BACKDROP_ALPHA = 0.85f;
 
@@ -56,7 +57,9 @@ void drawHelpOverlay(const std::vector<HelpRow>& rows, int W, int H)
     font = fits(HELP_FONTS[0]) ? HELP_FONTS[0] : HELP_FONTS[1];
     const float height = float(glutBitmapHeight(font));
     const float line = std::clamp((h - 2.0f * MARGIN) / lines, height, height + 2.0f);
-    float y = MARGIN + line;
+    // The margins above and below give way before the lines leave the area.
+    const float top = std::clamp((h - line * lines) / 2.0f, LEAST_MARGIN, MARGIN);
+    float y = top + line;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const HelpRow& row = rows[i];
         if (!row.action) {

@@ -6,12 +6,7 @@
 #include "../core/SafeFile.h"
 #include "TransferFunktion.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -26,33 +21,6 @@ std::int32_t get32(const std::uint8_t* bytes)
 {
     return static_cast<std::int32_t>(std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
                                      std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24);
-}
-
-// The bytes of the file at `path`, read only when it is a regular file no longer than the
-// largest valid ".tff": anything else is refused before a byte is read, so that a FIFO cannot
-// block and a huge file cannot take the memory. Empty when read; otherwise the reason.
-std::string readTffBytes(const std::string& path, std::vector<std::uint8_t>& bytes)
-{
-    if (std::string reason = refuseUnlessRegularFile(path); !reason.empty())
-        return reason;
-    const std::uint64_t size = regularFileSize(path);
-    if (size > TFF_MAX_BYTES)
-        return "'" + path + "' is " + std::to_string(size) +
-               " bytes long; a \".tff\" file is at most " + std::to_string(TFF_MAX_BYTES) +
-               " bytes long.";
-    // Not blocking: should a FIFO have taken the name since it was looked at, the open returns
-    // at once and the read fails.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return "'" + path + "' cannot be opened: " + std::strerror(errno) + ".";
-    bytes.resize(std::size_t(size));
-    const long long got = readFileAt(fd, bytes.data(), size, 0);
-    const int readError = errno;
-    close(fd);
-    if (got < 0)
-        return "'" + path + "' cannot be read: " + std::strerror(readError) + ".";
-    bytes.resize(std::size_t(got));
-    return std::string();
 }
 
 } // namespace
@@ -132,7 +100,7 @@ void TransferFunktion::load(const std::string& fileName)
     markPunkteChanged();
     endDrag();
     std::vector<std::uint8_t> bytes;
-    std::string reason = readTffBytes(fileName, bytes);
+    std::string reason = readBoundedFile(fileName, TFF_MAX_BYTES, "a \".tff\" file", bytes);
     // A refused file leaves the points as they are, and with them the history.
     if (reason.empty())
         recorded([&] {

@@ -111,8 +111,8 @@ TEST(Navigation, ResetAfterAZoomBringsBackTheStartImage)
 TEST(Navigation, HelpShowsWithHAndHidesWithHOrEscape)
 {
     Viewer run(32);
-    // The grey gap between FRONT and SIDE, below the help's text.
-    const int x = DRAWING_WIDTH / 2, y = VIEWS_HEIGHT - 10;
+    // The grey gap between FRONT and SIDE, below the help's last line.
+    const int x = DRAWING_WIDTH / 2, y = VIEWS_HEIGHT - 3;
     const unsigned long grey = 0xC8C8C8;
     const auto darkened = [&] { return (run.nimbara.pixel(run.window, x, y) & 0xFF) < 0x40; };
     ASSERT_TRUE(eventually([&] { return run.nimbara.pixel(run.window, x, y) == grey; }));

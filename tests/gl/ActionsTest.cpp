@@ -94,7 +94,7 @@ TEST_F(Actions, EveryKeyOfTheHelpReachesItsAction)
             ++keyed;
         }
     }
-    EXPECT_EQ(keyed, 22); // every name the help gives was read
+    EXPECT_EQ(keyed, 23); // every name the help gives was read
     // CTRL+SHIFT+Z redoes too; a CTRL letter without CTRL, and a key of no action, run nothing.
     EXPECT_EQ(actionForKey(26, true, true), std::optional(RedoFunction));
     EXPECT_EQ(actionForKey(26, false, false), std::nullopt);

@@ -2,6 +2,7 @@
 #include "../../app/Application.h"
 #include "../../app/TffFileCallback.h"
 #include "../../core/AppState.h"
+#include "../../platform/FileDialogs.h"
 #include "../../transfer/TransferFunktion.h"
 #include "../../view/RayCast.h"
 #include "../ConsoleCapture.h"
@@ -118,5 +119,5 @@ TEST(TransferFunktionFile, SaveNameGetsTheExtensionOnlyWhenItHasNone)
         {"/d.v2/curve", "/d.v2/curve.tff"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(tffSaveName(row.first), row.second);
+        EXPECT_EQ(savedFileName(row.first, ".tff"), row.second);
 }
