@@ -56,10 +56,17 @@ TEST(TurnedPlanes, AHandleDragInTopTurnsSideAndFrontTheReadoutNamesTheMarkerAndO
             shown.push_back(viewPixels(nimbara, window, view));
         return shown;
     };
+    // Once 'c' has taken the lines away: the views differ from those with the lines, and stay.
     ASSERT_TRUE(offTheSlices());
+    const std::vector<std::vector<unsigned long>> withLines = views();
     ASSERT_TRUE(nimbara.key("c"));
-    waitMilliseconds(500);
-    const std::vector<std::vector<unsigned long>> square = views();
+    std::vector<std::vector<unsigned long>> square;
+    ASSERT_TRUE(eventually([&] {
+        const auto before = views();
+        waitMilliseconds(300);
+        square = views();
+        return square == before && square[0] != withLines[0];
+    }));
 
     // The top handle of TOP's vertical line (SIDE's slice), where the lines through the marker
     // put it, dragged 60 pixels to the right: about 50 degrees about the marker.
@@ -77,12 +84,12 @@ TEST(TurnedPlanes, AHandleDragInTopTurnsSideAndFrontTheReadoutNamesTheMarkerAndO
         nimbara.drag(window, int(handle.x), int(handle.y), int(handle.x) + 60, int(handle.y)));
     ASSERT_TRUE(offTheSlices());
     ASSERT_TRUE(nimbara.key("c"));
+    // TOP as it was once 'c' has taken the lines away again: a TOP that changed never matches.
     std::vector<std::vector<unsigned long>> turned;
     EXPECT_TRUE(eventually([&] {
         turned = views();
-        return turned[1] != square[1] && turned[2] != square[2];
-    })) << "SIDE and FRONT did not turn";
-    EXPECT_EQ(turned[0], square[0]) << "TOP's image changed";
+        return turned[0] == square[0] && turned[1] != square[1] && turned[2] != square[2];
+    })) << "SIDE and FRONT did not turn, or TOP's image changed";
 
     // The turned SIDE still shows the marker (the turn is about it): pointed at, the readout
     // names its sample.
