@@ -54,4 +54,7 @@ void Application::closeOverlay()
     viewer.overlay.selected = false;
     overlay.reset();
     labels = LabelTable();
+    overlayPath.clear();
+    overlaySeries = 0;
+    labelTablePath.clear();
 }

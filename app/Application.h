@@ -19,6 +19,11 @@ struct Application {
     // released with the data set it was shown over.
     std::unique_ptr<Volume> overlay;
     LabelTable labels;
+    // Where they were read from, absolute (the series of a DICOM folder; the label table's path
+    // only where one was chosen); openOverlayFile and openLabelTableFile, cleared with them.
+    std::string overlayPath;
+    int overlaySeries = 0;
+    std::string labelTablePath;
     Viewer viewer;       // points at the ones above; see Viewer.h for its writers
     PresetState presets; // see TransferActions.h
     // Where the data set shown was read from: its absolute path and the series of a DICOM folder

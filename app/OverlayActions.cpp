@@ -139,6 +139,8 @@ void openOverlayFile(const std::string& path, int series)
     }
     const long count = labels ? labelCount(*loaded) : 0;
     app.replaceOverlay(std::move(loaded), table);
+    app.overlayPath = std::filesystem::absolute(path).lexically_normal().string();
+    app.overlaySeries = series;
     OverlayView& overlay = app.viewer.overlay;
     overlay.kind = labels ? OverlayKind::Labels : OverlayKind::Map;
     overlay.frame = overlayFrame;
@@ -162,9 +164,16 @@ void openLabelTable()
         return;
     }
     std::string path;
-    if (!chooseFileToOpen({{"Label table", "*.TXT;*.LUT;*.CTBL"}, {"All", "*.*"}}, path,
-                          mainWindow))
+    if (chooseFileToOpen({{"Label table", "*.TXT;*.LUT;*.CTBL"}, {"All", "*.*"}}, path, mainWindow))
+        openLabelTableFile(path);
+}
+
+void openLabelTableFile(const std::string& path)
+{
+    if (app.viewer.overlay.kind != OverlayKind::Labels) {
+        logFileError("Error loading label table.", "No label map is shown.");
         return;
+    }
     LabelTable table;
     const std::string reason = readLabelTableFile(path, table);
     if (!reason.empty()) {
@@ -172,6 +181,7 @@ void openLabelTable()
         return;
     }
     app.labels = table;
+    app.labelTablePath = std::filesystem::absolute(path).lexically_normal().string();
     uploadLabelColours();
     logProgress("Label table '" + path + "' read.");
     overlayChanged();

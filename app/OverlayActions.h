@@ -23,6 +23,8 @@ std::string labelTablePathFor(const std::string& overlayPath);
 // Asks for a label table and gives the label map its colours and names; a table that cannot be
 // read is refused with its line and reason, and the one shown stays.
 void openLabelTable();
+// The same for the table at path.
+void openLabelTableFile(const std::string& path);
 
 // Fits a continuous overlay's window to its values: from the median to the 99.5th percentile,
 // so that the higher half shows over the data set.

@@ -6,6 +6,7 @@
 #include "../core/RegularFile.h"
 #include "../core/SafeFile.h"
 #include "../platform/FileDialogs.h"
+#include "../view/MeasurementState.h"
 #include "../view/Rotation.h"
 #include "../view/Slab.h"
 #include "../view/ViewAxes.h"
@@ -13,6 +14,7 @@
 #include "Actions.h"
 #include "Application.h"
 #include "OpenDataSet.h"
+#include "OverlayActions.h"
 
 #include <cmath>
 #include <cstdint>
@@ -61,6 +63,39 @@ void applyDataSetParts(const Session& session)
                                           : fitExtentsToAspect(extents, viewer.layout.viewAspect);
 }
 
+// The overlay of a session over its data set, shown as the session shows it.
+void applyOverlay(const SessionOverlay& o, const std::string& sessionFolder)
+{
+    const std::string path = resolvedDataSetPath(o.path, sessionFolder);
+    if (path.empty())
+        return;
+    if (!(overlayShown(app.viewer.overlay) && app.overlayPath == path &&
+          app.overlaySeries == o.series)) {
+        if (!std::filesystem::exists(path)) {
+            logWarning("The session's overlay '" + path + "' is missing.");
+            return;
+        }
+        openOverlayFile(path, o.series);
+        if (!overlayShown(app.viewer.overlay))
+            return;
+    }
+    OverlayView& overlay = app.viewer.overlay;
+    overlay.opacity = o.opacity;
+    overlay.outlines = o.outlines;
+    chooseColourMap(o.colourMap);
+    if (o.windowGiven && overlay.kind == OverlayKind::Map) {
+        overlay.low = o.low;
+        overlay.high = o.high;
+    }
+    const std::string table = resolvedDataSetPath(o.labelTable, sessionFolder);
+    if (!table.empty() && overlay.kind == OverlayKind::Labels) {
+        if (std::filesystem::exists(table))
+            openLabelTableFile(table);
+        else
+            logWarning("The session's label table '" + table + "' is missing.");
+    }
+}
+
 } // namespace
 
 Session captureSession(const std::string& sessionFolder)
@@ -82,6 +117,21 @@ Session captureSession(const std::string& sessionFolder)
     const ContrastWindow& contrast = viewer.contrast;
     if (contrast.madeVersion != 0 && contrast.madeVersion == app.transfer->getLookupTableVersion())
         session.window = {true, contrast.shape, contrast.window};
+    const OverlayView& overlay = viewer.overlay;
+    if (overlayShown(overlay)) {
+        SessionOverlay& o = session.overlay;
+        o.path = sessionDataSetPath(app.overlayPath, sessionFolder);
+        o.series = app.overlaySeries;
+        if (!app.labelTablePath.empty())
+            o.labelTable = sessionDataSetPath(app.labelTablePath, sessionFolder);
+        o.opacity = overlay.opacity;
+        o.outlines = overlay.outlines;
+        o.colourMap = overlay.colourMap;
+        o.windowGiven = overlay.kind == OverlayKind::Map;
+        o.low = overlay.low;
+        o.high = overlay.high;
+    }
+    session.measurements = viewer.measurements;
     return session;
 }
 
@@ -126,8 +176,14 @@ void applySession(const Session& session, const std::string& sessionFolder)
     views.voxelsShown = session.slices.voxelsShown;
     views.slabMode = session.slices.slabMode;
     views.maximisedView = session.slices.maximisedView;
-    if (dataSetShown)
+    if (dataSetShown) {
         applyDataSetParts(session);
+        applyOverlay(session.overlay, sessionFolder);
+        // The measurements' figures from the data as the views show them now.
+        viewer.measurements = session.measurements;
+        for (Measurement& m : viewer.measurements.items)
+            measure(m, shownPlane(viewer, m.view), *app.volume, views.voxelsShown);
+    }
 
     slicesChanged();
     slabChanged();

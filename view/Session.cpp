@@ -21,6 +21,8 @@ using Json = nlohmann::ordered_json;
 const std::vector<std::string> PROJECTION_NAMES = {"additive", "maximum"};
 const std::vector<std::string> SLAB_NAMES = {"off", "maximum", "minimum", "mean"};
 const std::vector<std::string> VIEW_NAMES = {"none", "top", "volume", "side", "front"};
+const std::vector<std::string> COLOUR_MAP_NAMES = {"Hot", "Cool", "Viridis", "Grey"};
+const std::vector<std::string> MEASUREMENT_NAMES = {"ruler", "ellipse"};
 const std::vector<std::string> CLIP_NAMES = {
     "none", "pickFirstA", "pickSecondA", "pickFirstB", "pickSecondB", "bothPicked", "on"};
 
@@ -499,6 +501,54 @@ void readWindow(const Field& field, std::int32_t maxDichte, SessionWindow& windo
         field.refuse("a window with a \"shape\"");
 }
 
+void readOverlay(const Field& field, SessionOverlay& overlay)
+{
+    with(field, "path", [&](const Field& f) { overlay.path = f.text(); });
+    with(field, "series", [&](const Field& f) { overlay.series = f.whole(0, 1000000); });
+    with(field, "labelTable", [&](const Field& f) { overlay.labelTable = f.text(); });
+    with(field, "opacity", [&](const Field& f) { overlay.opacity = float(f.number(0.0, 1.0)); });
+    with(field, "outlines", [&](const Field& f) { overlay.outlines = f.boolean(); });
+    with(field, "colourMap",
+         [&](const Field& f) { overlay.colourMap = ColourMap(f.choice(COLOUR_MAP_NAMES)); });
+    with(field, "window", [&](const Field& f) {
+        const std::vector<double> window = f.numbers(2, -1e300, 1e300);
+        overlay.windowGiven = true;
+        overlay.low = window[0];
+        overlay.high = window[1];
+    });
+}
+
+Point3 readPoint(const Field& field)
+{
+    const std::vector<double> p = field.numbers(3, -FAR, FAR);
+    return {p[0], p[1], p[2]};
+}
+
+void readMeasurements(const Field& field, MeasurementState& state)
+{
+    with(field, "rulers", [&](const Field& f) { state.rulers = f.whole(0, 1 << 30); });
+    with(field, "ellipses", [&](const Field& f) { state.ellipses = f.whole(0, 1 << 30); });
+    with(field, "items", [&](const Field& items) {
+        state.items.clear();
+        for (const Field& item : items.elements(0, 100000, "a list of measurements")) {
+            Measurement m;
+            with(item, "kind",
+                 [&](const Field& f) { m.kind = MeasurementKind(f.choice(MEASUREMENT_NAMES)); });
+            with(item, "number", [&](const Field& f) { m.number = f.whole(0, 1 << 30); });
+            with(item, "view", [&](const Field& f) {
+                m.view = ViewId(f.choice(VIEW_NAMES));
+                if (m.view == NoView || m.view == VolumeView)
+                    f.refuse("\"top\", \"side\" or \"front\"");
+            });
+            with(item, "map", [&](const Field& f) { readMap(f, m.map); });
+            with(item, "slice", [&](const Field& f) { m.slice = float(f.number(-FAR, FAR)); });
+            with(item, "from", [&](const Field& f) { m.from = readPoint(f); });
+            with(item, "to", [&](const Field& f) { m.to = readPoint(f); });
+            state.items.push_back(m);
+        }
+    });
+}
+
 void readAll(const Field& root, std::int32_t maxDichte, Session& session)
 {
     const std::optional<Field> version = root.member("version");
@@ -515,6 +565,8 @@ void readAll(const Field& root, std::int32_t maxDichte, Session& session)
     with(root, "slices", [&](const Field& f) { readSlices(f, session.slices); });
     with(root, "clipping", [&](const Field& f) { readClipping(f, session.clipping); });
     with(root, "window", [&](const Field& f) { readWindow(f, maxDichte, session.window); });
+    with(root, "overlay", [&](const Field& f) { readOverlay(f, session.overlay); });
+    with(root, "measurements", [&](const Field& f) { readMeasurements(f, session.measurements); });
 }
 
 } // namespace
@@ -557,6 +609,28 @@ std::string sessionText(const Session& s)
         root["window"] = {{"low", s.window.window.low},
                           {"high", s.window.window.high},
                           {"shape", pointsJson(s.window.shape)}};
+    const SessionOverlay& o = s.overlay;
+    if (!o.path.empty()) {
+        root["overlay"] = {{"path", o.path},
+                           {"series", o.series},
+                           {"labelTable", o.labelTable},
+                           {"opacity", o.opacity},
+                           {"outlines", o.outlines},
+                           {"colourMap", COLOUR_MAP_NAMES.at(std::size_t(o.colourMap))}};
+        if (o.windowGiven)
+            root["overlay"]["window"] = numbers({o.low, o.high});
+    }
+    Json items = Json::array();
+    for (const Measurement& m : s.measurements.items)
+        items.push_back({{"kind", MEASUREMENT_NAMES.at(std::size_t(m.kind))},
+                         {"number", m.number},
+                         {"view", VIEW_NAMES.at(std::size_t(m.view))},
+                         {"map", mapJson(m.map)},
+                         {"slice", m.slice},
+                         {"from", numbers({m.from[0], m.from[1], m.from[2]})},
+                         {"to", numbers({m.to[0], m.to[1], m.to[2]})}});
+    root["measurements"] = {
+        {"rulers", s.measurements.rulers}, {"ellipses", s.measurements.ellipses}, {"items", items}};
     std::ostringstream out;
     writeJson(out, root, 0);
     out << "\n";

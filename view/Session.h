@@ -5,7 +5,9 @@
 // and applying it are app/'s; here only the value and its text. No GL here.
 #include "../transfer/DensityWindow.h"
 #include "../transfer/TransferFunktionPunkt.h"
+#include "../transfer/ColourMap.h"
 #include "Camera.h"
+#include "MeasurementState.h"
 #include "Slab.h"
 #include "SlicePlanes.h"
 #include "SliceZoom.h"
@@ -66,6 +68,20 @@ struct SessionWindow {
     DensityWindow window;
 };
 
+// The overlay: its path as the data set's is given (empty for none), its series, a label table
+// chosen for it (empty: the one beside it, or the built-in colours), and how it is shown
+// (OverlayView's fields of the same names); a continuous map's window where `windowGiven`.
+struct SessionOverlay {
+    std::string path;
+    int series = 0;
+    std::string labelTable;
+    float opacity = 0.5f;
+    bool outlines = false;
+    ColourMap colourMap = ColourMap::Hot;
+    bool windowGiven = false;
+    double low = 0.0, high = 1.0;
+};
+
 // Each member is one object of the file; a missing object or key keeps the start value here.
 struct Session {
     SessionDataSet dataSet;                    // "dataSet"
@@ -74,6 +90,9 @@ struct Session {
     SessionSlices slices;                      // "slices"
     SessionClipping clipping;                  // "clipping"
     SessionWindow window;                      // "window"
+    SessionOverlay overlay;                    // "overlay"
+    // "measurements": their numbers and geometry; their figures are measured anew when opened.
+    MeasurementState measurements;
 };
 
 // The file's text for `session`: pretty-printed JSON, numbers exact to the bit.

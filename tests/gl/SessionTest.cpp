@@ -3,9 +3,11 @@
 #include "../../app/Actions.h"
 #include "../../app/Application.h"
 #include "../../app/OpenDataSet.h"
+#include "../../app/OverlayActions.h"
 #include "../../app/SessionActions.h"
 #include "../../app/MainWindow.h"
 #include "../../tools/Phantom.h"
+#include "../../view/MeasurementState.h"
 #include "../../view/RayCast.h"
 #include "../../view/Rotation.h"
 #include "../../view/WindowLevel.h"
@@ -66,6 +68,27 @@ protected:
         views.clipState = ClipPlaneOn;
         views.clipPointA = Vector3(0.5f, 0.5f, 0.5f);
         views.clipPointB = Vector3(0.9f, 0.5f, 0.5f);
+        // A label map over a quarter of the data, outlined, and a ruler across TOP.
+        std::vector<std::uint16_t> labels(24 * 24 * 24, 0);
+        for (std::size_t n = 0; n < labels.size(); ++n)
+            labels[n] = n % 24 < 12 && n / 24 % 24 < 12 ? 4 : 0;
+        ASSERT_TRUE(writeDatFile(folder + "/labels.dat", 24, 24, 24, labels));
+        {
+            const ConsoleCapture console;
+            openOverlayFile(folder + "/labels.dat");
+        }
+        v.overlay.opacity = 0.3f;
+        v.overlay.outlines = true;
+        const PlaneView top = shownPlane(v, TopView);
+        Measurement ruler;
+        ruler.view = TopView;
+        ruler.map = top.map;
+        ruler.slice = top.slice;
+        ruler.from = planePointAt(top, {60.0f, 80.0f});
+        ruler.to = planePointAt(top, {150.0f, 200.0f});
+        numberMeasurement(v.measurements, ruler);
+        measure(ruler, top, *app.volume, views.voxelsShown);
+        v.measurements.items.push_back(ruler);
     }
 
     // The drawing area after the 3D view's passes have run, RGBA, rows from the bottom.

@@ -50,6 +50,22 @@ Session changedSession()
     s.slices.maximisedView = FrontView;
     s.clipping = {PickFirstB, SideView, Vector3(0.1f, 0.2f, 0.3f), Vector3(0.9f, 0.8f, 0.7f)};
     s.window = {true, {{Farbe(1, 2, 3, 4), 0}, {Farbe(5, 6, 7, 8), MAX_DICHTE}}, {-300.5, 5000.25}};
+    s.overlay = {"seg/labels.nii",   2,    "seg/labels.txt", 0.35f, true,
+                 ColourMap::Viridis, true, -1.5e-3,          7.25};
+    Measurement ruler;
+    ruler.number = 3;
+    ruler.view = SideView;
+    ruler.map = rotationAbout({1.0, 2.0, 3.0}, {0.0, 0.6, 0.8}, 0.7);
+    ruler.slice = 0.37f;
+    ruler.from = {1.1, 2.2, 3.3};
+    ruler.to = {4.4, -5.5, 6.6};
+    Measurement ellipse = ruler;
+    ellipse.kind = MeasurementKind::Ellipse;
+    ellipse.number = 0;
+    ellipse.view = FrontView;
+    s.measurements.items = {ruler, ellipse};
+    s.measurements.rulers = 3;
+    s.measurements.ellipses = 5;
     return s;
 }
 
@@ -86,6 +102,21 @@ void expectEqual(const Session& a, const Session& b)
     EXPECT_EQ(a.window.shape, b.window.shape);
     EXPECT_EQ(a.window.window.low, b.window.window.low);
     EXPECT_EQ(a.window.window.high, b.window.window.high);
+    const SessionOverlay &oa = a.overlay, &ob = b.overlay;
+    EXPECT_TRUE(oa.path == ob.path && oa.series == ob.series && oa.labelTable == ob.labelTable);
+    EXPECT_TRUE(oa.opacity == ob.opacity && oa.outlines == ob.outlines &&
+                oa.colourMap == ob.colourMap);
+    EXPECT_TRUE(oa.windowGiven == ob.windowGiven && oa.low == ob.low && oa.high == ob.high);
+    EXPECT_EQ(a.measurements.rulers, b.measurements.rulers);
+    EXPECT_EQ(a.measurements.ellipses, b.measurements.ellipses);
+    ASSERT_EQ(a.measurements.items.size(), b.measurements.items.size());
+    for (std::size_t n = 0; n < a.measurements.items.size(); ++n) {
+        const Measurement &ma = a.measurements.items[n], &mb = b.measurements.items[n];
+        EXPECT_TRUE(ma.kind == mb.kind && ma.number == mb.number && ma.view == mb.view &&
+                    ma.map == mb.map && ma.slice == mb.slice && ma.from == mb.from &&
+                    ma.to == mb.to)
+            << n;
+    }
 }
 
 // A valid file with `replace` put in place of `find` (once).
@@ -181,6 +212,11 @@ TEST(Session, AMalformedFileIsRefusedWithItsLineAndTheSessionKept)
         refused("an object that is a number",
                 at(edited("\"clipping\": {", "\"clipping\": 3, \"x\": {"), "\"clipping\""),
                 "\"clipping\" must be an object"),
+        refused("an unknown colour map", at(edited("\"Viridis\"", "\"Jet\""), "\"Jet\""),
+                "one of \"Hot\""),
+        refused("a measurement in the 3D view",
+                at(edited("\"view\": \"front\"", "\"view\": \"volume\""), "\"volume\""),
+                "\"top\", \"side\" or \"front\""),
         refused("nested too deep",
                 {"", "{\"version\": 1, \"x\": " + std::string(40, '[') + "\n", 1, ""},
                 "nested more than"),
@@ -202,7 +238,7 @@ TEST(Session, MissingKeysKeepTheirValuesAndUnknownOnesAreIgnored)
   "comment": "written by hand",
   "rendering": {"shading": true, "glow": 3},
   "slices": {"zoom": {"side": {"scale": 3}}, "position": [0.25, 0.5, 0.75]},
-  "overlay": {"opacity": [1, 2]}
+  "annotations": {"opacity": [1, 2]}
 })";
     Session read = changedSession();
     ASSERT_EQ(readSession(text, MAX_DICHTE, read), "");
