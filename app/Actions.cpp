@@ -94,6 +94,7 @@ void squarePlanes()
 void toggleVoxels()
 {
     app.viewer.views.voxelsShown = !app.viewer.views.voxelsShown;
+    measureAll(); // ellipses read the samples as the views show them
     requestPanelRedraw();
 }
 

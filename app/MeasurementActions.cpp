@@ -102,7 +102,7 @@ bool beginMeasuring(ViewId view, int x, int y)
     m.map = plane.map;
     m.slice = plane.slice;
     m.from = m.to = p.measuringAt;
-    measure(m, plane, *app.volume, app.viewer.views.voxelsShown);
+    measure(m, plane, *app.volume, app.viewer.views.voxelsShown, &app.viewer.overlay);
     state.items.push_back(m);
     p.measuringIndex = state.items.size() - 1;
     p.measuringGrip = 1;
@@ -121,7 +121,7 @@ void dragMeasuring(int x, int y)
     p.measuringGrip = moveMeasurement(m, p.measuringGrip, p.measuringAt, at);
     p.measuringAt = at;
     p.measuringMoved = true;
-    measure(m, plane, *app.volume, app.viewer.views.voxelsShown);
+    measure(m, plane, *app.volume, app.viewer.views.voxelsShown, &app.viewer.overlay);
 }
 
 void endMeasuring()
@@ -178,4 +178,13 @@ void saveMeasurements()
         logFileError("Could not save the measurements as '" + path + "'.", error.message());
     else
         logProgress("Measurements saved as '" + path + "'");
+}
+
+void measureAll()
+{
+    Viewer& viewer = app.viewer;
+    for (Measurement& m : viewer.measurements.items)
+        measure(m, shownPlane(viewer, m.view), *app.volume, viewer.views.voxelsShown,
+                &viewer.overlay);
+    requestPanelRedraw();
 }

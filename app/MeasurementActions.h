@@ -20,5 +20,8 @@ void endMeasuring();
 
 // Delete: the measurement under the pointer goes.
 void deleteMeasurement();
+// Every measurement's figures anew, from the data, the overlay and the "Voxels" setting as the
+// views show them now.
+void measureAll();
 // "Save Measurements...": the measurements as CSV, through a save dialog.
 void saveMeasurements();

@@ -9,6 +9,7 @@
 #include "../view/RayCast.h"
 #include "../volume/SampleGrid.h"
 #include "Application.h"
+#include "MeasurementActions.h"
 #include "OpenDataSet.h"
 
 #include <algorithm>
@@ -154,6 +155,7 @@ void openOverlayFile(const std::string& path, int series)
         fitOverlayWindow();
         logProgress("Overlay '" + overlay.name + "': a continuous map.");
     }
+    measureAll(); // an ellipse counts the labels inside
     overlayChanged();
 }
 

@@ -6,13 +6,13 @@
 #include "../core/RegularFile.h"
 #include "../core/SafeFile.h"
 #include "../platform/FileDialogs.h"
-#include "../view/MeasurementState.h"
 #include "../view/Rotation.h"
 #include "../view/Slab.h"
 #include "../view/ViewAxes.h"
 #include "../volume/Volume.h"
 #include "Actions.h"
 #include "Application.h"
+#include "MeasurementActions.h"
 #include "OpenDataSet.h"
 #include "OverlayActions.h"
 
@@ -179,10 +179,9 @@ void applySession(const Session& session, const std::string& sessionFolder)
     if (dataSetShown) {
         applyDataSetParts(session);
         applyOverlay(session.overlay, sessionFolder);
-        // The measurements' figures from the data as the views show them now.
+        // Their figures from the data as the views show them now.
         viewer.measurements = session.measurements;
-        for (Measurement& m : viewer.measurements.items)
-            measure(m, shownPlane(viewer, m.view), *app.volume, views.voxelsShown);
+        measureAll();
     }
 
     slicesChanged();

@@ -1,11 +1,14 @@
 // Measurements in the slice views; see Measurement.h.
 #include "Measurement.h"
 
+#include "Overlay.h"
+
 #include "../volume/Volume.h"
 #include "Readout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 Point3 planePointAt(const PlaneView& plane, PixelPoint at)
 {
@@ -19,8 +22,11 @@ double rulerLength(const Point3& from, const Point3& to)
 }
 
 EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane,
-                                    const Point3& from, const Point3& to, bool nearest)
+                                    const Point3& from, const Point3& to, bool nearest,
+                                    const OverlayView* overlay)
 {
+    const bool labelled = overlay && overlay->kind == OverlayKind::Labels;
+    std::map<unsigned, long> labels;
     // The ellipse in the square plane, texture coordinates along the view's two axes.
     const ViewAxes axes = viewAxes(plane.view, plane.convention);
     const RigidMap back = plane.map.inverse();
@@ -70,7 +76,16 @@ EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane
             sum += r->value;
             squares += r->value * r->value;
             ++s.points;
+            if (!labelled)
+                continue;
+            const std::optional<double> label =
+                overlayValueAt(*overlay, {r->position[0], r->position[1], r->position[2]});
+            if (label && *label > 0.0)
+                ++labels[unsigned(*label)];
         }
+    for (const auto& [label, points] : labels)
+        s.labels.push_back(
+            {label, overlay->labels ? lookOf(*overlay->labels, label).name : "", points});
     if (s.points == 0)
         return s;
     s.mean = sum / double(s.points);

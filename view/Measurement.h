@@ -3,7 +3,11 @@
 // on square and turned planes alike. No GL here.
 #include "SlicePlanes.h"
 
+#include <string>
+#include <vector>
+
 class Volume;
+struct OverlayView;
 
 // The two kinds of measurement.
 enum class MeasurementKind { Ruler, Ellipse };
@@ -26,6 +30,16 @@ struct EllipseStatistics {
     double minimum = 0.0, maximum = 0.0;
     int valueDecimals = 0; // that tell the values read apart, as the readout gives them
     double area = 0.0;
+    // An overlay's labels (besides 0) at those points, by value, with their names and how many
+    // of the points carry each.
+    struct LabelCount {
+        unsigned label;
+        std::string name;
+        long points;
+    };
+    std::vector<LabelCount> labels;
 };
+// `overlay`, where given and a label map, has its labels counted.
 EllipseStatistics ellipseStatistics(const Volume& volume, const PlaneView& plane,
-                                    const Point3& from, const Point3& to, bool nearest);
+                                    const Point3& from, const Point3& to, bool nearest,
+                                    const OverlayView* overlay = nullptr);

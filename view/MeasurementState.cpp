@@ -166,12 +166,13 @@ void numberMeasurement(MeasurementState& state, Measurement& m)
     m.number = m.kind == MeasurementKind::Ruler ? ++state.rulers : ++state.ellipses;
 }
 
-void measure(Measurement& m, const PlaneView& shown, const Volume& volume, bool nearest)
+void measure(Measurement& m, const PlaneView& shown, const Volume& volume, bool nearest,
+             const OverlayView* overlay)
 {
     if (m.kind == MeasurementKind::Ruler)
         m.length = rulerLength(m.from, m.to);
     else
-        m.statistics = ellipseStatistics(volume, planeOf(m, shown), m.from, m.to, nearest);
+        m.statistics = ellipseStatistics(volume, planeOf(m, shown), m.from, m.to, nearest, overlay);
 }
 
 PlaneView shownPlane(const Viewer& viewer, ViewId view)

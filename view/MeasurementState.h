@@ -89,8 +89,10 @@ int moveMeasurement(Measurement& m, int grip, const Point3& from, const Point3& 
 void numberMeasurement(MeasurementState& state, Measurement& m);
 
 // The figures of a measurement after it changed: the ruler's length, the ellipse's statistics
-// read as the views show the data (`nearest`: the voxels shown); `shown` is a slice view's plane.
-void measure(Measurement& m, const PlaneView& shown, const Volume& volume, bool nearest);
+// read as the views show the data (`nearest`: the voxels shown), with the labels of `overlay`
+// inside where it is a label map; `shown` is a slice view's plane.
+void measure(Measurement& m, const PlaneView& shown, const Volume& volume, bool nearest,
+             const OverlayView* overlay = nullptr);
 
 // On the program's state: the plane of slice view `view` as it is shown now, and the part of a
 // measurement under (x, y), drawing-area pixels, within `reach` of its line or outline.

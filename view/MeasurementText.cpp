@@ -30,6 +30,24 @@ std::array<double, 3> patientPoint(const Point3& p, const ScanGeometry& geometry
     return patientPositionAt(geometry, samples);
 }
 
+// "label 3 Liver: 120" (of the ellipse's points), the name left out where it is the number.
+std::string labelCountText(const EllipseStatistics::LabelCount& label)
+{
+    const std::string number = std::to_string(label.label);
+    const bool named = !label.name.empty() && label.name != number;
+    return "label " + number + (named ? " " + label.name : "") + ": " +
+           std::to_string(label.points);
+}
+
+// A CSV cell in double quotes, its own double quotes doubled.
+std::string csvQuoted(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 } // namespace
 
 std::string measurementName(const Measurement& m)
@@ -45,10 +63,14 @@ std::vector<std::string> measurementFigures(const Measurement& m, const ScanGeom
     if (s.points == 0)
         return {"no samples", "area " + areaText(s.area)};
     const int decimals = std::max(1, s.valueDecimals);
-    return {"mean " + valueText(s.mean, decimals, geometry),
-            "SD " + valueText(s.deviation, decimals, geometry),
-            "min " + valueText(s.minimum, s.valueDecimals, geometry),
-            "max " + valueText(s.maximum, s.valueDecimals, geometry), "area " + areaText(s.area)};
+    std::vector<std::string> figures = {"mean " + valueText(s.mean, decimals, geometry),
+                                        "SD " + valueText(s.deviation, decimals, geometry),
+                                        "min " + valueText(s.minimum, s.valueDecimals, geometry),
+                                        "max " + valueText(s.maximum, s.valueDecimals, geometry),
+                                        "area " + areaText(s.area)};
+    for (const EllipseStatistics::LabelCount& label : s.labels)
+        figures.push_back(labelCountText(label));
+    return figures;
 }
 
 std::string measurementLine(const Measurement& m, const ScanGeometry& geometry)
@@ -85,7 +107,8 @@ std::vector<std::string> measurementLabel(const Measurement& m, const ScanGeomet
 std::string measurementsCsv(const MeasurementState& state, const ScanGeometry& geometry,
                             const SampleIndex& count, const Point3& extent)
 {
-    std::string csv = "name,kind,plane,x1,y1,z1,x2,y2,z2,length_mm,mean,sd,min,max,area_mm2\n";
+    std::string csv =
+        "name,kind,plane,x1,y1,z1,x2,y2,z2,length_mm,mean,sd,min,max,area_mm2,labels\n";
     const auto number = [](double value) { return fixed(value, CSV_DECIMALS); };
     for (const Measurement& m : state.items) {
         if (m.number == 0)
@@ -105,7 +128,11 @@ std::string measurementsCsv(const MeasurementState& state, const ScanGeometry& g
         else
             csv += ",," + number(s.mean) + "," + number(s.deviation) + "," + number(s.minimum) +
                    "," + number(s.maximum) + "," + number(s.area);
-        csv += "\n";
+        // The labels inside, "3 Liver: 120; 5: 4", quoted: names may hold commas.
+        std::string labels;
+        for (const EllipseStatistics::LabelCount& label : s.labels)
+            labels += (labels.empty() ? "" : "; ") + labelCountText(label).substr(6);
+        csv += "," + (labels.empty() ? labels : csvQuoted(labels)) + "\n";
     }
     return csv;
 }

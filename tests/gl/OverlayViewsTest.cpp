@@ -8,6 +8,7 @@
 #include "../../render/RayCastPass.h"
 #include "../../app/MainWindow.h"
 #include "../../tools/ScanWriter.h"
+#include "../../view/MeasurementState.h"
 #include "../../view/RayCast.h"
 #include "../../view/SlicePlanes.h"
 #include "../../view/ViewLayout.h"
@@ -149,12 +150,37 @@ TEST_F(OverlayViews, ALabelsColourBlendsOverTheScanWhereItLiesInEachView)
             ++n;
         }
     }
+    // An ellipse within label 7's box counts all of its points as the label's, one reaching
+    // beyond it some of them.
+    const PlaneView top = shownPlane(app.viewer, TopView);
+    const auto pointOf = [&](float x, float y) {
+        return planePointAt(
+            top, planePixelOf(top, Vector3((x + 0.5f) / N, (y + 0.5f) / N, (16 + 0.5f) / N)));
+    };
+    for (const bool beyond : {false, true}) {
+        Measurement ellipse;
+        ellipse.kind = MeasurementKind::Ellipse;
+        ellipse.map = top.map;
+        ellipse.slice = top.slice;
+        ellipse.from = beyond ? pointOf(1.0f, 1.0f) : pointOf(4.6f, 4.6f);
+        ellipse.to = beyond ? pointOf(11.0f, 11.0f) : pointOf(8.4f, 8.4f);
+        measure(ellipse, top, *app.volume, false, &app.viewer.overlay);
+        const EllipseStatistics& s = ellipse.statistics;
+        ASSERT_GT(s.points, 8);
+        ASSERT_EQ(s.labels.size(), 1u);
+        EXPECT_EQ(s.labels[0].label, 7u);
+        if (beyond)
+            EXPECT_LT(s.labels[0].points, s.points);
+        else
+            EXPECT_EQ(s.labels[0].points, s.points);
+    }
+
     // A slice beside the boxes shows none of their colour.
     app.viewer.overlay.opacity = 1.0f;
     showThrough(6, 6, 25);
-    const Rgba top = pixelOf(TopView, 6, 6, 25);
-    EXPECT_NEAR(top.r, top.g, 1.0f / 255.0f);
-    EXPECT_NEAR(top.g, top.b, 1.0f / 255.0f);
+    const Rgba beside = pixelOf(TopView, 6, 6, 25);
+    EXPECT_NEAR(beside.r, beside.g, 1.0f / 255.0f);
+    EXPECT_NEAR(beside.g, beside.b, 1.0f / 255.0f);
 }
 
 TEST_F(OverlayViews, AContinuousMapBelowItsWindowIsInvisible)

@@ -292,7 +292,9 @@ TEST(MeasurementText, TheLinesAndTheCsvTableOfARulerAndAnEllipse)
     ellipse.view = SideView;
     ellipse.from = {10.5, 3.0, 5.0};
     ellipse.to = {10.5, 9.0, 13.0};
-    ellipse.statistics = {20, 12.26, 4.5, 1.0, 20.0, 0, 123.44};
+    // An overlay's labels inside, one named with a comma.
+    ellipse.statistics = {20,   12.26, 4.5,    1.0,
+                          20.0, 0,     123.44, {{3, "Liver, left", 12}, {5, "5", 4}}};
     numberMeasurement(state, ellipse);
     Measurement unfinished = ruler; // still being drawn: in neither
     unfinished.number = 0;
@@ -301,14 +303,15 @@ TEST(MeasurementText, TheLinesAndTheCsvTableOfARulerAndAnEllipse)
     EXPECT_EQ(measurementLines(state, g),
               (std::vector<std::string>{
                   "Ruler 1: 17.0 mm",
-                  "Ellipse 1: mean 12.3 HU, SD 4.5 HU, min 1 HU, max 20 HU, area 123.4 mm\u00B2"}));
+                  "Ellipse 1: mean 12.3 HU, SD 4.5 HU, min 1 HU, max 20 HU, area 123.4 mm\u00B2, "
+                  "label 3 Liver, left: 12, label 5: 4"}));
     EXPECT_EQ(measurementsCsv(state, g, COUNT, extent),
-              "name,kind,plane,x1,y1,z1,x2,y2,z2,length_mm,mean,sd,min,max,area_mm2\n"
-              "Ruler 1,ruler,TOP,-8.000,22.250,15.000,4.000,34.250,15.000,16.971,,,,,\n"
+              "name,kind,plane,x1,y1,z1,x2,y2,z2,length_mm,mean,sd,min,max,area_mm2,labels\n"
+              "Ruler 1,ruler,TOP,-8.000,22.250,15.000,4.000,34.250,15.000,16.971,,,,,,\n"
               "Ellipse 1,ellipse,SIDE,0.000,22.250,9.000,0.000,28.250,17.000,,12.260,4.500,"
-              "1.000,20.000,123.440\n");
+              "1.000,20.000,123.440,\"3 Liver, left: 12; 5: 4\"\n");
     // Without samples inside, and in a file of no named units.
-    state.items[1].statistics = {0, 0.0, 0.0, 0.0, 0.0, 0, 2.0};
+    state.items[1].statistics = {0, 0.0, 0.0, 0.0, 0.0, 0, 2.0, {}};
     g.hounsfield = false;
     EXPECT_EQ(measurementLine(state.items[1], g), "Ellipse 1: no samples, area 2.0 mm\u00B2");
 }
