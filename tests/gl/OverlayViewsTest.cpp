@@ -253,3 +253,23 @@ TEST_F(OverlayViews, ALabelColoursTheSamplesItCoversInThe3DView)
         EXPECT_GT(got[strongest] - got[weakest], 0.1f * got[strongest]);
     }
 }
+
+TEST_F(OverlayViews, AnOverlayBesideTheDataSetIsRefusedWithItsReason)
+{
+    // The same grid 100 mm to the patient's left of the scan: no point shared.
+    std::vector<std::uint16_t> labels(std::size_t(N) * N * N, 1);
+    ScanImage image;
+    image.component = ScanComponent::UInt16;
+    image.size = {N, N, N};
+    image.origin[0] = 100.0;
+    image.values = labels.data();
+    const std::string path = ::testing::TempDir() + "overlay-beside.nii";
+    ASSERT_TRUE(writeScanFile(path, image));
+    const ConsoleCapture console;
+    openOverlayFile(path);
+    EXPECT_FALSE(overlayShown(app.viewer.overlay));
+    EXPECT_NE(console.err().find("+ Error loading overlay.\nThe overlay lies wholly outside "
+                                 "the data set"),
+              std::string::npos)
+        << console.err();
+}
