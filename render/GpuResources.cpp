@@ -162,6 +162,11 @@ void setUpTextures(const ViewLayoutState& layout)
                 target->texture = createTargetTexture(target->width, target->height);
                 target->framebuffer = createFramebuffer(target->texture);
             }
+            // An overlay image has a texel a pixel of its view: the nearest is the same and
+            // cheaper on a CPU's GL.
+            glBindTexture(GL_TEXTURE_2D, overlayTarget(slice).texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
     }
     glActiveTexture(GL_TEXTURE0 + BACKFACE_UNIT);

@@ -1,7 +1,8 @@
 // nimbara-bench: times loading a 256^3 phantom against the floor of a plain read of the same
 // file plus a bare clamp-and-count loop, and loading the same samples as NIfTI, then (on an X
 // display, e.g. under xvfb-run) the frame rate of the program's display with that phantom open.
-// "--passes" times the ray-cast passes alone. Prints medians; asserts nothing.
+// "--passes" times the ray-cast passes alone, "--slabs" the slabs, "--overlays" the overlays.
+// Prints medians; asserts nothing.
 #include "../volume/Volume.h"
 #include "FrameBenchmark.h"
 #include "Phantom.h"
@@ -141,11 +142,13 @@ void benchmarkDicom(const std::vector<std::uint16_t>& samples)
 
 int main(int argc, char** argv)
 {
-    // "--passes": only the ray-cast passes, for work on the 3D view; "--slabs": only the slabs.
+    // "--passes": only the ray-cast passes, for work on the 3D view; "--slabs": only the slabs;
+    // "--overlays": only the overlays.
     const std::string option = argc > 1 ? argv[1] : "";
-    const FrameParts parts = option == "--passes"  ? PassesOnly
-                             : option == "--slabs" ? SlabsOnly
-                                                   : AllFrameParts;
+    const FrameParts parts = option == "--passes"     ? PassesOnly
+                             : option == "--slabs"    ? SlabsOnly
+                             : option == "--overlays" ? OverlaysOnly
+                                                      : AllFrameParts;
     char vcPath[] = "/tmp/nimbara-bench-XXXXXX.dat";
     const int fd = mkstemps(vcPath, 4);
     if (fd < 0) {

@@ -6,6 +6,7 @@
 #include "../app/ControlPanel.h"
 #include "../app/MainWindow.h"
 #include "../app/OpenDataSet.h"
+#include "../app/OverlayActions.h"
 #include "../app/PointerHandlers.h"
 #include "../app/Screenshot.h"
 #include "../core/AppState.h"
@@ -737,6 +738,87 @@ void benchmarkSlabs()
                 (turned.slabRelease - turned.slabIdle) / turned.pass);
 }
 
+void benchmarkOverlays()
+{
+    // A 256^3 head phantom at 0.5 mm and, of its size, a label map of three labels by its
+    // samples' brightness on the same grid, and a continuous map on a grid turned by 10 degrees.
+    const int size = 256;
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("nimbara-bench-overlays-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::vector<std::uint16_t> samples = makePhantom(size);
+    std::vector<std::uint16_t> labels(samples.size());
+    std::vector<float> map(samples.size());
+    for (std::size_t n = 0; n < samples.size(); ++n) {
+        labels[n] = std::uint16_t(samples[n] > 2500 ? 3 : samples[n] > 1500 ? 2 : samples[n] > 500);
+        map[n] = float(samples[n]) / 100.0f - 10.0f;
+    }
+    ScanImage image;
+    image.size = {size, size, size};
+    image.spacing = {0.5, 0.5, 0.5};
+    const std::string scanPath = folder + "/head.nii", labelPath = folder + "/labels.nii",
+                      mapPath = folder + "/map.nii";
+    image.values = samples.data();
+    bool written = writeScanFile(scanPath, image);
+    image.values = labels.data();
+    written = written && writeScanFile(labelPath, image);
+    image.component = ScanComponent::Float32;
+    image.values = map.data();
+    const double angle = 10.0 * M_PI / 180.0;
+    image.direction[0][0] = image.direction[1][1] = std::cos(angle);
+    image.direction[0][1] = -std::sin(angle);
+    image.direction[1][0] = std::sin(angle);
+    written = written && writeScanFile(mapPath, image);
+    const auto timedOpen = [](const auto& open) {
+        return medianSeconds([&] { quietly(open); }, 3);
+    };
+    double scanOpen = 0.0, labelOpen = 0.0, mapOpen = 0.0;
+    if (written) {
+        scanOpen = timedOpen([&] { openDataFile(scanPath); });
+        mapOpen = timedOpen([&] { openOverlayFile(mapPath); });
+        labelOpen = timedOpen([&] { openOverlayFile(labelPath); });
+    }
+    std::filesystem::remove_all(folder);
+    if (!written || !overlayShown(app.viewer.overlay)) {
+        std::fprintf(stderr, "the overlays' volumes cannot be written or opened\n");
+        return;
+    }
+    setMode(0);
+    std::ostringstream sink; // the frame-rate lines
+    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+    OverlayView& overlay = app.viewer.overlay;
+    const OverlayKind kind = overlay.kind;
+    display();
+    const double idleShown = medianRate([] { display(); });
+    overlay.kind = OverlayKind::None;
+    display();
+    const double idlePlain = medianRate([] { display(); });
+    const std::array<double, 2> t = mediansInTurns<2>({
+        [&] {
+            overlay.kind = kind;
+            return passSeconds(REFINE_ONCE);
+        },
+        [&] {
+            overlay.kind = OverlayKind::None;
+            return passSeconds(REFINE_ONCE);
+        },
+    });
+    overlay.kind = kind;
+    std::cout.rdbuf(out);
+    std::printf("opening the 256^3 head phantom at 0.5 mm (NIfTI), median of 3: %.0f ms; a label "
+                "map of its size on its grid as the overlay: %.0f ms, / opening the data set "
+                "%.2f; a continuous map of its size on a grid turned by 10 degrees: %.0f ms, / "
+                "%.2f\n",
+                scanOpen * 1e3, labelOpen * 1e3, labelOpen / scanOpen, mapOpen * 1e3,
+                mapOpen / scanOpen);
+    std::printf("idle frame with the label map shown, median: %.1f frames/second, %.1f without; "
+                "ratio %.3f\n",
+                idleShown, idlePlain, idleShown / idlePlain);
+    std::printf("fine additive pass of the start-up window with the label map, median: %.1f ms, "
+                "%.1f ms without (in turns); ratio %.2f\n",
+                t[0] * 1e3, t[1] * 1e3, t[0] / t[1]);
+}
+
 void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts parts)
 {
     app.reset(); // as main does first
@@ -757,8 +839,11 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts 
     display(); // the table, the empty space and the first pass
     std::cout.rdbuf(out);
     const ProgramSet one = onePrograms();
-    if (parts == SlabsOnly) {
-        benchmarkSlabs();
+    if (parts == SlabsOnly || parts == OverlaysOnly) {
+        if (parts == SlabsOnly)
+            benchmarkSlabs();
+        else
+            benchmarkOverlays();
         deleteProgramSet(one);
         return;
     }
@@ -782,7 +867,9 @@ void benchmarkFrames(const std::string& datPath, double loadSeconds, FrameParts 
         quietly([&] { openDataFile(mriPath); });
         benchmarkShading("nibabel's anatomical.nii");
     }
-    if (parts == AllFrameParts)
+    if (parts == AllFrameParts) {
         benchmarkSlabs();
+        benchmarkOverlays();
+    }
     deleteProgramSet(one);
 }

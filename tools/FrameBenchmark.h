@@ -3,8 +3,9 @@
 // clears and swaps. Needs an X display.
 #include <string>
 
-// What benchmarkFrames times: everything, the ray-cast passes alone, or the slabs alone.
-enum FrameParts { AllFrameParts, PassesOnly, SlabsOnly };
+// What benchmarkFrames times: everything, the ray-cast passes alone, the slabs alone, or the
+// overlays alone.
+enum FrameParts { AllFrameParts, PassesOnly, SlabsOnly, OverlaysOnly };
 
 // Prints the median frames per second of both, with the data set at datPath opened, then the
 // median times of the ray-cast passes against a shader that takes every sample, and the slabs'
@@ -23,3 +24,7 @@ void benchmarkSlabs();
 // Prints the median times of the fine additive pass with and without shading, in turns, on
 // the data set open now, and the peak resident memory of a pass of each; dataSet names it.
 void benchmarkShading(const std::string& dataSet);
+// On a 256^3 head phantom at 0.5 mm: opening it, and opening a label map of its size on its grid
+// and a continuous map on a turned grid as overlays; the idle frame with the label map shown
+// against without; the fine additive pass with the label map against without.
+void benchmarkOverlays();
