@@ -120,13 +120,20 @@ void openOverlayFile(const std::string& path, int series)
         size[a] = texels.samples[a];
     }
     const bool labels = loaded->holdsWholeValues();
+    const SampleFrame texelFrame = gridFrame(scanFrame, ratio);
+    // A label map on the texels' own grid (a segmentation of the data set itself) goes up as
+    // it is; anything else is placed on them first.
     std::vector<std::uint16_t> placed;
-    if (!placeOverlay(gridFrame(scanFrame, ratio), shown, overlayFrame, ownCount, own.samples,
-                      labels, placed)) {
-        logFileError("Error loading overlay.", "Not enough memory to place it on the data set.");
-        return;
+    const std::uint16_t* values = own.samples;
+    if (!(labels && sameGrid(texelFrame, shown, overlayFrame, ownCount))) {
+        if (!placeOverlay(texelFrame, shown, overlayFrame, ownCount, own.samples, labels, placed)) {
+            logFileError("Error loading overlay.",
+                         "Not enough memory to place it on the data set.");
+            return;
+        }
+        values = placed.data();
     }
-    uploadOverlayTexture(placed, {shown[0], shown[1], shown[2]}, size, labels);
+    uploadOverlayTexture(values, {shown[0], shown[1], shown[2]}, size, labels);
     placed = std::vector<std::uint16_t>();
 
     LabelTable table;

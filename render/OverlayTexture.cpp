@@ -5,7 +5,7 @@
 #include "GlScopes.h"
 #include "GpuResources.h"
 
-void uploadOverlayTexture(const std::vector<std::uint16_t>& placed, const std::array<int, 3>& count,
+void uploadOverlayTexture(const std::uint16_t* placed, const std::array<int, 3>& count,
                           const std::array<int, 3>& size, bool labels)
 {
     if (gpu.overlayTexture == 0)
@@ -21,7 +21,7 @@ void uploadOverlayTexture(const std::vector<std::uint16_t>& placed, const std::a
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, count[0], count[1], count[2], GL_LUMINANCE,
-                    GL_UNSIGNED_SHORT, placed.data());
+                    GL_UNSIGNED_SHORT, placed);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     const GLint filter = labels ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);

@@ -9,7 +9,7 @@
 // holding the placed values (count[0] * count[1] * count[2] of them, x fastest) in its low
 // corner; 0 around them. Labels are taken from their nearest texel, maps blended. Reports a GL
 // error and carries on.
-void uploadOverlayTexture(const std::vector<std::uint16_t>& placed, const std::array<int, 3>& count,
+void uploadOverlayTexture(const std::uint16_t* placed, const std::array<int, 3>& count,
                           const std::array<int, 3>& size, bool labels);
 
 // Respecifies the colours: `width` x `height` RGBA bytes, each texel taken as it is.

@@ -186,6 +186,12 @@ std::uint16_t mapCode(double sample)
 
 } // namespace
 
+bool sameGrid(const SampleFrame& a, const SampleIndex& countA, const SampleFrame& b,
+              const SampleIndex& countB)
+{
+    return countA == countB && sameFrame(a, b);
+}
+
 bool placeOverlay(const SampleFrame& target, const SampleIndex& targetCount,
                   const SampleFrame& overlay, const SampleIndex& overlayCount,
                   const std::uint16_t* values, bool labels, std::vector<std::uint16_t>& placed)
@@ -200,7 +206,7 @@ bool placeOverlay(const SampleFrame& target, const SampleIndex& targetCount,
         return false;
     }
     // The same grid (a segmentation made on the scan itself): every point is a sample.
-    if (targetCount == overlayCount && sameFrame(target, overlay)) {
+    if (sameGrid(target, targetCount, overlay, overlayCount)) {
         for (std::size_t n = 0; n < total; ++n)
             placed[n] = labels ? values[n] : mapCode(values[n]);
         return true;

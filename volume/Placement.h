@@ -46,6 +46,11 @@ const double MAP_CODE_SCALE = 65534.0 / 4095.0;
 std::optional<double> overlaySampleAt(const SampleIndex& overlayCount, const std::uint16_t* values,
                                       const Triple& at, bool labels);
 
+// Whether two grids are the same: as many points along each axis, each in the same place to
+// well within a sample.
+bool sameGrid(const SampleFrame& a, const SampleIndex& countA, const SampleFrame& b,
+              const SampleIndex& countB);
+
 // The overlay's values (samples x fastest, `overlayCount` along each axis) at the points of a
 // target grid (`targetCount` along each axis, x fastest) found by their LPS positions, into
 // `placed`: labels as they are, map samples coded; 0 beyond the overlay's box. Where the two
