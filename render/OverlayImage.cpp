@@ -57,22 +57,13 @@ void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const S
     const bool labels = overlay.kind == OverlayKind::Labels;
     const CodeWindow window = labels ? CodeWindow{0.0, 1.0} : codeWindow(overlay);
 
-    // What the image is made from: the view's quad and rectangle, the slab's samples, the
-    // overlay's texture and colours and how they are shown.
-    std::array<double, SLAB_KEY_SIZE> key = {};
-    std::size_t n = 0;
-    for (const SliceCorner& c : quads.view)
-        for (float value : {c.s, c.t, c.r, c.x, c.y})
-            key[n++] = value;
-    for (float value : {rect.left, rect.right, rect.top, rect.bottom})
-        key[n++] = value;
-    for (float value : steps.step)
-        key[n++] = value;
-    for (double value :
-         {double(v.views.slabMode), double(steps.first), double(steps.count),
-          double(gpu.overlayUploads), double(gpu.overlayColourUploads), double(overlay.opacity),
-          double(overlay.outlines), window.low, window.high, double(v.views.voxelsShown)})
-        key[n++] = value;
+    // What the image is made from besides the view's quad and rectangle and the slab's step: the
+    // slab's samples, the overlay's texture and colours and how they are shown.
+    const std::array<double, SLAB_KEY_SIZE> key = viewImageKey(
+        quads, rect, steps,
+        {double(v.views.slabMode), double(steps.first), double(steps.count),
+         double(gpu.overlayUploads), double(gpu.overlayColourUploads), double(overlay.opacity),
+         double(overlay.outlines), window.low, window.high, double(v.views.voxelsShown)});
 
     if (key != target.key) {
         growSlabTarget(target, box.width, box.height);

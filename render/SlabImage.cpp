@@ -81,6 +81,25 @@ PixelBox pixelBox(const ViewRect& rect)
             std::max(1, int(std::ceil(rect.bottom)) - top)};
 }
 
+std::array<double, SLAB_KEY_SIZE> viewImageKey(const SliceQuads& quads, const ViewRect& rect,
+                                               const GpuSlabSteps& steps,
+                                               std::initializer_list<double> more)
+{
+    std::array<double, SLAB_KEY_SIZE> key = {};
+    std::size_t n = 0;
+    for (const SliceCorner& c : quads.view)
+        for (float value : {c.s, c.t, c.r, c.x, c.y})
+            key[n++] = value;
+    for (float value : {rect.left, rect.right, rect.top, rect.bottom})
+        key[n++] = value;
+    for (float value : steps.step)
+        key[n++] = value;
+    for (double value : more)
+        if (n < key.size())
+            key[n++] = value;
+    return key;
+}
+
 void setSlabUniforms(const GpuSlabSteps& steps, int slabMode)
 {
     setUniform(SlabStepUniform, steps.step[0], steps.step[1], steps.step[2]);
@@ -188,23 +207,13 @@ void drawGpuSlab(const Viewer& v, ViewId view, const ViewRect& rect, const Slice
     const GpuSlabSteps steps = gpuSlabSteps(v, view, rect, quads, coarseness);
     const std::array<GLint, 2> filters = volumeFilters();
 
-    // What the image is made from: the view's quad (the plane, the zoom, the pan, the
-    // orientation and the turn), its rectangle, the slab's samples and their step, the table,
-    // the data set, the filters.
-    std::array<double, SLAB_KEY_SIZE> key = {};
-    std::size_t n = 0;
-    for (const SliceCorner& c : quads.view)
-        for (float value : {c.s, c.t, c.r, c.x, c.y})
-            key[n++] = value;
-    for (float value : {rect.left, rect.right, rect.top, rect.bottom})
-        key[n++] = value;
-    for (float value : steps.step)
-        key[n++] = value;
-    for (double value :
-         {double(v.views.slabMode), double(steps.first), double(steps.count), double(quads.turned),
-          double(coarseness), double(v.transfer->getLookupTableVersion()),
-          double(gpu.volumeUploads), double(filters[0]), double(filters[1])})
-        key[n++] = value;
+    // What the image is made from besides the view's quad and rectangle and the slab's step: the
+    // slab's samples, the table, the data set, the filters.
+    const std::array<double, SLAB_KEY_SIZE> key = viewImageKey(
+        quads, rect, steps,
+        {double(v.views.slabMode), double(steps.first), double(steps.count), double(quads.turned),
+         double(coarseness), double(v.transfer->getLookupTableVersion()), double(gpu.volumeUploads),
+         double(filters[0]), double(filters[1])});
 
     if (key != target.key) {
         growSlabTarget(target, imageWidth, imageHeight);

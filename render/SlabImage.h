@@ -3,6 +3,10 @@
 // slice-drawing step in the slab's program, and drawn from there; made anew only when what it
 // shows changed, so that an idle frame only draws the image.
 #include "../view/ViewLayout.h"
+#include "GpuResources.h"
+
+#include <array>
+#include <initializer_list>
 
 struct SliceQuads;
 struct Viewer;
@@ -25,6 +29,13 @@ struct PixelBox {
     int left, top, width, height;
 };
 PixelBox pixelBox(const ViewRect& rect);
+
+// The numbers an image of a slice view is made from, to tell when it must be made anew: the
+// view's quad (the plane, the zoom, the pan, the orientation and the turn), its rectangle and
+// its slab's step, then `more`.
+std::array<double, SLAB_KEY_SIZE> viewImageKey(const SliceQuads& quads, const ViewRect& rect,
+                                               const GpuSlabSteps& steps,
+                                               std::initializer_list<double> more);
 
 // Hands the steps to the programs that combine slabs.
 void setSlabUniforms(const GpuSlabSteps& steps, int slabMode);

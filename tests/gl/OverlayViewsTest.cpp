@@ -28,15 +28,22 @@ const int W = 768 - PANEL_WIDTH; // drawing area of the 768 x 768 test window
 const int H = 768;
 const int N = 32; // samples along each axis, 1 mm apart
 
-// N^3 values of `background`, `value` in the box from `low` to `high` (samples, inclusive).
+// `value` in the box from `low` to `high` (samples, inclusive) of N^3 values.
 template <typename T>
-std::vector<T> boxVolume(T background, T value, const SampleIndex& low, const SampleIndex& high)
+void fillBox(std::vector<T>& values, T value, const SampleIndex& low, const SampleIndex& high)
 {
-    std::vector<T> values(std::size_t(N) * N * N, background);
     for (int z = low[2]; z <= high[2]; ++z)
         for (int y = low[1]; y <= high[1]; ++y)
             for (int x = low[0]; x <= high[0]; ++x)
                 values[(std::size_t(z) * N + y) * N + x] = value;
+}
+
+// N^3 values of `background`, `value` in the box from `low` to `high`.
+template <typename T>
+std::vector<T> boxVolume(T background, T value, const SampleIndex& low, const SampleIndex& high)
+{
+    std::vector<T> values(std::size_t(N) * N * N, background);
+    fillBox(values, value, low, high);
     return values;
 }
 
@@ -111,10 +118,7 @@ TEST_F(OverlayViews, ALabelsColourBlendsOverTheScanWhereItLiesInEachView)
 {
     // Label 7 in a box about (6, 6, 16); label 5000, beyond 12 bits, in another about (24, 24, 16).
     std::vector<std::uint16_t> labels = boxVolume<std::uint16_t>(0, 7, {4, 4, 12}, {9, 9, 19});
-    for (int z = 12; z <= 19; ++z)
-        for (int y = 22; y <= 26; ++y)
-            for (int x = 22; x <= 26; ++x)
-                labels[(std::size_t(z) * N + y) * N + x] = 5000;
+    fillBox<std::uint16_t>(labels, 5000, {22, 22, 12}, {26, 26, 19});
     const std::string path = ::testing::TempDir() + "overlay-labels.nii";
     writeVolume(path, ScanComponent::UInt16, labels);
     openOverlay(path);
@@ -187,10 +191,7 @@ TEST_F(OverlayViews, AContinuousMapBelowItsWindowIsInvisible)
 {
     // 10 in a box about (6, 6, 16), 2 in one about (24, 24, 16): fractions make it a map.
     std::vector<float> values = boxVolume<float>(0.0f, 10.0f, {4, 4, 12}, {9, 9, 19});
-    for (int z = 12; z <= 19; ++z)
-        for (int y = 22; y <= 26; ++y)
-            for (int x = 22; x <= 26; ++x)
-                values[(std::size_t(z) * N + y) * N + x] = 2.5f;
+    fillBox(values, 2.5f, {22, 22, 12}, {26, 26, 19});
     const std::string path = ::testing::TempDir() + "overlay-map.nii";
     writeVolume(path, ScanComponent::Float32, values);
     openOverlay(path);
