@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -273,4 +274,30 @@ TEST_F(OverlayViews, AnOverlayBesideTheDataSetIsRefusedWithItsReason)
                                  "the data set"),
               std::string::npos)
         << console.err();
+}
+
+TEST_F(OverlayViews, ALabelOffThePlaneShowsOnceASlabReachesIt)
+{
+    // Label 6 in a box at z 20..22, four samples or more from TOP's plane at z 16.
+    const std::string path = ::testing::TempDir() + "overlay-off-plane.nii";
+    writeVolume(path, ScanComponent::UInt16,
+                boxVolume<std::uint16_t>(0, 6, {10, 10, 20}, {21, 21, 22}));
+    openOverlay(path);
+    app.viewer.overlay.opacity = 1.0f;
+    const LabelLook look = builtInLook(6);
+    const auto labelShown = [&] {
+        const Rgba p = pixelOf(TopView, 15, 15, 16);
+        return std::abs(p.r - look.r) < 0.02f && std::abs(p.g - look.g) < 0.02f &&
+               std::abs(p.b - look.b) < 0.02f;
+    };
+    for (const auto& [mode, thickness, shown] :
+         {std::tuple{SlabOff, 10.0f, false}, std::tuple{SlabMaximum, 4.0f, false},
+          std::tuple{SlabMaximum, 10.0f, true}, std::tuple{SlabMean, 10.0f, true}}) {
+        SCOPED_TRACE(std::string(slabModeName(mode)) + " " + std::to_string(thickness));
+        app.viewer.views.slabMode = mode;
+        app.viewer.views.slabThickness = thickness;
+        showThrough(15, 15, 16);
+        EXPECT_EQ(labelShown(), shown);
+    }
+    app.viewer.views.slabMode = SlabOff;
 }
