@@ -49,14 +49,18 @@ std::string dataSetName(const std::string& path)
     return name.has_filename() ? name.filename().string() : name.parent_path().filename().string();
 }
 
+std::vector<FileFilter> dataSetFilters()
+{
+    return {{"Data", DATA_SET_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+            {"DICOM", DICOM_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
+            {"All", "*.*"}};
+}
+
 void openDataSet()
 {
     std::string path;
     // A folder opens as a DICOM series.
-    if (!chooseFileOrFolderToOpen({{"Data", DATA_SET_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
-                                   {"DICOM", DICOM_PATTERNS, DICOM_MAGIC, DICOM_MAGIC_OFFSET},
-                                   {"All", "*.*"}},
-                                  path, mainWindow))
+    if (!chooseFileOrFolderToOpen(dataSetFilters(), path, mainWindow))
         return;
     std::size_t preselected = 0;
     const std::vector<DicomSeriesEntry> series =

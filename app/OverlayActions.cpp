@@ -56,6 +56,15 @@ void uploadLabelColours()
     uploadOverlayColours(labelColourBytes(app.labels), LABEL_COLOUR_SIDE, LABEL_COLOUR_SIDE);
 }
 
+// Whether a data set is shown for an overlay to go over; the console says so where none is.
+bool dataSetToOverlay()
+{
+    if (app.volume->hasData())
+        return true;
+    logFileError("Error loading overlay.", "An overlay is shown over a data set: open one first.");
+    return false;
+}
+
 } // namespace
 
 std::string labelTablePathFor(const std::string& overlayPath)
@@ -71,28 +80,15 @@ std::string labelTablePathFor(const std::string& overlayPath)
 void openOverlay()
 {
     std::string path;
-    if (!app.volume->hasData()) {
-        logFileError("Error loading overlay.",
-                     "An overlay is shown over a data set: open one first.");
-        return;
-    }
-    if (chooseFileOrFolderToOpen({{"Data",
-                                   "*.DAT;*.NII;*.NII.GZ;*.NRRD;*.NHDR;*.MHA;*.MHD;*.HDR;"
-                                   "*.IMG;*.DCM;*.IMA",
-                                   "DICM", 128},
-                                  {"All", "*.*"}},
-                                 path, mainWindow))
+    if (dataSetToOverlay() && chooseFileOrFolderToOpen(dataSetFilters(), path, mainWindow))
         openOverlayFile(path);
 }
 
 void openOverlayFile(const std::string& path, int series)
 {
-    const Volume& scan = *app.volume;
-    if (!scan.hasData()) {
-        logFileError("Error loading overlay.",
-                     "An overlay is shown over a data set: open one first.");
+    if (!dataSetToOverlay())
         return;
-    }
+    const Volume& scan = *app.volume;
     auto loaded = std::make_unique<Volume>();
     loaded->load(path, series, Volume::MAX_LABEL_VALUE);
     if (!loaded->hasData())
