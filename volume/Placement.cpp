@@ -121,43 +121,61 @@ SampleFrame gridFrame(const SampleFrame& samples, const Triple& ratio)
     return frame;
 }
 
-std::optional<double> overlaySampleAt(const SampleIndex& count, const std::uint16_t* values,
-                                      const Triple& u, bool labels)
+namespace {
+
+// The value of the sample nearest u (in samples, within the box).
+inline double nearestValue(const SampleIndex& count, const std::uint16_t* values, const Triple& u)
 {
+    std::size_t s[3];
     for (std::size_t a = 0; a < 3; ++a)
-        if (!(u[a] >= -0.5 && u[a] <= count[a] - 0.5))
-            return std::nullopt;
-    const auto at = [&](const int s[3]) {
-        return values[std::size_t(s[0]) +
-                      std::size_t(count[0]) *
-                          (std::size_t(s[1]) + std::size_t(count[1]) * std::size_t(s[2]))];
-    };
-    if (labels) {
-        int s[3];
-        for (std::size_t a = 0; a < 3; ++a)
-            s[a] = std::clamp(int(std::floor(u[a] + 0.5)), 0, count[a] - 1);
-        return double(at(s));
-    }
-    int low[3];
+        s[a] = std::size_t(std::clamp(int(std::floor(u[a] + 0.5)), 0, count[a] - 1));
+    return values[s[0] + std::size_t(count[0]) * (s[1] + std::size_t(count[1]) * s[2])];
+}
+
+// The blend of the eight samples around u (within the box), kept to the data at its faces.
+inline double blendedValue(const SampleIndex& count, const std::uint16_t* values, const Triple& u)
+{
+    std::size_t low[3], next[3];
     double w[3];
     for (std::size_t a = 0; a < 3; ++a) {
         const double kept = std::clamp(u[a], 0.0, double(count[a] - 1));
-        low[a] = std::min(int(std::floor(kept)), count[a] - 1);
-        w[a] = kept - low[a];
+        const int first = std::min(int(std::floor(kept)), count[a] - 1);
+        low[a] = std::size_t(first);
+        next[a] = std::size_t(std::min(first + 1, count[a] - 1));
+        w[a] = kept - first;
     }
-    double sum = 0.0;
-    for (int corner = 0; corner < 8; ++corner) {
-        double weight = 1.0;
-        int s[3];
-        for (std::size_t a = 0; a < 3; ++a) {
-            const bool high = (corner >> a) & 1;
-            s[a] = std::min(low[a] + int(high), count[a] - 1);
-            weight *= high ? w[a] : 1.0 - w[a];
-        }
-        if (weight > 0.0)
-            sum += weight * at(s);
-    }
-    return sum;
+    const std::size_t row = std::size_t(count[0]), slice = row * std::size_t(count[1]);
+    const auto at = [&](std::size_t x, std::size_t y, std::size_t z) {
+        return double(values[x + row * y + slice * z]);
+    };
+    const double c00 =
+        at(low[0], low[1], low[2]) * (1.0 - w[0]) + at(next[0], low[1], low[2]) * w[0];
+    const double c10 =
+        at(low[0], next[1], low[2]) * (1.0 - w[0]) + at(next[0], next[1], low[2]) * w[0];
+    const double c01 =
+        at(low[0], low[1], next[2]) * (1.0 - w[0]) + at(next[0], low[1], next[2]) * w[0];
+    const double c11 =
+        at(low[0], next[1], next[2]) * (1.0 - w[0]) + at(next[0], next[1], next[2]) * w[0];
+    return (c00 * (1.0 - w[1]) + c10 * w[1]) * (1.0 - w[2]) +
+           (c01 * (1.0 - w[1]) + c11 * w[1]) * w[2];
+}
+
+inline bool withinBox(const SampleIndex& count, const Triple& u)
+{
+    for (std::size_t a = 0; a < 3; ++a)
+        if (!(u[a] >= -0.5 && u[a] <= count[a] - 0.5))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<double> overlaySampleAt(const SampleIndex& count, const std::uint16_t* values,
+                                      const Triple& u, bool labels)
+{
+    if (!withinBox(count, u))
+        return std::nullopt;
+    return labels ? nearestValue(count, values, u) : blendedValue(count, values, u);
 }
 
 namespace {
@@ -221,17 +239,38 @@ bool placeOverlay(const SampleFrame& target, const SampleIndex& targetCount,
         unit[a] = 1.0;
         step[a] = minus(*samplesOf(overlay, patientOf(target, unit)), *start);
     }
+    // Row by row: the points of a row within the box are one run of x, found from the row's
+    // start and step; the rest of the row stays 0.
     std::size_t n = 0;
     for (int z = 0; z < targetCount[2]; ++z)
-        for (int y = 0; y < targetCount[1]; ++y)
-            for (int x = 0; x < targetCount[0]; ++x, ++n) {
-                Triple u;
-                for (std::size_t a = 0; a < 3; ++a)
-                    u[a] = (*start)[a] + step[0][a] * x + step[1][a] * y + step[2][a] * z;
-                const std::optional<double> value =
-                    overlaySampleAt(overlayCount, values, u, labels);
-                if (value)
-                    placed[n] = labels ? std::uint16_t(*value) : mapCode(*value);
+        for (int y = 0; y < targetCount[1]; ++y, n += std::size_t(targetCount[0])) {
+            Triple rowStart;
+            for (std::size_t a = 0; a < 3; ++a)
+                rowStart[a] = (*start)[a] + step[1][a] * y + step[2][a] * z;
+            double from = 0.0, to = targetCount[0] - 1.0;
+            for (std::size_t a = 0; a < 3; ++a) {
+                const double lo = -0.5 - rowStart[a], hi = overlayCount[a] - 0.5 - rowStart[a];
+                const double d = step[0][a];
+                if (std::fabs(d) < 1e-12) {
+                    if (!(lo <= 0.0 && hi >= 0.0))
+                        to = -1.0;
+                    continue;
+                }
+                from = std::max(from, std::min(lo / d, hi / d));
+                to = std::min(to, std::max(lo / d, hi / d));
             }
+            // The run's ends rounded inwards, each point still checked at the run's edges.
+            const int first = std::max(0, int(std::floor(from)));
+            const int last = std::min(targetCount[0] - 1, int(std::ceil(to)));
+            for (int x = first; x <= last; ++x) {
+                const Triple u = {rowStart[0] + step[0][0] * x, rowStart[1] + step[0][1] * x,
+                                  rowStart[2] + step[0][2] * x};
+                if ((x == first || x == last) && !withinBox(overlayCount, u))
+                    continue;
+                placed[n + std::size_t(x)] =
+                    labels ? std::uint16_t(nearestValue(overlayCount, values, u))
+                           : mapCode(blendedValue(overlayCount, values, u));
+            }
+        }
     return true;
 }

@@ -94,6 +94,29 @@ TEST(Placement, AnOverlayOfAnotherGridLandsOnTheScansSamplesByPosition)
             }
     EXPECT_GT(inside, 100);
     EXPECT_GT(beyond, 10);
+
+    // Row by row as the point-by-point reading of the overlay, which the readout uses, gives it
+    // (away from ties, where the two ways' last bits may round apart).
+    n = 0;
+    for (int z = 0; z < scanCount[2]; ++z)
+        for (int y = 0; y < scanCount[1]; ++y)
+            for (int x = 0; x < scanCount[0]; ++x, ++n) {
+                const Triple u = *samplesOf(
+                    overlayFrame, patientOf(scanFrame, {double(x), double(y), double(z)}));
+                bool tie = false;
+                for (double c : u)
+                    tie = tie || std::fabs(c - std::floor(c) - 0.5) < 1e-6;
+                if (tie)
+                    continue;
+                const std::optional<double> label =
+                    overlaySampleAt(overlayCount, values.data(), u, true);
+                const std::optional<double> blend =
+                    overlaySampleAt(overlayCount, values.data(), u, false);
+                EXPECT_EQ(nearest[n], label ? std::uint16_t(*label) : 0);
+                EXPECT_EQ(blended[n],
+                          blend ? std::uint16_t(1.0 + std::floor(*blend * MAP_CODE_SCALE + 0.5))
+                                : 0);
+            }
 }
 
 TEST(Placement, AnOverlayOnTheScansOwnGridIsCopiedAsThePointByPointPlacementWouldPlaceIt)
