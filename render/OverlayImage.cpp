@@ -1,6 +1,7 @@
 // Overlay images of the slice views; see OverlayImage.h.
 #include "OverlayImage.h"
 
+#include "../transfer/TransferFunktion.h"
 #include "../view/Overlay.h"
 #include "../view/SlicePlanes.h"
 #include "../view/Viewer.h"
@@ -47,7 +48,8 @@ void setOverlayUniforms(const OverlayView& overlay)
     setUniform(OverlayOutlinesUniform, overlay.outlines ? 1 : 0);
 }
 
-void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads)
+void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads,
+                     const std::function<void()>& drawSlice)
 {
     const OverlayView& overlay = v.overlay;
     SlabTarget& target = overlayTarget(view);
@@ -58,12 +60,15 @@ void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const S
     const CodeWindow window = labels ? CodeWindow{0.0, 1.0} : codeWindow(overlay);
 
     // What the image is made from besides the view's quad and rectangle and the slab's step: the
-    // slab's samples, the overlay's texture and colours and how they are shown.
+    // slab's samples, the table, the data set, a handle drag (coarse slab images), the
+    // overlay's texture and colours and how they are shown.
     const std::array<double, SLAB_KEY_SIZE> key = viewImageKey(
         quads, rect, steps,
         {double(v.views.slabMode), double(steps.first), double(steps.count),
-         double(gpu.overlayUploads), double(gpu.overlayColourUploads), double(overlay.opacity),
-         double(overlay.outlines), window.low, window.high, double(v.views.voxelsShown)});
+         double(v.transfer->getLookupTableVersion()), double(gpu.volumeUploads),
+         double(v.pointer.turningView), double(gpu.overlayUploads),
+         double(gpu.overlayColourUploads), double(overlay.opacity), double(overlay.outlines),
+         window.low, window.high, double(v.views.voxelsShown)});
 
     if (key != target.key) {
         growSlabTarget(target, box.width, box.height);
@@ -84,6 +89,8 @@ void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const S
         glOrtho(box.left, box.left + box.width, box.top, box.top + box.height, -1.0, 1.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        drawSlice();
+        const BlendScope blend;
         const ShaderModeScope mode(slab ? OverlaySlabMode : OverlayMode);
         drawSliceQuads(quads);
         target.key = key;
@@ -93,6 +100,5 @@ void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const S
     const float w = float(target.width), h = float(target.height);
     const ImageSpan image = {{(rect.left - box.left) / w, (rect.top - box.top) / h},
                              {(rect.right - box.left) / w, (rect.bottom - box.top) / h}};
-    const BlendScope blend;
     drawTextureImage(target.texture, image, rect);
 }

@@ -144,12 +144,16 @@ void drawSliceView(const Viewer& v, ViewId view, const ViewRect& rect)
     std::optional<TextureFilterScope> voxels;
     if (v.views.voxelsShown)
         voxels.emplace(VOLUME_UNIT, GL_TEXTURE_3D, GL_NEAREST);
-    if (v.views.slabMode != SlabOff) {
-        drawSlabView(v, view, rect, quads);
-    } else {
+    const auto drawSlice = [&] {
+        if (v.views.slabMode != SlabOff) {
+            drawSlabView(v, view, rect, quads);
+            return;
+        }
         const ShaderModeScope lookup(LookupMode);
         drawSliceQuads(quads);
-    }
+    };
     if (overlayShown(v.overlay))
-        drawOverlayView(v, view, rect, quads);
+        drawOverlayView(v, view, rect, quads, drawSlice);
+    else
+        drawSlice();
 }
