@@ -51,6 +51,25 @@ long labelCount(const Volume& overlay)
     return long(seen.count()) - (seen.test(0) ? 1 : 0);
 }
 
+// The names and colours a file gives its labels (a segmentation's segments) as a label table;
+// labels without a colour keep their built-in one.
+LabelTable tableOfFileLabels(const std::vector<ScanLabel>& labels)
+{
+    LabelTable table;
+    for (const ScanLabel& label : labels) {
+        LabelLook look = builtInLook(label.value);
+        if (label.hasColour) {
+            look.r = label.rgb[0] / 255.0f;
+            look.g = label.rgb[1] / 255.0f;
+            look.b = label.rgb[2] / 255.0f;
+        }
+        if (!label.name.empty())
+            look.name = label.name;
+        table.looks[label.value] = look;
+    }
+    return table;
+}
+
 void uploadLabelColours()
 {
     uploadOverlayColours(labelColourBytes(app.labels), LABEL_COLOUR_SIDE, LABEL_COLOUR_SIDE);
@@ -132,14 +151,17 @@ void openOverlayFile(const std::string& path, int series)
     uploadOverlayTexture(values, {shown[0], shown[1], shown[2]}, size, labels);
     placed = std::vector<std::uint16_t>();
 
-    LabelTable table;
+    // A table beside the file replaces the names and colours the file gives its labels.
+    LabelTable table = tableOfFileLabels(loaded->getFileLabels());
     const std::string tablePath = labelTablePathFor(path);
     if (labels && std::filesystem::is_regular_file(tablePath)) {
         const std::string reason = readLabelTableFile(tablePath, table);
         if (reason.empty())
             logProgress("Label table '" + tablePath + "' read.");
         else
-            logWarning("The label table " + reason + " The built-in colours are shown.");
+            logWarning("The label table " + reason + " The " +
+                       (table.looks.empty() ? "built-in colours are" : "file's own labels are") +
+                       " shown.");
     }
     const long count = labels ? labelCount(*loaded) : 0;
     app.replaceOverlay(std::move(loaded), table);

@@ -7,7 +7,7 @@ packages=(
     g++ make cmake pkg-config
     freeglut3-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dri
     libdevil-dev libinih-dev libimgui-dev libgtk-3-dev libinsighttoolkit5-dev
-    libgdcm-dev libgdcm-tools dcm2niix zlib1g-dev nlohmann-json3-dev python3-pydicom
+    libgdcm-dev libgdcm-tools dcm2niix zlib1g-dev nlohmann-json3-dev python3-pydicom python3-numpy
     python3-nibabel
     libgtest-dev libgmock-dev clang libclang-rt-14-dev clang-format afl++
     libx11-dev xvfb xauth xdotool x11-utils

@@ -3,6 +3,7 @@
 
 #include "../core/Progress.h"
 #include "../core/RegularFile.h"
+#include "DicomSegmentation.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -171,6 +172,13 @@ std::string gatherDicom(const std::string& path, DicomGathered& gathered)
         } else {
             if (opened.header.transferSyntax == DEFLATED)
                 return "'" + path + "' " + unreadSyntax(DEFLATED);
+            if (isDicomSegmentation(opened.header) && opened.header.hasPixelData) {
+                opened.path = path;
+                gathered.images = {opened};
+                gathered.opened = 0;
+                gathered.segmentation = true;
+                return std::string();
+            }
             if (!isDicomImage(opened.header))
                 return "The file holds no image: it is " + objectKind(opened.header) +
                        " (SOP class " +

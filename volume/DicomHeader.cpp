@@ -37,6 +37,11 @@ const std::uint32_t PLANE_POSITION = tag(0x0020, 0x9113);
 const std::uint32_t PLANE_ORIENTATION = tag(0x0020, 0x9116);
 const std::uint32_t PIXEL_MEASURES = tag(0x0028, 0x9110);
 const std::uint32_t VALUE_TRANSFORMATION = tag(0x0028, 0x9145);
+const std::uint32_t SEGMENT_SEQUENCE = tag(0x0062, 0x0002);
+const std::uint32_t SEGMENT_IDENTIFICATION = tag(0x0062, 0x000A);
+const std::uint32_t REFERENCED_SEGMENT = tag(0x0062, 0x000B);
+// Segments of a segmentation: the most its 16-bit segment numbers can tell apart.
+const std::size_t MAX_SEGMENTS = 65535;
 
 bool isVr(const unsigned char* p)
 {
@@ -220,6 +225,8 @@ struct Parser {
                 header.sliceThickness = firstNumber(numbers(v, n), header.sliceThickness);
             } else if (inner == PIXEL_MEASURES && t == tag(0x0018, 0x0088)) {
                 header.sliceSpacing = firstNumber(numbers(v, n), header.sliceSpacing);
+            } else if (inner == SEGMENT_IDENTIFICATION && t == REFERENCED_SEGMENT) {
+                us(frame ? frame->segment : header.sharedSegment);
             } else if (inner == VALUE_TRANSFORMATION && t == tag(0x0028, 0x1053)) {
                 double& slope = frame ? frame->slope : header.slope;
                 slope = firstNumber(numbers(v, n), slope);
@@ -231,6 +238,19 @@ struct Parser {
                 if (frame)
                     frame->hasRescale = true;
                 header.hasIntercept = true;
+            }
+            return;
+        }
+        if (path.size() == 1 && inner == SEGMENT_SEQUENCE && !header.segments.empty()) {
+            DicomSegment& segment = header.segments.back();
+            if (t == tag(0x0062, 0x0004))
+                us(segment.number);
+            else if (t == tag(0x0062, 0x0005))
+                segment.label = trimmed(v, n);
+            else if (t == tag(0x0062, 0x000D) && n >= 6) {
+                for (std::size_t c = 0; c < 3; ++c)
+                    segment.lab[c] = u16(std::size_t(v - bytes) + 2 * c, bigEndian);
+                segment.hasColour = true;
             }
             return;
         }
@@ -262,6 +282,8 @@ struct Parser {
         }
         case tag(0x0020, 0x000E): header.seriesUid = trimmed(v, n); break;
         case tag(0x0028, 0x0004): header.photometric = trimmed(v, n); break;
+        case tag(0x0062, 0x0001): header.segmentationType = trimmed(v, n); break;
+        case tag(0x0062, 0x000E): us(header.maximumFractional); break;
         case tag(0x0028, 0x0002): us(header.samplesPerPixel); break;
         case tag(0x0028, 0x0010): us(header.rows); break;
         case tag(0x0028, 0x0011): us(header.columns); break;
@@ -303,7 +325,8 @@ struct Parser {
     static bool knownSequence(std::uint32_t t)
     {
         return t == SHARED_GROUPS || t == PER_FRAME_GROUPS || t == PLANE_POSITION ||
-               t == PLANE_ORIENTATION || t == PIXEL_MEASURES || t == VALUE_TRANSFORMATION;
+               t == PLANE_ORIENTATION || t == PIXEL_MEASURES || t == VALUE_TRANSFORMATION ||
+               t == SEGMENT_SEQUENCE || t == SEGMENT_IDENTIFICATION;
     }
 
     // The elements from pos up to `end` (a defined length) or up to an item's end mark.
@@ -384,6 +407,10 @@ struct Parser {
             if (path.size() == 1 && path[0] == PER_FRAME_GROUPS &&
                 header.frameGroups.size() < MAX_FRAME_GROUPS)
                 header.frameGroups.emplace_back();
+            // Each item of the segment sequence describes the next segment.
+            if (path.size() == 1 && path[0] == SEGMENT_SEQUENCE &&
+                header.segments.size() < MAX_SEGMENTS)
+                header.segments.emplace_back();
             const bool itemToMark = item.length == UNDEFINED_LENGTH;
             const std::uint64_t itemEnd = std::uint64_t(pos) + (itemToMark ? 0 : item.length);
             const DicomParse status = dataSet(pos, itemEnd, itemToMark, path);

@@ -16,6 +16,15 @@ struct DicomFrameGroup {
     std::array<double, 3> position{}; // (0020,0032) of its plane position, LPS mm
     bool hasRescale = false;
     double slope = 1.0, intercept = 0.0; // (0028,1053), (0028,1052) of its value transformation
+    int segment = 0; // (0062,000B) of its segment identification: a segmentation's segment
+};
+
+// A segment of a segmentation object, from its segment sequence (0062,0002).
+struct DicomSegment {
+    int number = 0;    // (0062,0004)
+    std::string label; // (0062,0005)
+    bool hasColour = false;
+    std::array<std::uint16_t, 3> lab{}; // (0062,000D): CIELab, each scaled to 0..65535
 };
 
 struct DicomHeader {
@@ -51,13 +60,17 @@ struct DicomHeader {
     bool hasIntercept = false;            // (0028,1052) given
     std::vector<double> frameOffsets;     // (3004,000C): RT dose frames along the normal, mm
     std::vector<DicomFrameGroup>
-        frameGroups;               // one per item of a multi-frame file's per-frame groups
-    bool hasPixelData = false;     // (7FE0,0010) reached
-    bool encapsulated = false;     // compressed: the pixel data are fragments
-    std::uint64_t pixelOffset = 0; // bytes from the file's start to the pixel data's value
-    std::uint64_t pixelLength = 0; // their announced length (not when encapsulated)
-    bool bigEndian = false;        // native values in big-endian byte order
-    bool explicitVr = true;        // the data set's elements name their value representation
+        frameGroups;                    // one per item of a multi-frame file's per-frame groups
+    int sharedSegment = 0;              // (0062,000B) in the shared groups: every frame's segment
+    std::string segmentationType;       // (0062,0001): "BINARY" or "FRACTIONAL"
+    int maximumFractional = 255;        // (0062,000E): a fractional segmentation's full value
+    std::vector<DicomSegment> segments; // a segmentation's segment sequence, in its order
+    bool hasPixelData = false;          // (7FE0,0010) reached
+    bool encapsulated = false;          // compressed: the pixel data are fragments
+    std::uint64_t pixelOffset = 0;      // bytes from the file's start to the pixel data's value
+    std::uint64_t pixelLength = 0;      // their announced length (not when encapsulated)
+    bool bigEndian = false;             // native values in big-endian byte order
+    bool explicitVr = true;             // the data set's elements name their value representation
 };
 
 enum class DicomParse {

@@ -8,6 +8,7 @@
 #include "DicomFolder.h"
 #include "DicomFrames.h"
 #include "DicomPlacement.h"
+#include "DicomSegmentation.h"
 #include "DicomStackCheck.h"
 
 namespace {
@@ -62,6 +63,8 @@ std::string readDicom(const std::string& path, int series, ScanData& scan, const
     std::string reason = gatherDicom(path, gathered);
     if (!reason.empty())
         return reason;
+    if (gathered.segmentation)
+        return readSegmentation(path, gathered.images[0].header, scan, buffer, warnings);
     // Group: the series and the stack shown, the others named on the console.
     const DicomChoice choice = chooseStack(gathered.images, gathered.opened, series);
     if (!choice.refusal.empty())

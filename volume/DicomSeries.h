@@ -15,7 +15,8 @@
 std::vector<DicomSeriesEntry> listDicomSeries(const std::string& path, std::size_t& preselected);
 
 // Reads the series `series` (1-based in the list above; 0: the opened file's, else the largest)
-// of the folder at `path` or of the file's folder, or the multi-frame volume of the file at
-// `path`. Empty on success, else a one-line reason; `warnings` names what was resampled.
+// of the folder at `path` or of the file's folder, or the multi-frame volume or the
+// segmentation (DicomSegmentation.h) of the file at `path`. Empty on success, else a one-line
+// reason; `warnings` names what was resampled.
 std::string readDicom(const std::string& path, int series, ScanData& scan, const ScanBuffer& buffer,
                       std::vector<std::string>& warnings);

@@ -4,6 +4,16 @@
 #include "ScanSamples.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+// A name and colour a file gives one of its values: a segmentation's segment.
+struct ScanLabel {
+    unsigned value = 0; // the value it names
+    std::string name;   // may be empty
+    bool hasColour = false;
+    std::uint8_t rgb[3] = {0, 0, 0}; // sRGB, when it has a colour
+};
 
 struct ScanData {
     ScanComponent component = ScanComponent::UInt16;
@@ -16,4 +26,5 @@ struct ScanData {
     Rescale rescale;                    // stored values to the file's units
     bool hounsfield = false;            // the file's units are Hounsfield units (a CT)
     bool inverted = false;              // the lowest value is shown white (DICOM's MONOCHROME1)
+    std::vector<ScanLabel> labels;      // names and colours of its values; mostly none
 };

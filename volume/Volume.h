@@ -52,6 +52,8 @@ public:
     // Whether the samples hold the file's own whole values, unmapped: a label map's labels
     // when loaded with `largest` MAX_LABEL_VALUE (a ".dat" file's samples always are).
     bool holdsWholeValues() const { return !geometry.mapping.mapped && geometry.wholeValues; }
+    // The names and colours the file gives its values (a segmentation's segments); mostly none.
+    const std::vector<ScanLabel>& getFileLabels() const { return fileLabels; }
     // Whether a data set has been read into this volume (the start volume holds none).
     bool hasData() const { return loaded; }
     int getWidth() const { return width; }
@@ -92,4 +94,5 @@ private:
     ScanGeometry geometry;          // of the file the samples came from; set with them
     // One entry a sample for files holding NaN or infinite values, else empty; loadScan().
     std::vector<SpecialValue> specialValues;
+    std::vector<ScanLabel> fileLabels; // the file's names for its values; set with the samples
 };

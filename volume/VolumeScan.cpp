@@ -125,5 +125,6 @@ void Volume::loadScan(const std::string& path, FileKind kind, int series)
     for (int a = 0; a < 3; ++a)
         spacing[a] = scan.spacing[order.source[a]];
     geometry = scanGeometryOf(scan, order, mapping);
+    fileLabels = std::move(scan.labels);
     prepare();
 }
