@@ -24,6 +24,10 @@ const double SHIFTED_PIXELS = 0.5; // frames shifted within their plane by more 
 // Slices between the first frame and the last: a segmentation of a few frames far apart still
 // makes a map of every slice between them, and no scan has more.
 const std::int64_t MOST_SLICES = 1 << 16;
+// A map this much larger than its file is taken for a damaged one, unless it is small: a few
+// frames far apart could otherwise make a file of kilobytes cost gigabytes.
+const std::uint64_t MOST_EXPANSION = MAX_COMPRESSION;
+const std::uint64_t SMALL_MAP_BYTES = 256u << 20;
 
 std::string millimetres(double value)
 {
@@ -170,6 +174,12 @@ std::string layoutSegmentation(const DicomHeader& h, std::uint64_t fileSize,
         layout.slices.push_back(slice);
         slices = std::max(slices, slice + 1);
     }
+
+    const std::uint64_t mapBytes = std::uint64_t(layout.pixels) * std::uint64_t(slices) * 2;
+    if (mapBytes > SMALL_MAP_BYTES && beyondCompression(mapBytes, fileSize))
+        return "The segmentation's " + std::to_string(n) + " frames span " +
+               std::to_string(slices) + " slices: a map of " + std::to_string(mapBytes >> 20) +
+               " MiB from a file of " + std::to_string(fileSize) + " bytes is taken for damage.";
 
     ScanData& scan = layout.scan;
     scan.component = ScanComponent::UInt16;

@@ -77,6 +77,20 @@ Files nifti2(const std::filesystem::path& scratch)
     return {{".nii", bytesOf(folder / "two.nii")}};
 }
 
+// A DICOM segmentation, pydicom's, of the reader's tests: 1-bit frames of two segments.
+Files segmentation(const std::filesystem::path& scratch)
+{
+    const std::filesystem::path file = scratch / "segmentation.dcm";
+    const std::string command = "/usr/bin/python3 " NIMBARA_SOURCE_DIR
+                                "/tests/unit/segmentation-fixtures.py " +
+                                file.string() + " binary";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "volume-load-seeds: %s failed\n", command.c_str());
+        std::exit(1);
+    }
+    return {{".dcm", bytesOf(file)}};
+}
+
 // DICOM slices of 2 x 2 values, 1 mm apart, written by the toolkit.
 // Slices as scanners export them, at the given z: 12 bits stored with bits set above them,
 // a rescale of their own each, tilted or with a localizer and a slice of another series beside.
@@ -162,6 +176,7 @@ int main(int argc, char** argv)
         {"dicom-frame-rescale",
          {{".dcm", enhancedMr({0.0, 2.0}, 2, 2, "1.2.840.10008.1.2.1", {{1.0, 0.0}, {0.5, 3.0}})}},
          false},
+        {"dicom-segmentation", segmentation(scratch), false},
         {"dicom-stacks", exportedSlices({0.0, 2.0, 4.6}, false), true},
         {"dicom-tilted", exportedSlices({0.0, 2.0, 4.0}, true), true},
         {"dat", {{".dat", dat}}, false},

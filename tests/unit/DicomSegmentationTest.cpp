@@ -131,6 +131,8 @@ TEST(DicomSegmentation, DamagedSegmentationsAreRefusedWithTheirReason)
         {"offgrid", "The segmentation's frames lie off an even grid of slices 1.1 mm apart."},
         {"shifted", "The segmentation's frames are shifted within their plane"},
         {"words", "The segmentation's pixels hold 1 × 16 bits; a binary one holds 1 bit."},
+        {"sparse", "The segmentation's 5 frames span 60001 slices: a map of 4577 MiB from a "
+                   "file of "},
     };
     for (const auto& c : CASES) {
         SCOPED_TRACE(c.variant);

@@ -11,7 +11,8 @@ and 19, segment 2 at S 13 and 19; none at 16. Pixel p of frame k is inside its s
 usage: segmentation-fixtures.py <file> <variant>
 variants: binary, fractional (bytes of 200 inside and 100 outside), short (the pixel data cut
           by a byte), unnamed (frame 3 names no segment), offgrid (frame 4 at S 17.9), shifted
-          (frame 5 moved 3 mm to the left), words (16 bits a pixel)
+          (frame 5 moved 3 mm to the left), words (16 bits a pixel), sparse (frames of 200 x 200,
+          frame 5 at S 180010: a map of gigabytes from a file of kilobytes)
 """
 import sys
 
@@ -45,6 +46,9 @@ def main(path, variant):
         positions[3][2] = 17.9
     if variant == "shifted":
         positions[4][0] = -1.0
+    rows, columns = (200, 200) if variant == "sparse" else (ROWS, COLUMNS)
+    if variant == "sparse":
+        positions[4][2] = 10.0 + 3 * 60000
 
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = SEG
@@ -61,7 +65,7 @@ def main(path, variant):
     if variant == "fractional":
         d.SegmentationFractionalType = "PROBABILITY"
         d.MaximumFractionalValue = 255
-    d.Rows, d.Columns = ROWS, COLUMNS
+    d.Rows, d.Columns = rows, columns
     d.SamplesPerPixel = 1
     d.PhotometricInterpretation = "MONOCHROME2"
     bits = {"fractional": 8, "words": 16}.get(variant, 1)
@@ -88,7 +92,7 @@ def main(path, variant):
         groups.append(group)
     d.PerFrameFunctionalGroupsSequence = Sequence(groups)
 
-    pixels = np.arange(ROWS * COLUMNS)
+    pixels = np.arange(rows * columns)
     inside = np.stack([(7 * pixels + 3 * k) % 5 < 3 for k in range(len(frames))])
     if variant == "fractional":
         data = np.where(inside, 200, 100).astype(np.uint8).tobytes()
