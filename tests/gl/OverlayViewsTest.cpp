@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -274,6 +275,45 @@ TEST_F(OverlayViews, AnOverlayBesideTheDataSetIsRefusedWithItsReason)
                                  "the data set"),
               std::string::npos)
         << console.err();
+}
+
+TEST_F(OverlayViews, ASegmentationNamesAndColoursItsLabelsBySegment)
+{
+    // pydicom's segmentation of the reader's tests, over the scan: segments 1 "Liver" (sRGB
+    // 188, 167, 153) and 2 "Tumour" (red); segment 3, without a colour, keeps its built-in one.
+    // The scan from S 31 down to S 0, so that it holds the segmentation's S 10 .. 19.
+    std::vector<std::int16_t> values(std::size_t(N) * N * N, 1500);
+    ScanImage image;
+    image.component = ScanComponent::Int16;
+    image.size = {N, N, N};
+    image.origin[2] = 31.0;
+    image.values = values.data();
+    const std::string scan = ::testing::TempDir() + "overlay-scan-above.nii";
+    ASSERT_TRUE(writeScanFile(scan, image));
+    {
+        const ConsoleCapture console;
+        openDataFile(scan);
+    }
+    const std::string path = ::testing::TempDir() + "overlay-segmentation.dcm";
+    const std::string command = "/usr/bin/python3 " NIMBARA_SOURCE_DIR
+                                "/tests/unit/segmentation-fixtures.py " +
+                                path + " binary";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const ConsoleCapture console;
+    openOverlayFile(path);
+    ASSERT_TRUE(overlayShown(app.viewer.overlay)) << console.err();
+    EXPECT_EQ(app.viewer.overlay.kind, OverlayKind::Labels);
+    EXPECT_NE(console.out().find("a label map of 2 labels."), std::string::npos) << console.out();
+    const LabelLook liver = lookOf(app.labels, 1), tumour = lookOf(app.labels, 2);
+    EXPECT_EQ(liver.name, "Liver");
+    EXPECT_NEAR(liver.r * 255.0f, 188.0f, 1.0f);
+    EXPECT_NEAR(liver.b * 255.0f, 153.0f, 1.0f);
+    EXPECT_EQ(tumour.name, "Tumour");
+    EXPECT_NEAR(tumour.r, 1.0f, 0.01f);
+    EXPECT_NEAR(tumour.g, 0.0f, 0.01f);
+    const LabelLook third = lookOf(app.labels, 3), builtIn = builtInLook(3);
+    EXPECT_EQ(third.name, "3");
+    EXPECT_EQ(std::tie(third.r, third.g, third.b), std::tie(builtIn.r, builtIn.g, builtIn.b));
 }
 
 TEST_F(OverlayViews, ALabelOffThePlaneShowsOnceASlabReachesIt)
