@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -402,4 +404,47 @@ TEST_F(OverlayViews, The3DViewsProgramsOfEachOverlayKindShowWhatTheChoiceByUnifo
     activateProgramSet(shaderPrograms);
     for (GLuint program : reference)
         glDeleteProgram(program);
+}
+
+TEST_F(OverlayViews, ALabelMapInEightBitsShowsAsInSixteen)
+{
+    // Labels 9 and 200 over a bright box in faint data go up in 8 bits; with one more texel of
+    // label 300, which its table makes clear, in 16. Every view shows the same either way.
+    const std::string scan = ::testing::TempDir() + "overlay-narrow-scan.nii";
+    writeVolume(scan, ScanComponent::Int16,
+                boxVolume<std::int16_t>(200, 3000, {8, 8, 8}, {23, 23, 23}));
+    {
+        const ConsoleCapture console;
+        openDataFile(scan);
+        runAction(DefaultFunction);
+    }
+    std::vector<std::uint16_t> labels = boxVolume<std::uint16_t>(0, 9, {6, 6, 6}, {15, 25, 25});
+    fillBox<std::uint16_t>(labels, 200, {16, 6, 6}, {25, 25, 25});
+    const std::string narrow = ::testing::TempDir() + "overlay-narrow.nii";
+    writeVolume(narrow, ScanComponent::UInt16, labels);
+    labels[0] = 300;
+    const std::string wide = ::testing::TempDir() + "overlay-wide.nii";
+    writeVolume(wide, ScanComponent::UInt16, labels);
+    std::ofstream(labelTablePathFor(wide)) << "300 255 255 255 0 clear\n";
+    const auto window = [] {
+        std::vector<std::uint8_t> pixels(std::size_t(W) * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (int projection : {0, 1}) {
+        SCOPED_TRACE(projection);
+        app.viewer.rayCast.projectionMode = projection;
+        applyRayCastSettings(app.viewer.rayCast);
+        openOverlay(narrow);
+        EXPECT_EQ(gpu.overlayCodeScale, 255.0f);
+        app.viewer.overlay.opacity = 0.8f;
+        castOnce();
+        const std::vector<std::uint8_t> eight = window();
+        openOverlay(wide);
+        EXPECT_EQ(gpu.overlayCodeScale, 65535.0f);
+        app.viewer.overlay.opacity = 0.8f;
+        castOnce();
+        EXPECT_LE(largestDifference(eight, window()), 1);
+    }
+    std::remove(labelTablePathFor(wide).c_str());
 }
