@@ -47,7 +47,7 @@ UniformValue uniforms[UNIFORMS] = {
     {"overlayOutlines", INT, {0, 0, 0}, 1},
     {"overlayAcross", VEC3, {0, 0, 0}, 1},
     {"overlayDown", VEC3, {0, 0, 0}, 1},
-    {"overlayCodeScale", FLOAT, {65535, 0, 0}, 1},
+    {"overlayScale", FLOAT, {65535, 0, 0}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {

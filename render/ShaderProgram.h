@@ -25,33 +25,33 @@ enum ShaderMode {
 };
 
 enum Uniform {
-    UseLutUniform,           // int "useLUT": 1 in the lookup and ray-cast modes
-    RayCastUniform,          // int "rayCast": 1 in the back-face and ray-cast modes
-    ModeUniform,             // int "mode": projectionMode, 0 additive, 1 maximum intensity
-    SampleRateUniform,       // float "sampleRate": distance between ray samples, texture units
-    ClippingUniform,         // int "clipping": 1 while the clipping plane is complete
-    VecAUniform,             // vec3 "vecA": first clipping point, texture coordinates
-    VecBUniform,             // vec3 "vecB": second clipping point
-    MaxDensityUniform,       // float "maxDensity": largest density of the volume
-    BlockCountUniform,       // vec3 "blockCount": blocks of the occupancy texture along s, t, r
-    ShadingUniform,          // int "shading": 1 lights the additive projection
-    TargetSizeUniform,       // vec2 "targetSize": pixels of the ray caster's back-face target
-    GradientStepUniform,     // vec3 "gradientStep": one texel of the volume along s, t, r
-    SlabStepUniform,         // vec3 "slabStep": from one slab sample to the next, texture units
-    SlabFirstUniform,        // float "slabFirst": the first slab sample's steps from the plane
-    SlabCountUniform,        // float "slabCount": samples in the slab
-    SlabModeUniform,         // int "slabMode": 1 maximum, 2 minimum, 3 mean
-    SlabLowUniform,          // vec3 "slabLow": the slab's samples lie within slabLow .. slabHigh,
-    SlabHighUniform,         // vec3 "slabHigh": texture coordinates
-    SlabAcrossUniform,       // vec3 "slabAcross": picks the slab image's first axis from (s, t, r)
-    SlabDownUniform,         // vec3 "slabDown": picks its second axis
-    OverlayLabelsUniform,    // int "overlayLabels": 1 a label map, 0 a continuous map
-    OverlayOpacityUniform,   // float "overlayOpacity": 0..1
-    OverlayWindowUniform,    // vec2 "overlayWindow": a map's window as the overlay's codes
-    OverlayOutlinesUniform,  // int "overlayOutlines": 1 only the labels' edges
-    OverlayAcrossUniform,    // vec3 "overlayAcross": one pixel across the view, texture units
-    OverlayDownUniform,      // vec3 "overlayDown": one pixel down the view
-    OverlayCodeScaleUniform, // float "overlayCodeScale": the overlay texel's value to its code
+    UseLutUniform,          // int "useLUT": 1 in the lookup and ray-cast modes
+    RayCastUniform,         // int "rayCast": 1 in the back-face and ray-cast modes
+    ModeUniform,            // int "mode": projectionMode, 0 additive, 1 maximum intensity
+    SampleRateUniform,      // float "sampleRate": distance between ray samples, texture units
+    ClippingUniform,        // int "clipping": 1 while the clipping plane is complete
+    VecAUniform,            // vec3 "vecA": first clipping point, texture coordinates
+    VecBUniform,            // vec3 "vecB": second clipping point
+    MaxDensityUniform,      // float "maxDensity": largest density of the volume
+    BlockCountUniform,      // vec3 "blockCount": blocks of the occupancy texture along s, t, r
+    ShadingUniform,         // int "shading": 1 lights the additive projection
+    TargetSizeUniform,      // vec2 "targetSize": pixels of the ray caster's back-face target
+    GradientStepUniform,    // vec3 "gradientStep": one texel of the volume along s, t, r
+    SlabStepUniform,        // vec3 "slabStep": from one slab sample to the next, texture units
+    SlabFirstUniform,       // float "slabFirst": the first slab sample's steps from the plane
+    SlabCountUniform,       // float "slabCount": samples in the slab
+    SlabModeUniform,        // int "slabMode": 1 maximum, 2 minimum, 3 mean
+    SlabLowUniform,         // vec3 "slabLow": the slab's samples lie within slabLow .. slabHigh,
+    SlabHighUniform,        // vec3 "slabHigh": texture coordinates
+    SlabAcrossUniform,      // vec3 "slabAcross": picks the slab image's first axis from (s, t, r)
+    SlabDownUniform,        // vec3 "slabDown": picks its second axis
+    OverlayLabelsUniform,   // int "overlayLabels": 1 a label map, 0 a continuous map
+    OverlayOpacityUniform,  // float "overlayOpacity": 0..1
+    OverlayWindowUniform,   // vec2 "overlayWindow": a map's window as the overlay's codes
+    OverlayOutlinesUniform, // int "overlayOutlines": 1 only the labels' edges
+    OverlayAcrossUniform,   // vec3 "overlayAcross": one pixel across the view, texture units
+    OverlayDownUniform,     // vec3 "overlayDown": one pixel down the view
+    OverlayScaleUniform,    // float "overlayScale": the overlay texel's value to its code
     UNIFORMS
 };
 

@@ -112,9 +112,9 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
 // blending over the slice.
 #if defined(OVERLAY_MODE) || defined(OVERLAY)
 uniform sampler3D overlay3DTex;   // unit 7: the overlay on the volume texture's texels, code /
-                                  //   overlayCodeScale: a label, or 1 + a map's sample
-                                  //   scaled, 0 outside
-uniform float overlayCodeScale;   // 65535, or 255 for a label map whose labels fit in 8 bits
+                                  //   overlayScale: a label, or 1 + a map's sample scaled, 0
+                                  //   outside
+uniform float overlayScale;       // 65535, or 255 for a label map whose labels fit in 8 bits
 uniform sampler2D overlayColours; // unit 8: 256 x 256: label n's colour at column n mod 256
                                   //   of row n / 256; a map's colours along the first row
 uniform int overlayLabels;        // 1: a label map, 0: a continuous map
@@ -126,7 +126,7 @@ uniform vec3 overlayDown;         //   and down it
 
 float overlayCode(vec3 p)
 {
-    return texture3D(overlay3DTex, p).r * overlayCodeScale;
+    return texture3D(overlay3DTex, p).r * overlayScale;
 }
 
 vec4 labelColour(float code)
