@@ -79,6 +79,8 @@ struct GpuObjects {
     GLuint overlayColourTexture = 0;
     long overlayUploads = 0;
     long overlayColourUploads = 0;
+    float overlayCodeScale = 65535.0f; // a texel's value to its code: 65535, or 255 for a label
+                                       //   map held in 8 bits; uploadOverlayTexture()
     // Counts the volume texture's uploads, so that what is drawn from it can tell a new data
     // set; uploadVolumeTexture().
     long volumeUploads = 0;

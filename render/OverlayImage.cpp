@@ -46,6 +46,7 @@ void setOverlayUniforms(const OverlayView& overlay)
     setUniform(OverlayOpacityUniform, overlay.opacity);
     setUniform(OverlayWindowUniform, float(window.low), float(window.high));
     setUniform(OverlayOutlinesUniform, overlay.outlines ? 1 : 0);
+    setUniform(OverlayScaleUniform, gpu.overlayCodeScale);
 }
 
 void drawOverlayView(const Viewer& v, ViewId view, const ViewRect& rect, const SliceQuads& quads,

@@ -5,6 +5,8 @@
 #include "GlScopes.h"
 #include "GpuResources.h"
 
+#include <algorithm>
+
 void uploadOverlayTexture(const std::uint16_t* placed, const std::array<int, 3>& count,
                           const std::array<int, 3>& size, bool labels)
 {
@@ -14,14 +16,32 @@ void uploadOverlayTexture(const std::uint16_t* placed, const std::array<int, 3>&
     // It stays bound on its unit, as the volume texture does; the active unit comes back.
     const TextureUnitScope unit(OVERLAY_UNIT);
     glBindTexture(GL_TEXTURE_3D, gpu.overlayTexture);
-    // 16 bits a texel as the codes are, so that every label keeps its own value.
-    glTexImage3D(GL_TEXTURE_3D, 0, GL_LUMINANCE16, size[0], size[1], size[2], 0, GL_LUMINANCE,
-                 GL_UNSIGNED_SHORT, nullptr);
+    // 16 bits a texel as the codes are, so that every label keeps its own value; a label map
+    // whose labels all lie below 256 in 8 bits, half the memory each ray sample reads.
+    const std::size_t slice = std::size_t(count[0]) * std::size_t(count[1]);
+    const std::size_t total = slice * std::size_t(count[2]);
+    const bool narrow = labels && std::all_of(placed, placed + total,
+                                              [](std::uint16_t code) { return code < 256; });
+    gpu.overlayCodeScale = narrow ? 255.0f : 65535.0f;
+    glTexImage3D(GL_TEXTURE_3D, 0, narrow ? GL_LUMINANCE8 : GL_LUMINANCE16, size[0], size[1],
+                 size[2], 0, GL_LUMINANCE, GL_UNSIGNED_SHORT, nullptr);
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, count[0], count[1], count[2], GL_LUMINANCE,
-                    GL_UNSIGNED_SHORT, placed);
+    if (narrow) {
+        // A slice at a time as bytes: GL would scale the codes instead.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<std::uint8_t> bytes(slice);
+        for (int z = 0; z < count[2]; ++z) {
+            std::copy(placed + std::size_t(z) * slice, placed + std::size_t(z + 1) * slice,
+                      bytes.begin());
+            glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, z, count[0], count[1], 1, GL_LUMINANCE,
+                            GL_UNSIGNED_BYTE, bytes.data());
+        }
+    } else {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+        glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, count[0], count[1], count[2], GL_LUMINANCE,
+                        GL_UNSIGNED_SHORT, placed);
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     const GLint filter = labels ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);

@@ -124,10 +124,12 @@ void castVolume(const Viewer& v, const RayCastTargets& targets, ImageSize size)
     const bool overlay = overlayShown(v.overlay);
     if (overlay)
         setOverlayUniforms(v.overlay);
-    castOverlay(overlay);
+    castOverlay(!overlay                                ? NoOverlayCast
+                : v.overlay.kind == OverlayKind::Labels ? LabelsCast
+                                                        : MapCast);
     useShaderMode(RayCastMode);
     drawColorCube(v.geometry.boxHalfExtents, depthReversed);
-    castOverlay(false); // outside the pass the mode stands for the programs without it
+    castOverlay(NoOverlayCast); // outside the pass the mode stands for the programs without it
 }
 
 void runRayCastPass(Viewer& v)

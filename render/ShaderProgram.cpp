@@ -21,19 +21,33 @@ struct UniformValue {
 };
 
 UniformValue uniforms[UNIFORMS] = {
-    {"useLUT", INT, {0, 0, 0}, 1},         {"rayCast", INT, {0, 0, 0}, 1},
-    {"mode", INT, {0, 0, 0}, 1},           {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
-    {"clipping", INT, {0, 0, 0}, 1},       {"vecA", VEC3, {0, 0, 0}, 1},
-    {"vecB", VEC3, {0, 0, 0}, 1},          {"maxDensity", FLOAT, {1, 0, 0}, 1},
-    {"blockCount", VEC3, {1, 1, 1}, 1},    {"shading", INT, {0, 0, 0}, 1},
-    {"targetSize", VEC2, {1, 1, 0}, 1},    {"gradientStep", VEC3, {1, 1, 1}, 1},
-    {"slabStep", VEC3, {0, 0, 0}, 1},      {"slabFirst", FLOAT, {0, 0, 0}, 1},
-    {"slabCount", FLOAT, {1, 0, 0}, 1},    {"slabMode", INT, {1, 0, 0}, 1},
-    {"slabLow", VEC3, {0, 0, 0}, 1},       {"slabHigh", VEC3, {1, 1, 1}, 1},
-    {"slabAcross", VEC3, {1, 0, 0}, 1},    {"slabDown", VEC3, {0, 1, 0}, 1},
-    {"overlayLabels", INT, {1, 0, 0}, 1},  {"overlayOpacity", FLOAT, {0.5f, 0, 0}, 1},
-    {"overlayWindow", VEC2, {0, 1, 0}, 1}, {"overlayOutlines", INT, {0, 0, 0}, 1},
-    {"overlayAcross", VEC3, {0, 0, 0}, 1}, {"overlayDown", VEC3, {0, 0, 0}, 1},
+    {"useLUT", INT, {0, 0, 0}, 1},
+    {"rayCast", INT, {0, 0, 0}, 1},
+    {"mode", INT, {0, 0, 0}, 1},
+    {"sampleRate", FLOAT, {1.0f / 200, 0, 0}, 1},
+    {"clipping", INT, {0, 0, 0}, 1},
+    {"vecA", VEC3, {0, 0, 0}, 1},
+    {"vecB", VEC3, {0, 0, 0}, 1},
+    {"maxDensity", FLOAT, {1, 0, 0}, 1},
+    {"blockCount", VEC3, {1, 1, 1}, 1},
+    {"shading", INT, {0, 0, 0}, 1},
+    {"targetSize", VEC2, {1, 1, 0}, 1},
+    {"gradientStep", VEC3, {1, 1, 1}, 1},
+    {"slabStep", VEC3, {0, 0, 0}, 1},
+    {"slabFirst", FLOAT, {0, 0, 0}, 1},
+    {"slabCount", FLOAT, {1, 0, 0}, 1},
+    {"slabMode", INT, {1, 0, 0}, 1},
+    {"slabLow", VEC3, {0, 0, 0}, 1},
+    {"slabHigh", VEC3, {1, 1, 1}, 1},
+    {"slabAcross", VEC3, {1, 0, 0}, 1},
+    {"slabDown", VEC3, {0, 1, 0}, 1},
+    {"overlayLabels", INT, {1, 0, 0}, 1},
+    {"overlayOpacity", FLOAT, {0.5f, 0, 0}, 1},
+    {"overlayWindow", VEC2, {0, 1, 0}, 1},
+    {"overlayOutlines", INT, {0, 0, 0}, 1},
+    {"overlayAcross", VEC3, {0, 0, 0}, 1},
+    {"overlayDown", VEC3, {0, 0, 0}, 1},
+    {"overlayScale", FLOAT, {65535, 0, 0}, 1},
 };
 
 const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
@@ -47,9 +61,16 @@ const char* const VARIANT_DEFINES[PROGRAM_VARIANTS] = {
     "#define LOOKUP_MODE\n#define SLAB_IMAGE\n",
     "#define OVERLAY_MODE\n",
     "#define OVERLAY_MODE\n#define SLAB\n",
-    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define OVERLAY\n",
-    "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n#define OVERLAY\n",
-    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n#define OVERLAY\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define OVERLAY\n#define OVERLAY_LABELS\n",
+    "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n#define OVERLAY\n"
+    "#define OVERLAY_LABELS\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n#define OVERLAY\n"
+    "#define OVERLAY_LABELS\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define OVERLAY\n#define OVERLAY_MAP\n",
+    "#define RAY_CAST_MODE\n#define MAXIMUM_INTENSITY_PROJECTION\n#define OVERLAY\n"
+    "#define OVERLAY_MAP\n",
+    "#define RAY_CAST_MODE\n#define ADDITIVE_PROJECTION\n#define SHADING\n#define OVERLAY\n"
+    "#define OVERLAY_MAP\n",
 };
 
 ProgramSet active;
@@ -57,7 +78,7 @@ GLint locations[PROGRAM_VARIANTS][UNIFORMS];
 int uploaded[PROGRAM_VARIANTS][UNIFORMS]; // the version each variant's program holds
 int currentVariant = -1;
 ShaderMode mode = PlainMode;
-bool overlayCast = false; // castOverlay()
+OverlayCast overlayCast = NoOverlayCast; // castOverlay()
 
 void printLog(void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*), GLuint object)
 {
@@ -132,12 +153,17 @@ int variantOf(ShaderMode m)
     case SlabImageMode: return SlabImageProgram;
     case OverlayMode: return OverlayProgram;
     case OverlaySlabMode: return OverlaySlabProgram;
-    default:
-        if (uniforms[ModeUniform].value[0] != 0)
-            return overlayCast ? OverlayMaximumIntensityProgram : MaximumIntensityProgram;
-        if (uniforms[ShadingUniform].value[0] != 0)
-            return overlayCast ? OverlayShadedAdditiveProgram : ShadedAdditiveProgram;
-        return overlayCast ? OverlayAdditiveProgram : AdditiveProgram;
+    default: {
+        // The projection's program, then its counterpart of the overlay's kind.
+        const int projection = uniforms[ModeUniform].value[0] != 0      ? 1
+                               : uniforms[ShadingUniform].value[0] != 0 ? 2
+                                                                        : 0;
+        const ProgramVariant programs[3][3] = {
+            {AdditiveProgram, MaximumIntensityProgram, ShadedAdditiveProgram},
+            {LabelsAdditiveProgram, LabelsMaximumIntensityProgram, LabelsShadedAdditiveProgram},
+            {MapAdditiveProgram, MapMaximumIntensityProgram, MapShadedAdditiveProgram}};
+        return programs[overlayCast][projection];
+    }
     }
 }
 
@@ -179,8 +205,9 @@ ProgramSet buildProgramSet(const std::string& extraDefines, bool printLogs)
     // The shaded ray caster holds all of the pair's code: its logs stand for the others'.
     for (int v : {ShadedAdditiveProgram, PlainProgram, LookupProgram, BackFaceProgram,
                   AdditiveProgram, MaximumIntensityProgram, SlabProgram, SlabImageProgram,
-                  OverlayProgram, OverlaySlabProgram, OverlayAdditiveProgram,
-                  OverlayMaximumIntensityProgram, OverlayShadedAdditiveProgram})
+                  OverlayProgram, OverlaySlabProgram, LabelsAdditiveProgram,
+                  LabelsMaximumIntensityProgram, LabelsShadedAdditiveProgram, MapAdditiveProgram,
+                  MapMaximumIntensityProgram, MapShadedAdditiveProgram})
         set.programs[v] = buildProgram(vertex, fragment, VARIANT_DEFINES[v] + extraDefines,
                                        printLogs && v == ShadedAdditiveProgram);
     return set;
@@ -240,9 +267,9 @@ void useShaderMode(ShaderMode m)
     makeCurrent(variantOf(m));
 }
 
-void castOverlay(bool shown)
+void castOverlay(OverlayCast cast)
 {
-    overlayCast = shown;
+    overlayCast = cast;
     if (mode == RayCastMode)
         makeCurrent(variantOf(mode));
 }

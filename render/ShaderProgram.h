@@ -51,11 +51,12 @@ enum Uniform {
     OverlayOutlinesUniform, // int "overlayOutlines": 1 only the labels' edges
     OverlayAcrossUniform,   // vec3 "overlayAcross": one pixel across the view, texture units
     OverlayDownUniform,     // vec3 "overlayDown": one pixel down the view
+    OverlayScaleUniform,    // float "overlayScale": the overlay texel's value to its code
     UNIFORMS
 };
 
 // The programs drawing uses: one per mode, three for ray casting and three more for ray casting
-// with an overlay.
+// with each kind of overlay.
 enum ProgramVariant {
     PlainProgram,
     LookupProgram,
@@ -67,9 +68,12 @@ enum ProgramVariant {
     SlabImageProgram,
     OverlayProgram,
     OverlaySlabProgram,
-    OverlayAdditiveProgram,
-    OverlayMaximumIntensityProgram,
-    OverlayShadedAdditiveProgram,
+    LabelsAdditiveProgram,
+    LabelsMaximumIntensityProgram,
+    LabelsShadedAdditiveProgram,
+    MapAdditiveProgram,
+    MapMaximumIntensityProgram,
+    MapShadedAdditiveProgram,
     PROGRAM_VARIANTS
 };
 
@@ -105,8 +109,10 @@ void activateProgramSet(const ProgramSet& set);
 // Makes the mode's program current (for RayCastMode the one of the projection mode and the
 // shading).
 void useShaderMode(ShaderMode mode);
-// Whether the ray-cast mode blends the overlay into its samples: its programs with the overlay.
-void castOverlay(bool shown);
+// Whether the ray-cast mode blends an overlay into its samples, and of which kind: the
+// programs with that overlay's code.
+enum OverlayCast { NoOverlayCast, LabelsCast, MapCast };
+void castOverlay(OverlayCast cast);
 ShaderMode currentShaderMode();
 // The program drawing in a mode uses now, for tests that read what reached it.
 GLuint programOfMode(ShaderMode mode);

@@ -13,7 +13,8 @@
 // Defining SLAB as well as LOOKUP_MODE combines the samples of a thick slab along the slice's
 // normal before they are classified (the slab images' program); the plain slice has no such code.
 // Defining OVERLAY_MODE draws an overlay's colours instead (see Overlay below), with SLAB as
-// well over the slab; OVERLAY with RAY_CAST_MODE blends them into the ray's samples.
+// well over the slab; OVERLAY with RAY_CAST_MODE blends them into the ray's samples, with
+// OVERLAY_LABELS or OVERLAY_MAP naming the overlay's kind.
 // Defining SLAB_IMAGE instead classifies a slab the program combined already: an image of the
 // plane's samples on unit 2, its axes picked from the slice's texture coordinate.
 // Defining NO_ACCELERATION takes every sample of every ray: no empty-space skipping and no
@@ -111,7 +112,9 @@ vec2 unclippedSpan(vec3 entry, vec3 dir, float len)
 // blending over the slice.
 #if defined(OVERLAY_MODE) || defined(OVERLAY)
 uniform sampler3D overlay3DTex;   // unit 7: the overlay on the volume texture's texels, code /
-                                  //   65535: a label, or 1 + a map's sample scaled, 0 outside
+                                  //   overlayScale: a label, or 1 + a map's sample scaled, 0
+                                  //   outside
+uniform float overlayScale;       // 65535, or 255 for a label map whose labels fit in 8 bits
 uniform sampler2D overlayColours; // unit 8: 256 x 256: label n's colour at column n mod 256
                                   //   of row n / 256; a map's colours along the first row
 uniform int overlayLabels;        // 1: a label map, 0: a continuous map
@@ -123,22 +126,38 @@ uniform vec3 overlayDown;         //   and down it
 
 float overlayCode(vec3 p)
 {
-    return texture3D(overlay3DTex, p).r * 65535.0;
+    return texture3D(overlay3DTex, p).r * overlayScale;
 }
 
-vec4 overlayColour(float code)
+vec4 labelColour(float code)
 {
-    if (overlayLabels == 1) {
-        float label = floor(code + 0.5);
-        vec2 at = (vec2(mod(label, 256.0), floor(label / 256.0)) + 0.5) / 256.0;
-        vec4 c = texture2D(overlayColours, at);
-        return vec4(c.rgb, c.a * overlayOpacity);
-    }
+    float label = floor(code + 0.5);
+    vec2 at = (vec2(mod(label, 256.0), floor(label / 256.0)) + 0.5) / 256.0;
+    vec4 c = texture2D(overlayColours, at);
+    return vec4(c.rgb, c.a * overlayOpacity);
+}
+
+vec4 mapColour(float code)
+{
     float t = (code - overlayWindow.x) / max(overlayWindow.y - overlayWindow.x, 1e-6);
     if (code < 0.5 || t < 0.0)
         return vec4(0.0);
     vec3 c = texture2D(overlayColours, vec2((min(t, 1.0) * 255.0 + 0.5) / 256.0, 0.5 / 256.0)).rgb;
     return vec4(c, overlayOpacity);
+}
+
+// The ray-cast programs know their overlay's kind (OVERLAY_LABELS or OVERLAY_MAP): a choice
+// by the uniform costs every sample of the ray. The slice views' programs, whose images are
+// kept, ask overlayLabels.
+vec4 overlayColour(float code)
+{
+#if defined(OVERLAY_LABELS)
+    return labelColour(code);
+#elif defined(OVERLAY_MAP)
+    return mapColour(code);
+#else
+    return overlayLabels == 1 ? labelColour(code) : mapColour(code);
+#endif
 }
 
 #endif

@@ -4,9 +4,11 @@
 #include "../../app/Actions.h"
 #include "../../app/Application.h"
 #include "../../app/OpenDataSet.h"
-#include "../../app/OverlayActions.h"
-#include "../../render/RayCastPass.h"
 #include "../../app/MainWindow.h"
+#include "../../app/OverlayActions.h"
+#include "../../render/GpuResources.h"
+#include "../../render/RayCastPass.h"
+#include "../../render/ShaderProgram.h"
 #include "../../tools/ScanWriter.h"
 #include "../../view/MeasurementState.h"
 #include "../../view/RayCast.h"
@@ -19,7 +21,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -99,20 +103,45 @@ protected:
         return readRgba(int(p.x), H - 1 - int(p.y));
     }
 
+    // One fine pass of the 3D view and its frame.
+    void castOnce()
+    {
+        requestRender(app.viewer.rayCast, REFINE_ONCE);
+        const ConsoleCapture console;
+        display();
+    }
+
     // The 3D view's middle pixel after one fine pass.
     Rgba volumeMiddle()
     {
-        requestRender(app.viewer.rayCast, REFINE_ONCE);
-        {
-            const ConsoleCapture console;
-            display();
-        }
+        castOnce();
         const ViewRect r = viewRect(VolumeView, false, W, H);
         return readRgba(int((r.left + r.right) / 2.0f), H - 1 - int((r.top + r.bottom) / 2.0f));
     }
 
+    // The 3D view's pixels after one fine pass, RGBA bytes.
+    std::vector<std::uint8_t> volumeImage()
+    {
+        castOnce();
+        const ViewRect r = viewRect(VolumeView, false, W, H);
+        const int width = int(r.right - r.left), height = int(r.bottom - r.top);
+        std::vector<std::uint8_t> pixels(std::size_t(width) * height * 4);
+        glReadPixels(int(r.left), H - int(r.bottom), width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        return pixels;
+    }
+
     OffscreenTarget target{W, H};
 };
+
+// The largest difference of two images' bytes.
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    int largest = 0;
+    for (std::size_t n = 0; n < a.size(); ++n)
+        largest = std::max(largest, std::abs(int(a[n]) - int(b[n])));
+    return largest;
+}
 
 } // namespace
 
@@ -340,4 +369,121 @@ TEST_F(OverlayViews, ALabelOffThePlaneShowsOnceASlabReachesIt)
         EXPECT_EQ(labelShown(), shown);
     }
     app.viewer.views.slabMode = SlabOff;
+}
+
+TEST_F(OverlayViews, The3DViewsProgramsOfEachOverlayKindShowWhatTheChoiceByUniformShows)
+{
+    // A bright box in faint data; labels 9 and 5000 (beyond a row of the colour table), or a
+    // map's values, over parts of it, where the rays run through.
+    const std::string scan = ::testing::TempDir() + "overlay-kinds-scan.nii";
+    writeVolume(scan, ScanComponent::Int16,
+                boxVolume<std::int16_t>(200, 3000, {8, 8, 8}, {23, 23, 23}));
+    {
+        const ConsoleCapture console;
+        openDataFile(scan);
+        runAction(DefaultFunction);
+    }
+    std::vector<std::uint16_t> labels = boxVolume<std::uint16_t>(0, 9, {6, 6, 6}, {15, 25, 25});
+    fillBox<std::uint16_t>(labels, 5000, {16, 6, 6}, {25, 25, 25});
+    std::vector<float> map = boxVolume<float>(0.0f, 10.0f, {6, 6, 6}, {15, 25, 25});
+    fillBox(map, 2.5f, {16, 6, 6}, {25, 25, 25});
+    const std::string labelPath = ::testing::TempDir() + "overlay-kinds-labels.nii";
+    const std::string mapPath = ::testing::TempDir() + "overlay-kinds-map.nii";
+    writeVolume(labelPath, ScanComponent::UInt16, labels);
+    writeVolume(mapPath, ScanComponent::Float32, map);
+
+    // The reference: the overlay's ray casters without a kind, choosing it by overlayLabels.
+    char* vertex = readTextFile((shaderFolder + "vertex.sh").c_str());
+    char* fragment = readTextFile((shaderFolder + "fragment.sh").c_str());
+    ASSERT_TRUE(vertex && fragment);
+    const char* const projections[3] = {"#define ADDITIVE_PROJECTION\n",
+                                        "#define MAXIMUM_INTENSITY_PROJECTION\n",
+                                        "#define ADDITIVE_PROJECTION\n#define SHADING\n"};
+    const ProgramVariant variants[2][3] = {
+        {LabelsAdditiveProgram, LabelsMaximumIntensityProgram, LabelsShadedAdditiveProgram},
+        {MapAdditiveProgram, MapMaximumIntensityProgram, MapShadedAdditiveProgram}};
+    ProgramSet byUniform = shaderPrograms;
+    GLuint reference[3] = {};
+    for (int p = 0; p < 3; ++p) {
+        reference[p] = buildProgram(
+            vertex, fragment,
+            std::string("#define RAY_CAST_MODE\n#define OVERLAY\n") + projections[p], false);
+        ASSERT_NE(reference[p], 0u);
+        byUniform.programs[variants[0][p]] = byUniform.programs[variants[1][p]] = reference[p];
+    }
+    delete[] vertex;
+    delete[] fragment;
+
+    for (const std::string& path : {labelPath, mapPath}) {
+        openOverlay(path);
+        OverlayView& overlay = app.viewer.overlay;
+        overlay.opacity = 0.8f;
+        if (overlay.kind == OverlayKind::Map) {
+            overlay.low = 5.0;
+            overlay.high = 20.0;
+        }
+        for (int projection : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << path << ", projection " << projection);
+            app.viewer.rayCast.projectionMode = projection == 1 ? 1 : 0;
+            app.viewer.rayCast.shading = projection == 2;
+            applyRayCastSettings(app.viewer.rayCast);
+            activateProgramSet(shaderPrograms);
+            const std::vector<std::uint8_t> own = volumeImage();
+            activateProgramSet(byUniform);
+            const std::vector<std::uint8_t> chosen = volumeImage();
+            EXPECT_LE(largestDifference(own, chosen), 1);
+            // Not for want of an overlay: without it the image is another (the additive one is
+            // faint).
+            const OverlayKind kind = overlay.kind;
+            overlay.kind = OverlayKind::None;
+            EXPECT_GT(largestDifference(own, volumeImage()), 16);
+            overlay.kind = kind;
+        }
+    }
+    activateProgramSet(shaderPrograms);
+    for (GLuint program : reference)
+        glDeleteProgram(program);
+}
+
+TEST_F(OverlayViews, ALabelMapInEightBitsShowsAsInSixteen)
+{
+    // Labels 9 and 200 over a bright box in faint data go up in 8 bits; with one more texel of
+    // label 300, which its table makes clear, in 16. Every view shows the same either way.
+    const std::string scan = ::testing::TempDir() + "overlay-narrow-scan.nii";
+    writeVolume(scan, ScanComponent::Int16,
+                boxVolume<std::int16_t>(200, 3000, {8, 8, 8}, {23, 23, 23}));
+    {
+        const ConsoleCapture console;
+        openDataFile(scan);
+        runAction(DefaultFunction);
+    }
+    std::vector<std::uint16_t> labels = boxVolume<std::uint16_t>(0, 9, {6, 6, 6}, {15, 25, 25});
+    fillBox<std::uint16_t>(labels, 200, {16, 6, 6}, {25, 25, 25});
+    const std::string narrow = ::testing::TempDir() + "overlay-narrow.nii";
+    writeVolume(narrow, ScanComponent::UInt16, labels);
+    labels[0] = 300;
+    const std::string wide = ::testing::TempDir() + "overlay-wide.nii";
+    writeVolume(wide, ScanComponent::UInt16, labels);
+    std::ofstream(labelTablePathFor(wide)) << "300 255 255 255 0 clear\n";
+    const auto window = [] {
+        std::vector<std::uint8_t> pixels(std::size_t(W) * H * 4);
+        glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    for (int projection : {0, 1}) {
+        SCOPED_TRACE(projection);
+        app.viewer.rayCast.projectionMode = projection;
+        applyRayCastSettings(app.viewer.rayCast);
+        openOverlay(narrow);
+        EXPECT_EQ(gpu.overlayCodeScale, 255.0f);
+        app.viewer.overlay.opacity = 0.8f;
+        castOnce();
+        const std::vector<std::uint8_t> eight = window();
+        openOverlay(wide);
+        EXPECT_EQ(gpu.overlayCodeScale, 65535.0f);
+        app.viewer.overlay.opacity = 0.8f;
+        castOnce();
+        EXPECT_LE(largestDifference(eight, window()), 1);
+    }
+    std::remove(labelTablePathFor(wide).c_str());
 }
