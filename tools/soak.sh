@@ -341,10 +341,12 @@ point_in() {
     between "$y0" "$y1"; PY=$REPLY
 }
 
-# The panel's geometry, read from its own headers: PanelRow names to rows, the row height, the
-# space above the first row, the panel's width. A name the soak uses that the table lacks
+# The panel's geometry, read from its own headers: PanelRow names to rows, the rows' heights
+# (as panelRowHeight() gives them: separators lower, the measurement list two rows), the space
+# above the first row, the panel's width. A name the soak uses that the table lacks
 # stops it before it starts.
-declare -A PANEL_ROW=()
+declare -A PANEL_ROW=() PANEL_ROW_TOP=()
+PANEL_ROW_ORDER=()
 SCROLLBAR_ROWS=(TopSliceScrollbar SideSliceScrollbar FrontSliceScrollbar SampleRateScrollbar)
 SPINNER_ROWS=(TopSliceSpinner SideSliceSpinner FrontSliceSpinner SampleRateSpinner)
 RADIO_ROWS=(AdditiveRadio MaximumIntensityRadio)
@@ -381,6 +383,7 @@ read_panel_table() {
         name=${BASH_REMATCH[1]}
         [[ -z ${BASH_REMATCH[3]} ]] || next=${BASH_REMATCH[3]}
         PANEL_ROW[$name]=$next
+        PANEL_ROW_ORDER+=("$name")
         next=$((next + 1))
     done
     for name in "${SCROLLBAR_ROWS[@]}" "${SPINNER_ROWS[@]}" "${RADIO_ROWS[@]}" \
@@ -391,17 +394,33 @@ read_panel_table() {
     ((${#missing[@]} == 0)) ||
         panel_table_error "enum PanelRow in $header has no${missing[*]/#/ } (rows the soak clicks)"
     PANEL_ROW_HEIGHT=$(header_constant "$header" PANEL_ROW_HEIGHT) || exit 2
+    SEPARATOR_ROW_HEIGHT=$(header_constant "$header" SEPARATOR_ROW_HEIGHT) || exit 2
     PANEL_TOP=$(header_constant "$header" PANEL_TOP) || exit 2
     PANEL_WIDTH=$(header_constant "$REPO_ROOT/view/ViewLayout.h" PANEL_WIDTH) || exit 2
-    local top=${PANEL_ROW[${BUTTON_ROWS[0]}]}
-    for name in "${BUTTON_ROWS[@]}"; do
-        if ((PANEL_ROW[$name] < top)); then top=${PANEL_ROW[$name]}; fi
+    local y=$PANEL_TOP
+    for name in "${PANEL_ROW_ORDER[@]}"; do
+        PANEL_ROW_TOP[$name]=$y
+        row_height "$name"
+        y=$((y + REPLY))
     done
-    PANEL_SAFE_BOTTOM=$((PANEL_TOP + top * PANEL_ROW_HEIGHT - 1))
+    local top=${PANEL_ROW_TOP[${BUTTON_ROWS[0]}]}
+    for name in "${BUTTON_ROWS[@]}"; do
+        if ((PANEL_ROW_TOP[$name] < top)); then top=${PANEL_ROW_TOP[$name]}; fi
+    done
+    PANEL_SAFE_BOTTOM=$((top - 1))
+}
+
+# The height of the named row, pixels, into REPLY.
+row_height() {
+    case $1 in
+        Separator*) REPLY=$SEPARATOR_ROW_HEIGHT ;;
+        MeasurementList) REPLY=$((2 * PANEL_ROW_HEIGHT)) ;;
+        *) REPLY=$PANEL_ROW_HEIGHT ;;
+    esac
 }
 
 # The vertical centre of the named row, pixels of the panel (as panelRowCentre()), into REPLY.
-row_y() { REPLY=$((PANEL_TOP + ${PANEL_ROW[$1]} * PANEL_ROW_HEIGHT + PANEL_ROW_HEIGHT / 2)); }
+row_y() { row_height "$1"; REPLY=$((PANEL_ROW_TOP[$1] + REPLY / 2)); }
 
 # Clicks a button of the panel (panel-relative x: its middle) by its row's name.
 panel_button() { row_y "$1"; xdo mousemove --window "$WINDOW" $((DRAW_W + PANEL_WIDTH / 2)) "$REPLY" click --delay 20 1; }
